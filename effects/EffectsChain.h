@@ -1,0 +1,44 @@
+#pragma once
+
+#include "../core/ParamTable.h"
+
+#include <atomic>
+#include <cstdint>
+
+// The master chain after the voice sum: equalizer, compressor and reverb in the
+// order eqPos selects, then the limiter, then the output stage.
+// Works in place on two Q24 arrays at the host rate.
+class EffectsChain
+{
+public:
+    EffectsChain();
+
+    // Sets every stage's sample rate, sizes the delay memories and resets state.
+    void prepare (double sampleRate, int blockCapacity);
+
+    // Brings every stage up to date with the parameter copy (only what changed).
+    void configureEffects (const float (&params)[kNumParams]) noexcept;
+
+    void processEffects (int32_t* left, int32_t* right, int count) noexcept;
+
+    // Applies the master gain (Q24), the soft clipper when the limiter is off,
+    // converts to float and publishes the output peak.
+    void renderOutput (const int32_t* left, const int32_t* right, float* outLeft, float* outRight, int count,
+                       int32_t masterGain) noexcept;
+
+    // All-sound-off: clears the reverb; the equalizer and dynamics keep their state.
+    void clearEffectMemory() noexcept;
+
+    std::atomic<float> compGainReduction { 0.0f };
+    std::atomic<float> limGainReduction { 0.0f };
+    std::atomic<float> outputPeak { 0.0f };
+
+private:
+    double sampleRate = 44100.0;
+    bool limiterOn = true;
+    float eqPos = 0.0f;
+    float limOnParam = 1.0f;
+};
+
+// One output sample of the soft clipper (knee at 0.75 full scale).
+int32_t softClip (int32_t y) noexcept;

@@ -1,0 +1,257 @@
+#include "SynthEngine.h"
+
+#include "FixedPoint.h"
+#include "Tables.h"
+
+#include <algorithm>
+#include <cmath>
+
+SynthEngine::SynthEngine()
+{
+    sharedTables(); // build the shared tables before anything can render
+    for (int i = 0; i < kNumParams; ++i)
+        params[i] = kParamSpecs[i].defaultValue;
+}
+
+void SynthEngine::prepare (double sampleRate, int capacity)
+{
+    hostRate = sampleRate;
+    oversampling = sampleRate < 70000.0 ? 2 : 1;
+    internalRate = sampleRate * oversampling;
+
+    const double constexprPi = 3.14159265358979323846;
+    for (int i = 0; i < kPitchTableSize; ++i)
+    {
+        const double hz = std::min (kNoteZeroHz * std::exp2 (i / 64.0), 0.45 * internalRate);
+        pitchTable[i] = roundToInt32 (16777216.0 * std::tan (constexprPi * hz / internalRate));
+    }
+
+    const int32_t fadeStep = std::max (1, truncToInt32 (32768.0 / (internalRate * 0.004)));
+    for (auto& voice : voices)
+    {
+        voice.active = false;
+        voice.fadeStep = fadeStep;
+    }
+
+    blockCapacity = std::max (0, capacity);
+    osLeft.assign (static_cast<size_t> (2 * blockCapacity), 0);
+    osRight.assign (static_cast<size_t> (2 * blockCapacity), 0);
+    busLeft.assign (static_cast<size_t> (blockCapacity), 0);
+    busRight.assign (static_cast<size_t> (blockCapacity), 0);
+    decimatorLeft.reset();
+    decimatorRight.reset();
+
+    effects.prepare (sampleRate, blockCapacity);
+    voiceParamsDirty = true;
+    effectParamsDirty = true;
+}
+
+void SynthEngine::readParameters (const float (&values)[kNumParams]) noexcept
+{
+    bool changed = false;
+    for (int i = 0; i < kNumParams && ! changed; ++i)
+        changed = ! (values[i] == params[i]);
+    if (! changed)
+        return;
+    std::copy (values, values + kNumParams, params);
+    voiceParamsDirty = true;
+    effectParamsDirty = true;
+}
+
+void SynthEngine::setEngineMode (int mode) noexcept
+{
+    if (mode != engineMode)
+    {
+        engineMode = mode;
+        voiceParamsDirty = true;
+    }
+}
+
+void SynthEngine::setPolyphony (int voicesWanted) noexcept
+{
+    polyphony = std::clamp (voicesWanted, 1, 16);
+}
+
+void SynthEngine::setBendRange (int semitones) noexcept
+{
+    if (semitones != bendRange)
+    {
+        bendRange = semitones;
+        voiceParamsDirty = true;
+    }
+}
+
+void SynthEngine::setWheels (float pitch, float mod) noexcept
+{
+    if (! (pitch == pitchWheel) || ! (mod == modWheel))
+    {
+        pitchWheel = pitch;
+        modWheel = mod;
+        voiceParamsDirty = true;
+    }
+}
+
+float SynthEngine::setPitchWheel (int value14) noexcept
+{
+    const float w = std::clamp (static_cast<float> (value14 - 8192) * (1.0f / 8192.0f), -1.0f, 1.0f);
+    if (w != pitchWheel)
+    {
+        pitchWheel = w;
+        voiceParamsDirty = true;
+    }
+    return w;
+}
+
+float SynthEngine::setModWheel (int value7) noexcept
+{
+    const float w = static_cast<float> (value7) / 127.0f;
+    if (w != modWheel)
+    {
+        modWheel = w;
+        voiceParamsDirty = true;
+    }
+    return w;
+}
+
+int SynthEngine::chooseVoiceForNote() const noexcept
+{
+    for (int i = 0; i < kNumVoices; ++i)
+        if (! voices[i].active)
+            return i;
+
+    // All busy: the oldest voice is restarted at once (ties go to the lowest index).
+    int oldest = 0;
+    for (int i = 1; i < kNumVoices; ++i)
+        if (voices[i].age > voices[oldest].age)
+            oldest = i;
+    return oldest;
+}
+
+void SynthEngine::noteOn (int note, int velocity) noexcept
+{
+    if (voiceParamsDirty)
+        updateVoiceParams();
+
+    // A new hit on a sounding key chokes the old one with a short fade.
+    for (auto& voice : voices)
+        if (voice.active && ! voice.fading && voice.note == note)
+            voice.fading = true;
+
+    int sounding = 0;
+    int oldestSounding = -1;
+    for (int i = 0; i < kNumVoices; ++i)
+    {
+        const Voice& voice = voices[i];
+        if (! voice.active || voice.fading)
+            continue;
+        ++sounding;
+        if (oldestSounding < 0 || voice.age > voices[oldestSounding].age)
+            oldestSounding = i;
+    }
+    if (sounding >= polyphony && oldestSounding >= 0)
+        voices[oldestSounding].fading = true;
+
+    Voice& voice = voices[chooseVoiceForNote()];
+
+    ++noteCounter;
+    uint32_t s = noteCounter * 0x9E3779B1u + 1u;
+    if (s == 0)
+        s = 0x1234567u;
+    uint32_t seeds[Voice::kSeedCount];
+    for (auto& seed : seeds)
+        seed = s = xorshift (s);
+
+    voice.start (voiceParams, note, velocity, seeds);
+
+    for (auto& v : voices)
+        v.monitored = false;
+    voice.monitored = true;
+    lastNote.store (note);
+    lastVelocity.store (velocity);
+    triggerCount.fetch_add (1);
+}
+
+void SynthEngine::noteOff (int note) noexcept
+{
+    for (auto& voice : voices)
+        if (voice.active && voice.note == note)
+            voice.released = true;
+}
+
+void SynthEngine::allSoundOff() noexcept
+{
+    for (auto& voice : voices)
+        voice.active = false;
+    effects.clearEffectMemory();
+}
+
+void SynthEngine::publishMonitorValues() noexcept
+{
+    constexpr float fromQ24 = 1.0f / 16777216.0f;
+    constexpr float fromQ30 = 1.0f / 1073741824.0f;
+
+    Voice* monitoredVoice = nullptr;
+    for (auto& voice : voices)
+        if (voice.monitored)
+            monitoredVoice = &voice;
+
+    if (monitoredVoice == nullptr || ! monitoredVoice->active)
+    {
+        for (auto* value : { &peakTone, &peakClick, &peakNoise, &peakVoice, &envAmp, &envNoise, &envBend, &envSweep,
+                             &envFilter, &envClick })
+            value->store (0.0f);
+        return;
+    }
+
+    Voice& v = *monitoredVoice;
+    peakTone.store (static_cast<float> (v.toneMax) * fromQ24);
+    peakClick.store (static_cast<float> (v.clickMax) * fromQ24);
+    peakNoise.store (static_cast<float> (v.noiseMax) * fromQ24);
+    peakVoice.store (static_cast<float> (v.outMax) * fromQ24);
+    v.toneMax = v.clickMax = v.noiseMax = v.outMax = 0;
+
+    envAmp.store (static_cast<float> (v.ampOut) * fromQ30);
+    envNoise.store (static_cast<float> (v.noiseOut) * fromQ30);
+    envBend.store (static_cast<float> (v.bendEnvelope()) * fromQ30);
+    envSweep.store (static_cast<float> (v.sweepEnvelope()) * fromQ30);
+    envFilter.store (static_cast<float> (v.filterEnvelope()) * fromQ30);
+    envClick.store (static_cast<float> (v.clickEnvelope()) * fromQ30);
+}
+
+void SynthEngine::render (float* left, float* right, int count) noexcept
+{
+    count = std::clamp (count, 0, blockCapacity);
+
+    if (voiceParamsDirty)
+        updateVoiceParams();
+    if (effectParamsDirty)
+    {
+        effectParamsDirty = false;
+        effects.configureEffects (params);
+    }
+
+    if (oversampling == 1)
+    {
+        std::fill_n (busLeft.data(), count, 0);
+        std::fill_n (busRight.data(), count, 0);
+        for (auto& voice : voices)
+            if (voice.active)
+                voice.render (voiceParams, pitchTable, busLeft.data(), busRight.data(), count);
+    }
+    else
+    {
+        const int internalCount = 2 * count;
+        std::fill_n (osLeft.data(), internalCount, 0);
+        std::fill_n (osRight.data(), internalCount, 0);
+        for (auto& voice : voices)
+            if (voice.active)
+                voice.render (voiceParams, pitchTable, osLeft.data(), osRight.data(), internalCount);
+        decimatorLeft.process (osLeft.data(), busLeft.data(), count);
+        decimatorRight.process (osRight.data(), busRight.data(), count);
+    }
+
+    publishMonitorValues();
+
+    effects.processEffects (busLeft.data(), busRight.data(), count);
+    effects.renderOutput (busLeft.data(), busRight.data(), left, right, count, masterGain);
+}

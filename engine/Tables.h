@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+// Constant lookup tables shared by every engine, built once per process under a
+// one-time guard before anything renders, read-only afterwards.
+
+constexpr int kSineTableSize = 4096;
+constexpr int kExp2TableSize = 4096;
+constexpr int kLog2TableSize = 1024;
+constexpr int kEpromTableSize = 8192;
+
+struct SharedTables
+{
+    int32_t sine[kSineTableSize + 1];   // sin(2 pi k / 4096) in Q24
+    uint32_t exp2[kExp2TableSize + 1];  // 2^(k / 4096) in Q30
+    int32_t log2[kLog2TableSize + 1];   // log2(1 + i / 1024) in Q16
+    int8_t eprom[kEpromTableSize];      // pseudo-recorded noise
+};
+
+// Builds the tables on first call (thread-safe), then returns them.
+const SharedTables& sharedTables();
+
+// Q16 base-2 level to a Q24 linear gain.
+uint32_t gainFromLog2 (int32_t level) noexcept;
