@@ -60,6 +60,7 @@ void SynthEngine::readParameters (const float (&values)[kNumParams]) noexcept
 
 void SynthEngine::setEngineMode (int mode) noexcept
 {
+    mode = std::clamp (mode, 0, 2);
     if (mode != engineMode)
     {
         engineMode = mode;
@@ -74,6 +75,7 @@ void SynthEngine::setPolyphony (int voicesWanted) noexcept
 
 void SynthEngine::setBendRange (int semitones) noexcept
 {
+    semitones = std::clamp (semitones, 1, 24);
     if (semitones != bendRange)
     {
         bendRange = semitones;

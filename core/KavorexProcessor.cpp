@@ -1,0 +1,46 @@
+#include "KavorexProcessor.h"
+
+#include "Settings.h"
+
+KavorexProcessor::KavorexProcessor()
+    : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      valueTreeState (*this, nullptr, "KAVOREX", createLayout())
+{
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        paramValuePtrs[i] = valueTreeState.getRawParameterValue (kParamSpecs[i].id);
+        pendingValues[i] = kParamSpecs[i].defaultValue;
+    }
+    windowScale.store (loadWindowScale());
+}
+
+KavorexProcessor::~KavorexProcessor() = default;
+
+const juce::String KavorexProcessor::getName() const { return "Kavorex"; }
+void KavorexProcessor::releaseResources() {}
+bool KavorexProcessor::supportsDoublePrecisionProcessing() const { return false; }
+bool KavorexProcessor::canAddBus (bool) const { return false; }
+bool KavorexProcessor::canRemoveBus (bool) const { return false; }
+double KavorexProcessor::getTailLengthSeconds() const { return 3.0; }
+bool KavorexProcessor::acceptsMidi() const { return true; }
+bool KavorexProcessor::producesMidi() const { return false; }
+bool KavorexProcessor::isMidiEffect() const { return false; }
+void KavorexProcessor::reset() {}
+
+juce::AudioProcessorEditor* KavorexProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool KavorexProcessor::hasEditor() const { return true; }
+
+bool KavorexProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    return output == juce::AudioChannelSet::stereo() || output == juce::AudioChannelSet::mono();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new KavorexProcessor();
+}

@@ -1,0 +1,101 @@
+#include "ParamLayout.h"
+
+#include "KavorexProcessor.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+juce::String nearestInteger (float value)
+{
+    return juce::String (static_cast<long long> (std::llround (value)));
+}
+
+juce::String signedFixed (float value, int decimals, const char* suffix)
+{
+    return (value > 0.0f ? "+" : "") + juce::String (value, decimals) + suffix;
+}
+
+bool unitIs (const ParamSpec& spec, const char* unit)
+{
+    return std::strcmp (spec.unit, unit) == 0;
+}
+
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& spec)
+{
+    const juce::ParameterID id { spec.id, 1 };
+    switch (spec.kind)
+    {
+        case ParamKind::Float:
+        {
+            juce::NormalisableRange<float> range (spec.min, spec.max, 0.0f, 1.0f, false);
+            if (spec.skewCentre > 0.0f)
+                range.setSkewForCentre (spec.skewCentre);
+            return std::make_unique<juce::AudioParameterFloat> (
+                id, spec.name, range, spec.defaultValue,
+                juce::AudioParameterFloatAttributes().withStringFromValueFunction (
+                    [&spec] (float value, int) { return formatParamValue (spec, value); }));
+        }
+        case ParamKind::Int:
+            return std::make_unique<juce::AudioParameterInt> (
+                id, spec.name, static_cast<int> (spec.min), static_cast<int> (spec.max),
+                static_cast<int> (spec.defaultValue),
+                juce::AudioParameterIntAttributes().withStringFromValueFunction (
+                    [&spec] (int value, int) { return formatParamValue (spec, static_cast<float> (value)); }));
+        case ParamKind::Choice:
+            return std::make_unique<juce::AudioParameterChoice> (
+                id, spec.name, juce::StringArray::fromTokens (spec.choices, "|", ""),
+                static_cast<int> (spec.defaultValue));
+        case ParamKind::Bool:
+            break;
+    }
+    return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultValue > 0.5f);
+}
+} // namespace
+
+juce::String formatParamValue (const ParamSpec& spec, float value)
+{
+    if (unitIs (spec, "Hz"))
+        return value >= 1000.0f ? juce::String (value / 1000.0f, 2) + " kHz" : nearestInteger (value) + " Hz";
+    if (unitIs (spec, "ms"))
+    {
+        if (value < 10.0f)
+            return juce::String (value, 1) + " ms";
+        if (value >= 1000.0f)
+            return juce::String (value / 1000.0f, 2) + " s";
+        return nearestInteger (value) + " ms";
+    }
+    if (unitIs (spec, "s"))
+        return juce::String (value, 2) + " s";
+    if (unitIs (spec, "st"))
+        return signedFixed (value, 1, " st");
+    if (unitIs (spec, "oct"))
+        return signedFixed (value, 2, " oct");
+    if (unitIs (spec, "dB"))
+        return signedFixed (value, 1, " dB");
+    if (unitIs (spec, "%"))
+        return nearestInteger (value) + "%";
+    if (unitIs (spec, "x"))
+        return juce::String (value, 2) + "x";
+    if (unitIs (spec, "bit"))
+        return nearestInteger (value) + " bit";
+    if (unitIs (spec, ":1"))
+        return juce::String (value, 1) + ":1";
+    if (spec.index == kPan)
+    {
+        const long long n = std::llround (value);
+        if (n == 0)
+            return "C";
+        return n < 0 ? "L" + juce::String (-n) : "R" + juce::String (n);
+    }
+    return juce::String (value, 2);
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout KavorexProcessor::createLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    for (const auto& spec : kParamSpecs)
+        layout.add (makeParameter (spec));
+    return layout;
+}

@@ -1,0 +1,101 @@
+// The audio side of the processor: preparing, reading the parameters once per
+// block, and walking the block's MIDI in sample-accurate stretches.
+
+#include "KavorexProcessor.h"
+
+#include <algorithm>
+
+void KavorexProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    blockCapacity = std::max (maximumBlockSize, 512);
+    engine.prepare (sampleRate, blockCapacity);
+    renderLeft.assign (static_cast<size_t> (blockCapacity), 0.0f);
+    renderRight.assign (static_cast<size_t> (blockCapacity), 0.0f);
+    keyboardState.reset();
+}
+
+void KavorexProcessor::readParameters() noexcept
+{
+    for (int i = 0; i < kNumParams; ++i)
+        pendingValues[i] = paramValuePtrs[i]->load (std::memory_order_relaxed);
+    engine.readParameters (pendingValues);
+    engine.setEngineMode (engineMode.load());
+    engine.setPolyphony (polyphony.load());
+    engine.setBendRange (bendRange.load());
+    engine.setWheels (pitchWheel.load(), modWheel.load());
+}
+
+void KavorexProcessor::handleMidiEvent (const juce::MidiMessage& message) noexcept
+{
+    if (message.isNoteOn())
+        engine.noteOn (message.getNoteNumber(), message.getVelocity());
+    else if (message.isNoteOff())
+        engine.noteOff (message.getNoteNumber());
+    else if (message.isPitchWheel())
+        pitchWheel.store (engine.setPitchWheel (message.getPitchWheelValue()));
+    else if (message.isController())
+    {
+        const int controller = message.getControllerNumber();
+        if (controller == 1)
+            modWheel.store (engine.setModWheel (message.getControllerValue()));
+        else if (controller == 120 || controller == 123)
+            engine.allSoundOff();
+    }
+}
+
+void KavorexProcessor::renderStretch (juce::AudioBuffer<float>& buffer, int start, int end) noexcept
+{
+    const int channels = buffer.getNumChannels();
+    while (start < end)
+    {
+        const int count = std::min (end - start, blockCapacity);
+        engine.render (renderLeft.data(), renderRight.data(), count);
+        if (channels == 1)
+        {
+            float* out = buffer.getWritePointer (0, start);
+            for (int i = 0; i < count; ++i)
+                out[i] = (renderLeft[static_cast<size_t> (i)] + renderRight[static_cast<size_t> (i)]) * 0.5f;
+        }
+        else if (channels >= 2)
+        {
+            buffer.copyFrom (0, start, renderLeft.data(), count);
+            buffer.copyFrom (1, start, renderRight.data(), count);
+        }
+        start += count;
+    }
+}
+
+void KavorexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+
+    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+
+    if (blockCapacity == 0)
+    {
+        // Hosts prepare before processing; if one does not, stay silent.
+        buffer.clear();
+        return;
+    }
+
+    readParameters();
+
+    int rendered = 0;
+    for (const auto metadata : midi)
+    {
+        const int position = std::clamp (metadata.samplePosition, 0, numSamples);
+        if (position > rendered)
+        {
+            renderStretch (buffer, rendered, position);
+            rendered = position;
+        }
+        handleMidiEvent (metadata.getMessage());
+    }
+    renderStretch (buffer, rendered, numSamples);
+}
+
+void KavorexProcessor::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&)
+{
+    // Double precision is refused (supportsDoublePrecisionProcessing is false).
+}

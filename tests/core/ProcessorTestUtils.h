@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/KavorexProcessor.h"
+
+// Sets a parameter to a plain value through the host interface.
+inline void setPlainValue (KavorexProcessor& processor, const char* id, float value)
+{
+    auto* param = processor.valueTreeState.getParameter (id);
+    param->setValueNotifyingHost (param->convertTo0to1 (value));
+}
+
+// Renders one block with the given MIDI and returns the buffer.
+inline juce::AudioBuffer<float> renderBlock (KavorexProcessor& processor, int channels, int samples,
+                                             juce::MidiBuffer midi = {})
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+    buffer.clear();
+    processor.processBlock (buffer, midi);
+    return buffer;
+}

@@ -1,0 +1,87 @@
+#include "ProcessorTestUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock stateOf (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+
+void restore (KavorexProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+}
+} // namespace
+
+TEST (PluginState, EveryParameterAndEngineSettingComesBack)
+{
+    KavorexProcessor source;
+    juce::Random random (1234);
+    for (auto* param : source.getParameters())
+        param->setValueNotifyingHost (random.nextFloat());
+    source.engineMode.store (1);
+    source.polyphony.store (5);
+    source.bendRange.store (12);
+
+    juce::MemoryBlock saved;
+    source.getStateInformation (saved);
+
+    KavorexProcessor restored;
+    restore (restored, saved);
+    // Values pass the host's normalised range on the way back in, so a skewed
+    // parameter can land one float step away, never further.
+    for (const auto& spec : kParamSpecs)
+        EXPECT_NEAR (restored.valueTreeState.getRawParameterValue (spec.id)->load(),
+                     source.valueTreeState.getRawParameterValue (spec.id)->load(), (spec.max - spec.min) * 1e-6f)
+            << spec.id;
+    EXPECT_EQ (restored.engineMode.load(), 1);
+    EXPECT_EQ (restored.polyphony.load(), 5);
+    EXPECT_EQ (restored.bendRange.load(), 12);
+}
+
+TEST (PluginState, EngineSettingsAreClampedOrDefaulted)
+{
+    KavorexProcessor processor;
+    juce::XmlElement wild ("KAVOREX");
+    wild.setAttribute ("engineMode", 7);
+    wild.setAttribute ("polyphony", 0);
+    wild.setAttribute ("bendRange", 48);
+    restore (processor, stateOf (wild));
+    EXPECT_EQ (processor.engineMode.load(), 2);
+    EXPECT_EQ (processor.polyphony.load(), 1);
+    EXPECT_EQ (processor.bendRange.load(), 24);
+
+    restore (processor, stateOf (juce::XmlElement ("KAVOREX")));
+    EXPECT_EQ (processor.engineMode.load(), 0);
+    EXPECT_EQ (processor.polyphony.load(), 8);
+    EXPECT_EQ (processor.bendRange.load(), 2);
+}
+
+TEST (PluginState, ForeignOrBrokenDataChangesNothing)
+{
+    KavorexProcessor processor;
+    setPlainValue (processor, "tonePitch", 333.0f);
+    processor.polyphony.store (3);
+    juce::MemoryBlock before;
+    processor.getStateInformation (before);
+
+    juce::XmlElement foreign ("SOMETHING_ELSE");
+    foreign.setAttribute ("polyphony", 12);
+    restore (processor, stateOf (foreign));
+
+    const char garbage[] = "not a state at all";
+    processor.setStateInformation (garbage, sizeof (garbage));
+    processor.setStateInformation (nullptr, 0);
+
+    juce::MemoryBlock truncated (before.getData(), before.getSize() / 2);
+    restore (processor, truncated);
+
+    juce::MemoryBlock after;
+    processor.getStateInformation (after);
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (processor.polyphony.load(), 3);
+}

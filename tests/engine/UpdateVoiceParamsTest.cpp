@@ -1,0 +1,128 @@
+#include "EngineTestUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+SynthEngine& defaultEngine (SynthEngine& engine, double rate)
+{
+    engine.prepare (rate, 512);
+    engine.updateVoiceParams();
+    return engine;
+}
+} // namespace
+
+TEST (UpdateVoiceParams, DefaultsAt48kHzGiveTheDocumentedIntegers)
+{
+    SynthEngine engine;
+    const VoiceParams& p = defaultEngine (engine, 48000).voiceParams; // internal rate 96 kHz
+
+    EXPECT_FALSE (engine.voiceParamsDirty);
+    EXPECT_EQ (p.wave, 2);
+    EXPECT_EQ (p.basePitch, 253987);
+    EXPECT_EQ (p.keyTrack, 65536);
+    EXPECT_EQ (p.pitchIncrementBase, 365779u);
+    EXPECT_EQ (p.ampDecay, 1073548687);
+    EXPECT_EQ (p.ampDecayStep, 27962);
+    EXPECT_EQ (p.driveGain, 21251140);
+    EXPECT_TRUE (p.driveOn);
+    EXPECT_EQ (p.bitShift, 0);
+    EXPECT_EQ (p.rateIncrement, 0u);
+    EXPECT_EQ (p.multiSpacing, 960);
+    EXPECT_EQ (p.holdSamples, 0);
+    EXPECT_EQ (p.panLeft, 32734);
+    EXPECT_EQ (p.panRight, 32734);
+    EXPECT_EQ (p.levelGain, 26214);
+    EXPECT_EQ (p.stepCount, 24);
+    EXPECT_EQ (p.modeHoldSamples, 4);
+    EXPECT_EQ (engine.masterGain, 1 << 24);
+}
+
+TEST (UpdateVoiceParams, ModWheelToPitchRaisesAnOctaveAndTheBendWheelLowersTwoSemitones)
+{
+    SynthEngine engine;
+    defaultEngine (engine, 48000);
+    const int32_t basePitch = engine.voiceParams.basePitch;
+    const int32_t noisePitch = engine.voiceParams.noisePitch;
+
+    engine.params[kModDest] = 1.0f;     // "Pitch"
+    engine.params[kModAmount] = 100.0f;
+    engine.setModWheel (127);
+    engine.updateVoiceParams();
+    EXPECT_EQ (engine.voiceParams.basePitch - basePitch, 65536);
+    EXPECT_EQ (engine.voiceParams.noisePitch, noisePitch);
+
+    engine.setModWheel (0);
+    engine.setBendRange (2);
+    engine.setPitchWheel (0); // -1
+    engine.updateVoiceParams();
+    EXPECT_EQ (engine.voiceParams.basePitch - basePitch, -10922);        // trunc(-2/12 octave)
+    EXPECT_EQ (engine.voiceParams.noisePitch - noisePitch, -5461);       // scaled by noiseTrack 50 %
+}
+
+TEST (UpdateVoiceParams, ModulationDestinations)
+{
+    struct Case
+    {
+        float dest;
+        float amount;
+        int32_t VoiceParams::*field;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        { 0, 100, &VoiceParams::bendDepth, int32_t (12.0 * 2 / 12 * 65536) },      // bend doubled
+        { 5, 100, &VoiceParams::driveGain, 111848106 },                            // drive past 100 %
+        { 5, -100, &VoiceParams::driveGain, 11184810 },                            // drive below 0
+        { 6, 100, &VoiceParams::bitShift, 19 },                                    // 16 - 10 bits
+        { 6, 100 * 1.3f, &VoiceParams::bitShift, 21 },                             // below 4 bits
+    };
+    for (const auto& c : cases)
+    {
+        SynthEngine engine;
+        defaultEngine (engine, 48000);
+        engine.params[kModDest] = c.dest;
+        engine.params[kModAmount] = std::min (c.amount, 100.0f);
+        engine.setModWheel (127);
+        if (c.amount > 100.0f)
+            engine.params[kBits] = 12.0f; // 12 - 10 = 2 bits
+        engine.updateVoiceParams();
+        EXPECT_EQ (engine.voiceParams.*c.field, c.expected) << "destination " << c.dest;
+    }
+}
+
+TEST (UpdateVoiceParams, RateReductionAndBitsThresholds)
+{
+    SynthEngine engine;
+    defaultEngine (engine, 48000);
+    engine.params[kRate] = 47999.0f;
+    engine.params[kBits] = 15.0f;
+    engine.updateVoiceParams();
+    EXPECT_EQ (engine.voiceParams.rateIncrement, 0u);
+    EXPECT_EQ (engine.voiceParams.bitShift, 10);
+
+    engine.params[kRate] = 12000.0f;
+    engine.params[kBits] = 4.0f;
+    engine.updateVoiceParams();
+    EXPECT_EQ (engine.voiceParams.rateIncrement, 536870912u); // 12000 / 96000 of a cycle
+    EXPECT_EQ (engine.voiceParams.bitShift, 21);
+}
+
+TEST (UpdateVoiceParams, WildValuesStayInRange)
+{
+    SynthEngine engine;
+    defaultEngine (engine, 8000);
+    for (auto& value : engine.params)
+        value = std::numeric_limits<float>::quiet_NaN();
+    engine.updateVoiceParams();
+    SynthEngine reference;
+    defaultEngine (reference, 8000);
+    // A NaN reads as the default.
+    EXPECT_EQ (engine.voiceParams.basePitch, reference.voiceParams.basePitch);
+    EXPECT_EQ (engine.masterGain, reference.masterGain);
+
+    for (auto& value : engine.params)
+        value = 1.0e30f;
+    engine.updateVoiceParams();
+    EXPECT_GT (engine.voiceParams.triPeak, 0u);
+    EXPECT_EQ (engine.masterGain, int32_t (std::pow (10.0, 6.0 / 20.0) * 16777216.0));
+}
