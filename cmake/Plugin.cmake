@@ -5,7 +5,7 @@ find_package(JUCE CONFIG REQUIRED)
 # Fixed forever: hosts store these codes and the URI with their projects.
 set(KAVOREX_MANUFACTURER_CODE Lmbr)
 set(KAVOREX_PLUGIN_CODE Kvrx)
-set(KAVOREX_LV2_URI "urn:lumbrane:kavorex")
+set(KAVOREX_LV2_URI "https://lumbrane.example/plugins/kavorex")
 
 juce_add_plugin(Kavorex
   PRODUCT_NAME "Kavorex"

@@ -4,7 +4,8 @@
 
 KavorexProcessor::KavorexProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      valueTreeState (*this, nullptr, "KAVOREX", createLayout())
+      valueTreeState (*this, nullptr, "KAVOREX", createLayout()),
+      presetManager (valueTreeState)
 {
     for (int i = 0; i < kNumParams; ++i)
     {
@@ -12,6 +13,7 @@ KavorexProcessor::KavorexProcessor()
         pendingValues[i] = kParamSpecs[i].defaultValue;
     }
     windowScale.store (loadWindowScale());
+    presetManager.loadPreset (0); // a new instance starts with the first factory preset
 }
 
 KavorexProcessor::~KavorexProcessor() = default;

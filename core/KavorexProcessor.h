@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../engine/SynthEngine.h"
+#include "../presets/PresetManager.h"
 #include "ParamTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -50,6 +51,7 @@ public:
 
     juce::AudioProcessorValueTreeState valueTreeState;
     juce::MidiKeyboardState keyboardState;
+    PresetManager presetManager;
 
     std::atomic<float> pitchWheel { 0.0f };
     std::atomic<float> modWheel { 0.0f };

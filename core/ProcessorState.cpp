@@ -1,21 +1,41 @@
-// Host programs and the plug-in state: every parameter plus the engine settings.
+// Host programs (the presets of the current bank) and the plug-in state: every
+// parameter, the preset selection and the three engine settings.
 
 #include "KavorexProcessor.h"
 
-int KavorexProcessor::getNumPrograms() { return 1; }
-int KavorexProcessor::getCurrentProgram() { return 0; }
-void KavorexProcessor::setCurrentProgram (int) {}
-const juce::String KavorexProcessor::getProgramName (int) { return "INIT"; }
+int KavorexProcessor::getNumPrograms()
+{
+    return juce::jmax (1, static_cast<int> (presetManager.currentBankRef().presets.size()));
+}
+
+int KavorexProcessor::getCurrentProgram()
+{
+    return juce::jmax (0, presetManager.currentPreset);
+}
+
+void KavorexProcessor::setCurrentProgram (int index)
+{
+    if (index != presetManager.currentPreset)
+        presetManager.loadPreset (index);
+}
+
+const juce::String KavorexProcessor::getProgramName (int index)
+{
+    const auto& presets = presetManager.currentBankRef().presets;
+    return index >= 0 && index < static_cast<int> (presets.size()) ? presets[static_cast<size_t> (index)].name
+                                                                   : juce::String ("INIT");
+}
+
 void KavorexProcessor::changeProgramName (int, const juce::String&) {}
 
 void KavorexProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = valueTreeState.copyState();
     state.setProperty ("version", "1.0", nullptr);
-    state.setProperty ("bank", "Factory", nullptr);
-    state.setProperty ("preset", -1, nullptr);
-    state.setProperty ("presetName", "INIT", nullptr);
-    state.setProperty ("filter", "All", nullptr);
+    state.setProperty ("bank", presetManager.currentBankRef().name, nullptr);
+    state.setProperty ("preset", presetManager.currentPreset, nullptr);
+    state.setProperty ("presetName", presetManager.getCurrentPresetName(), nullptr);
+    state.setProperty ("filter", presetManager.filter, nullptr);
     state.setProperty ("engineMode", engineMode.load(), nullptr);
     state.setProperty ("polyphony", polyphony.load(), nullptr);
     state.setProperty ("bendRange", bendRange.load(), nullptr);
@@ -33,7 +53,14 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
     engineMode.store (juce::jlimit (0, 2, static_cast<int> (tree.getProperty ("engineMode", 0))));
     polyphony.store (juce::jlimit (1, 16, static_cast<int> (tree.getProperty ("polyphony", 8))));
     bendRange.store (juce::jlimit (1, 24, static_cast<int> (tree.getProperty ("bendRange", 2))));
+
     valueTreeState.replaceState (tree);
+
+    presetManager.filter = tree.getProperty ("filter", "All").toString();
+    presetManager.sendChangeMessage();
+    presetManager.restoreSelection (tree.getProperty ("bank", "Factory").toString(),
+                                    static_cast<int> (tree.getProperty ("preset", 0)),
+                                    tree.getProperty ("presetName", "INIT").toString());
 }
 
 void KavorexProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)

@@ -39,10 +39,10 @@ TEST (ParameterSet, HostLayoutFollowsTheTableInIndexOrder)
         EXPECT_EQ (ranged->getName (100), juce::String (kParamSpecs[i].name));
         EXPECT_FLOAT_EQ (ranged->getNormalisableRange().start, kParamSpecs[i].min) << kParamSpecs[i].id;
         EXPECT_FLOAT_EQ (ranged->getNormalisableRange().end, kParamSpecs[i].max) << kParamSpecs[i].id;
-        // The value tree stores values through the normalised range, so a default
-        // comes back within float precision of the range, not always bit for bit.
-        EXPECT_NEAR (processor.valueTreeState.getRawParameterValue (kParamSpecs[i].id)->load(),
-                     kParamSpecs[i].defaultValue, (kParamSpecs[i].max - kParamSpecs[i].min) * 1e-6f)
+        // Defaults pass through the normalised range, so they come back within
+        // float precision of the range, not always bit for bit.
+        EXPECT_NEAR (ranged->convertFrom0to1 (ranged->getDefaultValue()), kParamSpecs[i].defaultValue,
+                     (kParamSpecs[i].max - kParamSpecs[i].min) * 1e-6f)
             << kParamSpecs[i].id;
     }
     EXPECT_EQ (params.getFirst()->getName (100), "Wave");

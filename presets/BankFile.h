@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Preset.h"
+
+// Writes the bank as a "KavorexBank" XML document. The library writes to a
+// temporary file first, so a failed write leaves the old file as it was.
+bool writeBankFile (const Bank& bank, const juce::File& file);
+
+// Reads a bank file; false when it is not a bank at all. On success the bank
+// holds the file's contents, the file, and is writable.
+bool readBankFile (const juce::File& file, Bank& bank);

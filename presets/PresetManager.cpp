@@ -1,0 +1,296 @@
+#include "PresetManager.h"
+
+#include "../core/ParamTable.h"
+#include "../core/Settings.h"
+#include "BankFile.h"
+#include "FactoryPresets.h"
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : valueTreeState (state)
+{
+    rescanBanks();
+}
+
+juce::File PresetManager::getDataFolder()
+{
+    return ::getDataFolder();
+}
+
+juce::StringArray PresetManager::getCategories()
+{
+    return { "Kick", "Tom", "Snare", "Hat", "Clap", "FX", "Synth" };
+}
+
+int PresetManager::clampedBankIndex() const
+{
+    return juce::jlimit (0, juce::jmax (0, static_cast<int> (banks.size()) - 1), currentBank);
+}
+
+void PresetManager::rescanBanks()
+{
+    const juce::String remembered = banks.empty() ? juce::String ("Factory") : currentBankRef().name;
+
+    banks.clear();
+    banks.push_back (buildFactoryBank());
+
+    auto files = getDataFolder().findChildFiles (juce::File::findFiles, false, "*.kvbank");
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
+        return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0;
+    });
+    for (const auto& file : files)
+    {
+        Bank bank;
+        if (readBankFile (file, bank))
+            banks.push_back (std::move (bank));
+    }
+
+    currentBank = 0;
+    for (size_t i = 0; i < banks.size(); ++i)
+        if (banks[i].name == remembered)
+            currentBank = static_cast<int> (i);
+
+    const int count = static_cast<int> (currentBankRef().presets.size());
+    currentPreset = count == 0 ? 0 : juce::jlimit (0, count - 1, currentPreset);
+    sendChangeMessage();
+}
+
+void PresetManager::selectBank (int index)
+{
+    currentBank = juce::jlimit (0, static_cast<int> (banks.size()) - 1, index);
+    auto shown = getFilteredIndices();
+    if (shown.empty())
+    {
+        filter = "All";
+        shown = getFilteredIndices();
+    }
+    if (shown.empty())
+    {
+        currentPreset = -1;
+        sendChangeMessage();
+        return;
+    }
+    currentPreset = shown.front();
+    applyPreset (currentBankRef().presets[static_cast<size_t> (currentPreset)]);
+    sendChangeMessage();
+}
+
+void PresetManager::loadPreset (int index)
+{
+    const auto& presets = currentBankRef().presets;
+    if (index < 0 || index >= static_cast<int> (presets.size()))
+        return;
+    currentPreset = index;
+    applyPreset (presets[static_cast<size_t> (index)]);
+    sendChangeMessage();
+}
+
+void PresetManager::stepPreset (int delta)
+{
+    const auto shown = getFilteredIndices();
+    if (shown.empty())
+        return;
+    const int n = static_cast<int> (shown.size());
+    const auto found = std::find (shown.begin(), shown.end(), currentPreset);
+    const int position = found == shown.end() ? 0 : static_cast<int> (found - shown.begin());
+    // Wrap in both directions, whatever the step.
+    const int next = ((n + position + delta) % n + n) % n;
+    loadPreset (shown[static_cast<size_t> (next)]);
+}
+
+void PresetManager::initPreset()
+{
+    applyPreset (Preset {});
+    currentPreset = -1;
+    currentName = "INIT";
+    currentCategory = "Kick";
+    sendChangeMessage();
+}
+
+bool PresetManager::currentPresetIsEditable() const
+{
+    if (currentBank < 0 || currentBank >= static_cast<int> (banks.size()))
+        return false;
+    const auto& bank = banks[static_cast<size_t> (currentBank)];
+    return ! bank.readOnly && currentPreset >= 0 && currentPreset < static_cast<int> (bank.presets.size());
+}
+
+bool PresetManager::savePreset()
+{
+    if (! currentPresetIsEditable())
+        return false;
+    auto& bank = editableBank();
+    auto& preset = bank.presets[static_cast<size_t> (currentPreset)];
+    preset = capturePreset (preset.name, preset.category);
+    const bool written = writeBankFile (bank, bank.file);
+    sendChangeMessage();
+    return written;
+}
+
+int PresetManager::findWritableBank()
+{
+    if (! currentBankRef().readOnly)
+        return clampedBankIndex();
+    for (size_t i = 0; i < banks.size(); ++i)
+        if (! banks[i].readOnly)
+            return static_cast<int> (i);
+    return newBank ("User") ? static_cast<int> (banks.size()) - 1 : -1;
+}
+
+bool PresetManager::savePresetAs (const juce::String& name, const juce::String& category)
+{
+    const int target = findWritableBank();
+    if (target < 0)
+        return false;
+    auto& bank = banks[static_cast<size_t> (target)];
+    bank.presets.push_back (capturePreset (name, category));
+    if (! writeBankFile (bank, bank.file))
+        return false;
+    currentBank = target;
+    currentPreset = static_cast<int> (bank.presets.size()) - 1;
+    sendChangeMessage();
+    return true;
+}
+
+bool PresetManager::renamePreset (const juce::String& name, const juce::String& category)
+{
+    if (! currentPresetIsEditable())
+        return false;
+    auto& bank = editableBank();
+    auto& preset = bank.presets[static_cast<size_t> (currentPreset)];
+    preset.name = name;
+    preset.category = category;
+    const bool written = writeBankFile (bank, bank.file);
+    sendChangeMessage();
+    return written;
+}
+
+bool PresetManager::deletePreset()
+{
+    if (! currentPresetIsEditable())
+        return false;
+    auto& bank = editableBank();
+    bank.presets.erase (bank.presets.begin() + currentPreset);
+    const bool written = writeBankFile (bank, bank.file);
+    currentPreset = juce::jmin (currentPreset, static_cast<int> (bank.presets.size()) - 1);
+    if (currentPreset >= 0)
+        applyPreset (bank.presets[static_cast<size_t> (currentPreset)]);
+    sendChangeMessage();
+    return written;
+}
+
+juce::File PresetManager::freeBankFile (const juce::String& bankName)
+{
+    // Only the library's legal-file-name conversion makes the name: a bank called
+    // "../x" or "a/b" still lands inside the data folder.
+    return getDataFolder().getNonexistentChildFile (juce::File::createLegalFileName (bankName), ".kvbank", false);
+}
+
+bool PresetManager::newBank (const juce::String& name)
+{
+    Bank bank;
+    bank.name = name.isEmpty() ? juce::String ("User") : name;
+    bank.file = freeBankFile (bank.name);
+    if (! writeBankFile (bank, bank.file))
+        return false;
+    banks.push_back (std::move (bank));
+    currentPreset = -1;
+    currentBank = static_cast<int> (banks.size()) - 1;
+    sendChangeMessage();
+    return true;
+}
+
+bool PresetManager::importBank (const juce::File& file)
+{
+    Bank bank;
+    if (! readBankFile (file, bank))
+        return false;
+    bank.file = freeBankFile (bank.name);
+    bank.readOnly = false;
+    if (! writeBankFile (bank, bank.file))
+        return false;
+    banks.push_back (std::move (bank));
+    selectBank (static_cast<int> (banks.size()) - 1);
+    return true;
+}
+
+bool PresetManager::exportBank (const juce::File& file)
+{
+    return writeBankFile (currentBankRef(), file);
+}
+
+bool PresetManager::deleteBank()
+{
+    if (currentBank < 0 || currentBank >= static_cast<int> (banks.size()) || banks[static_cast<size_t> (currentBank)].readOnly)
+        return false;
+    banks[static_cast<size_t> (currentBank)].file.moveToTrash();
+    banks.erase (banks.begin() + currentBank);
+    selectBank (0);
+    return true;
+}
+
+std::vector<int> PresetManager::getFilteredIndices() const
+{
+    std::vector<int> indices;
+    const auto& presets = currentBankRef().presets;
+    for (size_t i = 0; i < presets.size(); ++i)
+        if (filter == "All" || presets[i].category == filter)
+            indices.push_back (static_cast<int> (i));
+    return indices;
+}
+
+juce::String PresetManager::getCurrentPresetName() const
+{
+    const auto& presets = currentBankRef().presets;
+    return currentPreset >= 0 && currentPreset < static_cast<int> (presets.size())
+               ? presets[static_cast<size_t> (currentPreset)].name
+               : currentName;
+}
+
+juce::String PresetManager::getCurrentPresetCategory() const
+{
+    const auto& presets = currentBankRef().presets;
+    return currentPreset >= 0 && currentPreset < static_cast<int> (presets.size())
+               ? presets[static_cast<size_t> (currentPreset)].category
+               : currentCategory;
+}
+
+void PresetManager::restoreSelection (const juce::String& bankName, int presetIndex, const juce::String& presetName)
+{
+    for (size_t i = 0; i < banks.size(); ++i)
+        if (banks[i].name == bankName)
+            currentBank = static_cast<int> (i);
+
+    if (presetIndex >= 0 && presetIndex < static_cast<int> (currentBankRef().presets.size()))
+        currentPreset = presetIndex;
+    else
+    {
+        currentPreset = -1;
+        currentName = presetName.isEmpty() ? juce::String ("INIT") : presetName;
+    }
+    sendChangeMessage();
+}
+
+void PresetManager::applyPreset (const Preset& preset)
+{
+    for (int i = 0; i < kMasterVol; ++i)
+    {
+        const auto& spec = kParamSpecs[i];
+        auto* param = valueTreeState.getParameter (spec.id);
+        if (param == nullptr)
+            continue;
+        const auto found = preset.values.find (spec.id);
+        // A bank file may hold anything: a NaN or a wild value is held to the range here.
+        const float value = clampParamValue (i, found != preset.values.end() ? found->second : spec.defaultValue);
+        param->beginChangeGesture();
+        param->setValueNotifyingHost (param->convertTo0to1 (value));
+        param->endChangeGesture();
+    }
+}
+
+Preset PresetManager::capturePreset (const juce::String& name, const juce::String& category) const
+{
+    Preset preset { name, category, {} };
+    for (int i = 0; i < kMasterVol; ++i)
+        if (auto* value = valueTreeState.getRawParameterValue (kParamSpecs[i].id))
+            preset.values[kParamSpecs[i].id] = value->load();
+    return preset;
+}
