@@ -28,13 +28,11 @@ int32_t Compressor::levelOf (uint32_t m) noexcept
     if (m == 0)
         return -40 * 65536;
     m = std::min (m, 0x7fffffffu);
-    int n = 30;
-    while ((m >> n) == 0)
-        --n;
+    const int n = 31 - __builtin_clz (m); // position of the highest set bit
     const uint32_t u = m << (30 - n);
     const uint32_t i = (u >> 20) & 1023u;
     const uint32_t f = (u >> 10) & 1023u;
-    const int32_t* table = sharedTables().log2;
+    static const int32_t* const table = sharedTables().log2;
     return (n - 24) * 65536 + table[i] + ((table[i + 1] - table[i]) * static_cast<int32_t> (f) >> 10);
 }
 

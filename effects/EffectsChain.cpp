@@ -142,7 +142,8 @@ void EffectsChain::renderOutput (const int32_t* left, const int32_t* right, floa
             const int64_t y = (static_cast<int64_t> (in[channel][i]) * masterGain) >> 24;
             const float v = clip ? static_cast<float> (softClip (y)) * toFloat : static_cast<float> (y) * toFloat;
             out[channel][i] = v;
-            peak = std::fmax (peak, std::fabs (v));
+            const float magnitude = v < 0.0f ? -v : v;
+            peak = magnitude > peak ? magnitude : peak;
         }
     }
     outputPeak.store (peak);

@@ -29,30 +29,39 @@ void MasterEq::loadSections (const EqSections& sections) noexcept
     }
 }
 
-void MasterEq::runSection (const Stage& s, ChannelState& st, int32_t* samples, int count) noexcept
+void MasterEq::runSection (const Stage& s, ChannelState& stL, ChannelState& stR, int32_t* left, int32_t* right,
+                          int count) noexcept
 {
-    int32_t x1 = st.x1, x2 = st.x2, y1 = st.y1, y2 = st.y2;
-    int64_t error = st.error;
+    // Both channels in one loop: their recursions are independent, so the
+    // processor can overlap them.
+    const int64_t b0 = s.b0, b1 = s.b1, b2 = s.b2, a1 = s.a1, a2 = s.a2;
+    int32_t lx1 = stL.x1, lx2 = stL.x2, ly1 = stL.y1, ly2 = stL.y2;
+    int32_t rx1 = stR.x1, rx2 = stR.x2, ry1 = stR.y1, ry2 = stR.y2;
+    int64_t lError = stL.error, rError = stR.error;
     for (int i = 0; i < count; ++i)
     {
-        const int32_t x = samples[i];
-        const int64_t acc = int64_t { s.b0 } * x + int64_t { s.b1 } * x1 + int64_t { s.b2 } * x2
-                            - int64_t { s.a1 } * y1 - int64_t { s.a2 } * y2 + error;
-        const int32_t y = clampSample (acc >> 26);
+        const int32_t lx = left[i], rx = right[i];
+        const int64_t lAcc = b0 * lx + b1 * lx1 + b2 * lx2 - a1 * ly1 - a2 * ly2 + lError;
+        const int64_t rAcc = b0 * rx + b1 * rx1 + b2 * rx2 - a1 * ry1 - a2 * ry2 + rError;
+        const int32_t ly = clampSample (lAcc >> 26);
+        const int32_t ry = clampSample (rAcc >> 26);
         // Carry only what the shift dropped: feeding back the clamped excess too
         // would grow without bound while the section saturates.
-        error = acc & kErrorMask;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        samples[i] = y;
+        lError = lAcc & kErrorMask;
+        rError = rAcc & kErrorMask;
+        lx2 = lx1;
+        lx1 = lx;
+        ly2 = ly1;
+        ly1 = ly;
+        rx2 = rx1;
+        rx1 = rx;
+        ry2 = ry1;
+        ry1 = ry;
+        left[i] = ly;
+        right[i] = ry;
     }
-    st.x1 = x1;
-    st.x2 = x2;
-    st.y1 = y1;
-    st.y2 = y2;
-    st.error = error;
+    stL = { lx1, lx2, ly1, ly2, lError };
+    stR = { rx1, rx2, ry1, ry2, rError };
 }
 
 void MasterEq::process (int32_t* left, int32_t* right, int count) noexcept
@@ -63,7 +72,6 @@ void MasterEq::process (int32_t* left, int32_t* right, int count) noexcept
     {
         if (! stage.active)
             continue;
-        runSection (stage, stage.channel[0], left, count);
-        runSection (stage, stage.channel[1], right, count);
+        runSection (stage, stage.channel[0], stage.channel[1], left, right, count);
     }
 }

@@ -51,7 +51,8 @@ private:
         ChannelState channel[2];
     };
 
-    static void runSection (const Stage& stage, ChannelState& state, int32_t* samples, int count) noexcept;
+    static void runSection (const Stage& stage, ChannelState& left, ChannelState& right, int32_t* leftSamples,
+                            int32_t* rightSamples, int count) noexcept;
 
     Stage stages[kNumEqSections];
     int numActive = 0;

@@ -63,7 +63,7 @@ void Reverb::reverseTaps (int64_t& wetL, int64_t& wetR) noexcept
 
 int32_t Reverb::readModulatedLine (int line, uint32_t phase) const noexcept
 {
-    const int32_t* sine = sharedTables().sine;
+    static const int32_t* const sine = sharedTables().sine;
     const uint32_t index = phase >> 20;
     const int64_t s = sine[index] + ((int64_t { (phase >> 8) & 4095u } * (sine[index + 1] - sine[index])) >> 12);
     const int64_t m = modDepth;
