@@ -1,35 +1,127 @@
 #include "EffectsChain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-EffectsChain::EffectsChain() = default;
+EffectsChain::EffectsChain()
+{
+    // Valid memory from the start, so even a chain that is never prepared is safe to run.
+    prepare (sampleRate, 0);
+}
 
 void EffectsChain::prepare (double rate, int)
 {
     sampleRate = rate;
+    compressor.prepare (rate);
+    limiter.prepare (rate);
+    reverb.prepare (rate);
+    dynamicsDirty = true;
 }
 
-void EffectsChain::configureEffects (const float (&params)[kNumParams]) noexcept
+void EffectsChain::configureEffects (const float (&rawParams)[kNumParams]) noexcept
 {
-    limiterOn = params[kLimOn] > 0.5f;
-    limOnParam = params[kLimOn];
+    // Clamped so that a NaN or out-of-range host value can never reach the integer
+    // arithmetic; in-range values pass unchanged.
+    float params[kNumParams];
+    for (int i = 0; i < kNumParams; ++i)
+        params[i] = clampParamValue (i, rawParams[i]);
+
+    eqOn = params[kEqOn];
     eqPos = params[kEqPos];
+    limOnParam = params[kLimOn];
+
+    configureEqualizer (params);
+    configureDynamics (params);
+
+    Reverb::Settings r;
+    r.on = params[kRevOn] > 0.5f;
+    r.type = static_cast<int> (params[kRevType]);
+    r.predelay = params[kRevPredelay];
+    r.size = params[kRevSize];
+    r.decay = params[kRevDecay];
+    r.diffusion = params[kRevDiffusion];
+    r.hiDamp = params[kRevHiDamp];
+    r.lowCut = params[kRevLowCut];
+    r.highCut = params[kRevHighCut];
+    r.color = params[kRevColor];
+    r.amount = params[kRevAmount];
+    r.dry = params[kRevDry];
+    reverb.configure (r);
 }
 
-void EffectsChain::processEffects (int32_t*, int32_t*, int) noexcept
+void EffectsChain::configureEqualizer (const float (&params)[kNumParams]) noexcept
 {
-    compGainReduction.store (0.0f);
-    limGainReduction.store (0.0f);
+    float key[kEqKeySize];
+    std::copy (params + kEqLcFreq, params + kEqHcSlope + 1, key);
+    key[kEqKeySize - 1] = static_cast<float> (sampleRate);
+    if (eqKeyValid && std::equal (key, key + kEqKeySize, eqKey))
+        return;
+    std::copy (key, key + kEqKeySize, eqKey);
+    eqKeyValid = true;
+    masterEq.loadSections (designEqSections (params, sampleRate));
 }
 
-int32_t softClip (int32_t y) noexcept
+void EffectsChain::configureDynamics (const float (&params)[kNumParams]) noexcept
+{
+    Compressor::Settings c;
+    c.on = params[kCompOn] > 0.5f;
+    c.threshold = params[kCompThresh];
+    c.ratio = params[kCompRatio];
+    c.attack = params[kCompAttack];
+    c.release = params[kCompRelease];
+    c.makeup = params[kCompMakeup];
+    c.mix = params[kCompMix];
+
+    Limiter::Settings l;
+    l.on = params[kLimOn] > 0.5f;
+    l.drive = params[kLimDrive];
+    l.ceiling = params[kLimCeiling];
+    l.release = params[kLimRelease];
+
+    if (! dynamicsDirty && c == compSettings && l == limSettings)
+        return;
+    compSettings = c;
+    limSettings = l;
+    dynamicsDirty = false;
+    compressor.computeCoefficients (c);
+    limiter.computeCoefficients (l);
+}
+
+void EffectsChain::runEqualizer (int32_t* left, int32_t* right, int count) noexcept
+{
+    if (eqOn < 0.5f || masterEq.activeCount() == 0)
+        return;
+    masterEq.process (left, right, count);
+}
+
+void EffectsChain::processEffects (int32_t* left, int32_t* right, int count) noexcept
+{
+    count = std::max (count, 0);
+    if (eqPos > 0.5f)
+    {
+        // "Post Reverb": the tail is equalized and compressed too.
+        reverb.process (left, right, count);
+        runEqualizer (left, right, count);
+        compGainReduction.store (compressor.process (left, right, count));
+    }
+    else
+    {
+        runEqualizer (left, right, count);
+        compGainReduction.store (compressor.process (left, right, count));
+        reverb.process (left, right, count);
+    }
+
+    limGainReduction.store (limiter.isOn() ? limiter.process (left, right, count) : 0.0f);
+}
+
+int32_t softClip (int64_t y) noexcept
 {
     constexpr int64_t knee = 12582912;     // 0.75 full scale
     constexpr int64_t headroom = 4194304;  // the last quarter up to full scale
-    const int64_t a = std::llabs (static_cast<int64_t> (y));
+    const int64_t a = y < 0 ? -y : y;
     if (a <= knee)
-        return y;
+        return static_cast<int32_t> (y);
     const int64_t u = a - knee;
     const int64_t magnitude = knee + (u * headroom) / (u + headroom);
     return static_cast<int32_t> (y < 0 ? -magnitude : magnitude);
@@ -47,15 +139,17 @@ void EffectsChain::renderOutput (const int32_t* left, const int32_t* right, floa
     {
         for (int i = 0; i < count; ++i)
         {
-            int32_t y = static_cast<int32_t> ((static_cast<int64_t> (in[channel][i]) * masterGain) >> 24);
-            if (clip)
-                y = softClip (y);
-            const float v = static_cast<float> (y) * toFloat;
+            const int64_t y = (static_cast<int64_t> (in[channel][i]) * masterGain) >> 24;
+            const float v = clip ? static_cast<float> (softClip (y)) * toFloat : static_cast<float> (y) * toFloat;
             out[channel][i] = v;
-            peak = std::fmax (peak, std::fabs (v));
+            const float magnitude = v < 0.0f ? -v : v;
+            peak = magnitude > peak ? magnitude : peak;
         }
     }
     outputPeak.store (peak);
 }
 
-void EffectsChain::clearEffectMemory() noexcept {}
+void EffectsChain::clearEffectMemory() noexcept
+{
+    reverb.clearMemory();
+}

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "../core/ParamTable.h"
+#include "Compressor.h"
+#include "Limiter.h"
+#include "MasterEq.h"
+#include "Reverb.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,6 +18,7 @@ public:
     EffectsChain();
 
     // Sets every stage's sample rate, sizes the delay memories and resets state.
+    // The only place that allocates.
     void prepare (double sampleRate, int blockCapacity);
 
     // Brings every stage up to date with the parameter copy (only what changed).
@@ -33,12 +38,28 @@ public:
     std::atomic<float> limGainReduction { 0.0f };
     std::atomic<float> outputPeak { 0.0f };
 
+    MasterEq masterEq;
+    Compressor compressor;
+    Limiter limiter;
+    Reverb reverb;
+
 private:
+    static constexpr int kEqKeySize = kEqHcSlope - kEqLcFreq + 2; // the band parameters and the rate
+
+    void configureEqualizer (const float (&params)[kNumParams]) noexcept;
+    void configureDynamics (const float (&params)[kNumParams]) noexcept;
+    void runEqualizer (int32_t* left, int32_t* right, int count) noexcept;
+
     double sampleRate = 44100.0;
-    bool limiterOn = true;
+    float eqKey[kEqKeySize] {};
+    bool eqKeyValid = false;
+    Compressor::Settings compSettings;
+    Limiter::Settings limSettings;
+    bool dynamicsDirty = true;
+    float eqOn = 1.0f;
     float eqPos = 0.0f;
     float limOnParam = 1.0f;
 };
 
 // One output sample of the soft clipper (knee at 0.75 full scale).
-int32_t softClip (int32_t y) noexcept;
+int32_t softClip (int64_t y) noexcept;

@@ -1,0 +1,83 @@
+#include "Limiter.h"
+
+#include "../engine/FixedPoint.h"
+#include "../engine/Tables.h"
+#include "DynamicsMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int64_t kUnity = int64_t { 1 } << 24;
+
+// The driven sample as stored in the 32-bit delay; only a sample far outside the
+// chain's range could need the saturation.
+int32_t toStored (int64_t x) noexcept
+{
+    return static_cast<int32_t> (std::clamp<int64_t> (x, -INT32_MAX, INT32_MAX));
+}
+} // namespace
+
+void Limiter::prepare (double rate)
+{
+    sampleRate = rate;
+    lookAheadLength = std::max (8, truncToInt32 (0.0015 * rate));
+    delayLeft.assign (static_cast<size_t> (lookAheadLength + 1), 0);
+    delayRight.assign (static_cast<size_t> (lookAheadLength + 1), 0);
+    gain = held = static_cast<int32_t> (kUnity);
+    holdCounter = 0;
+    writeIndex = 0;
+}
+
+void Limiter::computeCoefficients (const Settings& s) noexcept
+{
+    on = s.on;
+    drive = static_cast<int32_t> (gainFromLog2 (dbToLog2 (s.drive)));
+    ceiling = std::max<int32_t> (1, static_cast<int32_t> (gainFromLog2 (dbToLog2 (s.ceiling))));
+    attack = onePoleCoefficient (0.5, sampleRate);
+    release = onePoleCoefficient (s.release, sampleRate);
+}
+
+float Limiter::process (int32_t* left, int32_t* right, int count) noexcept
+{
+    int32_t minGain = static_cast<int32_t> (kUnity);
+    for (int i = 0; i < count; ++i)
+    {
+        const int32_t xL = toStored ((int64_t { left[i] } * drive) >> 24);
+        const int32_t xR = toStored ((int64_t { right[i] } * drive) >> 24);
+
+        const int64_t p = std::max (std::llabs (xL), std::llabs (xR));
+        const int32_t target = p > ceiling ? static_cast<int32_t> ((int64_t { ceiling } * kUnity) / p)
+                                           : static_cast<int32_t> (kUnity);
+
+        // A deeper reduction is taken at once and kept while its peak is in the delay.
+        if (held >= target)
+        {
+            held = target;
+            holdCounter = lookAheadLength;
+        }
+        else if (--holdCounter <= 0)
+        {
+            held = target;
+            holdCounter = 0;
+        }
+
+        const int32_t coefficient = held < gain ? attack : release;
+        gain += static_cast<int32_t> ((int64_t { held - gain } * coefficient) >> 30);
+        minGain = std::min (minGain, gain);
+
+        const int64_t delayedL = delayLeft[static_cast<size_t> (writeIndex)];
+        const int64_t delayedR = delayRight[static_cast<size_t> (writeIndex)];
+        delayLeft[static_cast<size_t> (writeIndex)] = xL;
+        delayRight[static_cast<size_t> (writeIndex)] = xR;
+        writeIndex = writeIndex == lookAheadLength ? 0 : writeIndex + 1;
+
+        // The final clamp makes the ceiling a hard bound whatever the smoothing did.
+        left[i] = static_cast<int32_t> (std::clamp<int64_t> ((delayedL * gain) >> 24, -ceiling, ceiling));
+        right[i] = static_cast<int32_t> (std::clamp<int64_t> ((delayedR * gain) >> 24, -ceiling, ceiling));
+    }
+    if (minGain >= kUnity)
+        return 0.0f;
+    return static_cast<float> (-20.0 * std::log10 (std::max (minGain, 1) / 16777216.0));
+}

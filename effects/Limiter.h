@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Look-ahead brick-wall limiter: the gain for a peak is reached while the peak
+// still travels through the delay, and the ceiling is a hard bound at the output.
+class Limiter
+{
+public:
+    struct Settings
+    {
+        bool on = true;
+        float drive = 0.0f;    // dB
+        float ceiling = 0.0f;  // dB
+        float release = 60.0f; // ms
+
+        bool operator== (const Settings& o) const noexcept
+        {
+            return on == o.on && drive == o.drive && ceiling == o.ceiling && release == o.release;
+        }
+    };
+
+    // Sizes the look-ahead delay for the rate and resets the gain. Allocates.
+    void prepare (double sampleRate);
+    void computeCoefficients (const Settings& settings) noexcept;
+
+    // In place. Returns the block's largest gain reduction in dB (0 for none or an empty block).
+    float process (int32_t* left, int32_t* right, int count) noexcept;
+
+    bool isOn() const noexcept { return on; }
+    int lookAhead() const noexcept { return lookAheadLength; }
+    int32_t ceilingGain() const noexcept { return ceiling; }
+
+private:
+    double sampleRate = 44100.0;
+    bool on = true;
+    int32_t drive = 1 << 24, ceiling = 1 << 24; // Q24
+    int32_t attack = 0, release = 0;            // Q30
+    int32_t gain = 1 << 24, held = 1 << 24;     // Q24
+    int holdCounter = 0;
+    int lookAheadLength = 64;
+    std::vector<int32_t> delayLeft, delayRight; // lookAheadLength + 1 samples each
+    int writeIndex = 0;
+};

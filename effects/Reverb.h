@@ -1,0 +1,110 @@
+#pragma once
+
+#include "DelayRing.h"
+#include "StateVariableFilter.h"
+
+#include <cstdint>
+
+// Stereo reverb with seven types. Six share one network: mono input, predelay,
+// four allpass diffusers and an 8-line feedback delay network (Householder
+// matrix, damped lines, two slowly modulated lines); "Gated" adds a gate on the
+// network output. "Reverse" replaces the network by 48 rising echoes read from
+// the predelay memory. A low cut, a high cut and the wet/dry mix follow.
+class Reverb
+{
+public:
+    enum Type : int { Hall = 0, Plate, Room, Chamber, Gated, Reverse, Ambience };
+
+    static constexpr int kLines = 8;
+    static constexpr int kTaps = 48;
+    static constexpr int32_t kGateThreshold = 67108; // about -48 dB
+
+    struct Settings
+    {
+        bool on = false;
+        int type = Hall;
+        float predelay = 0.0f;  // ms
+        float size = 50.0f;     // %
+        float decay = 1.5f;     // s
+        float diffusion = 70.0f; // %
+        float hiDamp = 40.0f;   // %
+        float lowCut = 80.0f;   // Hz
+        float highCut = 10000.0f; // Hz
+        float color = 0.0f;     // %
+        float amount = 20.0f;   // %
+        float dry = 100.0f;     // %
+
+        // Everything but the type.
+        bool sameLevels (const Settings& o) const noexcept
+        {
+            return on == o.on && predelay == o.predelay && size == o.size && decay == o.decay
+                   && diffusion == o.diffusion && hiDamp == o.hiDamp && lowCut == o.lowCut && highCut == o.highCut
+                   && color == o.color && amount == o.amount && dry == o.dry;
+        }
+    };
+
+    // Sizes every ring for the rate (allocates), zeroes all memory and forces the
+    // next configuring.
+    void prepare (double sampleRate);
+
+    // Takes the current settings; recomputes only after a change, and a type
+    // change stops the old tail by clearing the network.
+    void configure (const Settings& settings) noexcept;
+
+    void process (int32_t* left, int32_t* right, int count) noexcept;
+
+    // All-sound-off: zeroes every ring and signal state; counters, modulation
+    // phases and coefficients stay.
+    void clearMemory() noexcept;
+
+    // Read-only views for tests and displays.
+    int type() const noexcept { return stored.type; }
+    int lineLength (int line) const noexcept { return lineLengths[line]; }
+    int32_t lineGain (int line) const noexcept { return lineGains[line]; }
+    int predelaySamples() const noexcept { return static_cast<int> (predelay); }
+    int holdLength() const noexcept { return gateHoldLength; }
+    uint32_t tap (int channel, int i) const noexcept { return taps[channel][i]; }
+    int32_t tapGain (int i) const noexcept { return tapGains[i]; }
+
+private:
+    void computeCoefficients() noexcept;
+    void clearNetwork() noexcept;
+
+    // One sample of each path; both return the wet pair before the filters.
+    void reverseTaps (int64_t& wetL, int64_t& wetR) noexcept;
+    void network (int32_t a, int64_t& wetL, int64_t& wetR) noexcept;
+    int64_t gateFactor (int32_t a) noexcept;
+    int32_t readModulatedLine (int line, uint32_t phase) const noexcept;
+
+    double sampleRate = 44100.0;
+    Settings stored;
+    bool dirty = true;
+
+    DelayRing lines[kLines];
+    int32_t lineLengths[kLines] {};
+    int32_t lineGains[kLines] {}; // Q30
+    int32_t dampingStates[kLines] {};
+    int32_t dampingCoefficient = 0; // Q15
+
+    AllpassDiffuser inputDiffusers[4];
+    AllpassDiffuser outputDiffusers[4]; // left, left, right, right
+
+    DelayRing predelayMemory;
+    uint32_t predelay = 0;
+    uint32_t taps[2][kTaps] {};
+    int32_t tapGains[kTaps] {};
+
+    StateVariableFilter lowCut[2], highCut[2];
+    int32_t wetGain = 0, dryGain = 32768; // Q15
+
+    uint32_t modPhase[2] {}, modIncrement[2] {};
+    int32_t modDepth = 0; // Q16 samples
+
+    int holdFactor = 1, holdCounter = 0;
+    int32_t heldSample = 0;
+    int bitDrop = 0;
+
+    int32_t gateEnvelope = 0;
+    int gateHoldLength = 0, gateHoldCounter = 0, gateRamp = 0;
+    int32_t gateGain = 0, gateAttackStep = 0, gateReleaseStep = 0; // Q15
+};
