@@ -58,8 +58,11 @@ void Voice::start (const VoiceParams& p, int midiNote, int midiVelocity, const u
     ampOut = noiseOut = 0;
 }
 
-void Voice::render (const VoiceParams& p, const int32_t* pitchTable, int32_t* left, int32_t* right, int count) noexcept
+void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_t* left, int32_t* right, int count) noexcept
 {
+    // A local copy of the settings: the compiler can then keep them in registers,
+    // since nothing written in the loop can alias them.
+    const VoiceParams p = params;
     const SharedTables& tables = sharedTables();
 
     // Per-call set-up: key tracking, velocity scaling of bend, click and level.
@@ -76,8 +79,27 @@ void Voice::render (const VoiceParams& p, const int32_t* pitchTable, int32_t* le
     const bool toneRuns = p.toneLevel > 0 || ringNoise;
     const bool filterOn = p.filterType != kFilterOff;
 
-    for (int n = 0; n < count; ++n)
+    // The samples are gathered in a small local buffer and added to the buses
+    // afterwards, so the loop's stores never alias the voice's own state.
+    constexpr int kChunk = 64;
+    int64_t chunkLeft[kChunk], chunkRight[kChunk];
+    int chunkFill = 0, chunkStart = 0;
+    bool ended = false;
+    auto flushChunk = [&] {
+        for (int i = 0; i < chunkFill; ++i)
+        {
+            addToBus (left[chunkStart + i], chunkLeft[i]);
+            addToBus (right[chunkStart + i], chunkRight[i]);
+        }
+        chunkStart += chunkFill;
+        chunkFill = 0;
+    };
+
+    for (int n = 0; n < count && ! ended; ++n)
     {
+        if (chunkFill == kChunk)
+            flushChunk();
+
         stepMultiHit (p);
 
         // Source envelopes.
@@ -132,7 +154,7 @@ void Voice::render (const VoiceParams& p, const int32_t* pitchTable, int32_t* le
         if (p.noiseLevel > 0 && noiseEnvNow > 0)
         {
             noiseRan = true;
-            const int64_t x = noiseSample (p, noiseKey, raw);
+            const int64_t x = noiseSample (p, tables, noiseKey, raw);
             const int32_t previous = coefCountdown--;
             if (previous <= 0)
             {
@@ -171,7 +193,7 @@ void Voice::render (const VoiceParams& p, const int32_t* pitchTable, int32_t* le
         // Click, after the filter so that it keeps its snap.
         if (clickAmount > 0 && clickEnv > 4096)
         {
-            const int64_t click = (((clickAmount * clickSample (p)) >> 24) * clickEnv) >> 30;
+            const int64_t click = (((clickAmount * clickSample (p, tables)) >> 24) * clickEnv) >> 30;
             sum += click;
             if (monitored)
                 trackPeak (clickMax, click);
@@ -196,22 +218,25 @@ void Voice::render (const VoiceParams& p, const int32_t* pitchTable, int32_t* le
             fadeGain -= fadeStep;
             if (fadeGain <= 0)
             {
-                active = false;
-                return;
+                ended = true; // this sample is not added
+                break;
             }
             out = (out * fadeGain) >> 15;
         }
 
-        addToBus (left[n], (out * p.panLeft) >> 15);
-        addToBus (right[n], (out * p.panRight) >> 15);
+        chunkLeft[chunkFill] = (out * p.panLeft) >> 15;
+        chunkRight[chunkFill] = (out * p.panRight) >> 15;
+        ++chunkFill;
 
-        if (ampStage == 4 && noiseStage == 4 && hitsLeft == 0 && clickEnv <= 65535)
-        {
-            active = false;
-            return;
-        }
+        // Everything has died away: the voice ends after this sample.
+        ended = ampStage == 4 && noiseStage == 4 && hitsLeft == 0 && clickEnv <= 65535;
     }
-    age += static_cast<uint32_t> (count);
+    flushChunk();
+
+    if (ended)
+        active = false;
+    else
+        age += static_cast<uint32_t> (count);
 }
 
 int32_t Voice::bendEnvelope() const noexcept { return std::max (bendLin, bendExp); }

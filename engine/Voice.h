@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StateVariableFilter.h"
+#include "Tables.h"
 #include "VoiceParams.h"
 
 #include <cstdint>
@@ -110,9 +111,9 @@ private:
     void restartForRepeat (const VoiceParams& p) noexcept;
     int32_t ampRelease (const VoiceParams& p) noexcept;
     int32_t ampDecayMix (const VoiceParams& p) const noexcept;
-    int64_t noiseSample (const VoiceParams& p, int32_t noiseKey, int64_t raw) noexcept;
+    int64_t noiseSample (const VoiceParams& p, const SharedTables& tables, int32_t noiseKey, int64_t raw) noexcept;
     int64_t filterNoise (const VoiceParams& p, int64_t x) noexcept;
     void updateFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey, int32_t filterKey,
                             bool noiseFilterToo) noexcept;
-    int64_t clickSample (const VoiceParams& p) noexcept;
+    int64_t clickSample (const VoiceParams& p, const SharedTables& tables) noexcept;
 };

@@ -26,9 +26,8 @@ inline int32_t nonNegativePitch (int64_t pitch) noexcept
     return pitch < 0 ? 0 : static_cast<int32_t> (pitch > INT32_MAX ? INT32_MAX : pitch);
 }
 
-inline int64_t Voice::noiseSample (const VoiceParams& p, int32_t noiseKey, int64_t raw) noexcept
+inline int64_t Voice::noiseSample (const VoiceParams& p, const SharedTables& tables, int32_t noiseKey, int64_t raw) noexcept
 {
-    const SharedTables& tables = sharedTables();
     switch (p.noiseType)
     {
         case kNoiseWhite:
@@ -143,7 +142,7 @@ inline void Voice::updateFilterCoefs (const VoiceParams& p, const int32_t* pitch
     }
 }
 
-inline int64_t Voice::clickSample (const VoiceParams& p) noexcept
+inline int64_t Voice::clickSample (const VoiceParams& p, const SharedTables& tables) noexcept
 {
     switch (p.clickType)
     {
@@ -163,7 +162,7 @@ inline int64_t Voice::clickSample (const VoiceParams& p) noexcept
         default:
         {
             // Blip: a sine chirp from four times the click tone down to it as the click decays.
-            const int32_t s = sine (sharedTables().sine, clickPhase);
+            const int32_t s = sine (tables.sine, clickPhase);
             const uint64_t sweep = (static_cast<uint64_t> (p.clickIncrement) * static_cast<uint64_t> (clickEnv) * 3u) >> 30;
             clickPhase += p.clickIncrement + static_cast<uint32_t> (sweep);
             return s;
