@@ -39,7 +39,8 @@ inline int32_t sawWave (const VoiceParams& p, uint32_t x, uint32_t inc) noexcept
     return static_cast<int32_t> (2 * ((m * l) >> 24));
 }
 
-inline int32_t oscillator (const VoiceParams& p, const int32_t* sineTable, uint32_t x, uint32_t inc) noexcept
+// Always inlined: it sits in the innermost loop, called for the tone and the skin.
+[[gnu::always_inline]] inline int32_t oscillator (const VoiceParams& p, const int32_t* sineTable, uint32_t x, uint32_t inc) noexcept
 {
     switch (p.wave)
     {
