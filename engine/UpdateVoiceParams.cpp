@@ -68,8 +68,9 @@ void SynthEngine::updateVoiceParams() noexcept
     p.shape = truncToInt32 (m * kTwo24);
     p.sdsGain = truncToInt32 ((2.4 * m + 0.8) * kTwo24);
     p.triPeak = std::max<uint32_t> (1, phaseOf ((0.49 * m + 0.5) * 4294967295.0));
-    p.triUpScale = static_cast<uint64_t> (72057594037927936.0 / p.triPeak);
-    p.triDownScale = static_cast<uint64_t> (72057594037927936.0 / (kTwo32 - p.triPeak));
+    // Exact integer quotients: a double division could round up across an integer.
+    p.triUpScale = (uint64_t { 1 } << 56) / p.triPeak;
+    p.triDownScale = (uint64_t { 1 } << 56) / ((uint64_t { 1 } << 32) - p.triPeak);
     p.pulseWidth = phaseOf ((0.5 - 0.45 * m) * 4294967295.0);
     p.stepCount = std::max (4, truncToInt32 (32.0 - 28.0 * m)) & ~1;
     p.sineFold = phaseOf (0.35 * m * kTwo32);
@@ -101,7 +102,7 @@ void SynthEngine::updateVoiceParams() noexcept
     p.noiseLevel = truncToInt32 (percent (kNoiseLevel) * 2.0 * kTwo24);
     p.noiseFilter = truncToInt32 (value (kNoiseFilter));
     p.noisePitch = pitchOf (value (kNoiseCutoff)) + (dest == 2 ? truncToInt32 (4.0 * e * 65536.0) : 0)
-                   + truncToInt32 (wheelBend / 12.0 * 65536.0 * percent (kNoiseTrack));
+                   + truncToInt32 (wheelBend / 12.0 * 65536.0 * value (kNoiseTrack) / 100.0);
     p.noiseReso = truncToInt32 (percent (kNoiseReso) * kTwo24);
     p.sweepDepth = truncToInt32 (value (kNoiseSweep) * 65536.0);
     p.sweepDecay = decayOf (value (kNoiseSwTime), fs);

@@ -1,6 +1,13 @@
 #include "Voice.h"
 
-void Voice::start (const VoiceParams&, int midiNote, int midiVelocity, const uint32_t (&seeds)[kSeedCount]) noexcept
+#include "Oscillator.h"
+#include "VoiceEnvelopes.h"
+#include "VoiceNoise.h"
+#include "VoiceShaping.h"
+
+#include <algorithm>
+
+void Voice::start (const VoiceParams& p, int midiNote, int midiVelocity, const uint32_t (&seeds)[kSeedCount]) noexcept
 {
     active = true;
     fading = false;
@@ -10,28 +17,229 @@ void Voice::start (const VoiceParams&, int midiNote, int midiVelocity, const uin
     keyOffset = midiNote - 60;
     fadeGain = 32768;
     age = 0;
+
+    tonePhase = skinPhase = overtonePhase = 0;
+    clickPhase = 0;
+    digitalPhase = epromPhase = 0;
+    for (int j = 0; j < kMetalPartials; ++j)
+        metalPhases[j] = seeds[j]; // random phases keep the metallic partials from starting in step
     rng = seeds[6];
+
+    lfsr = 0x7FFF;
+    pink[0] = pink[1] = pink[2] = 0;
+    clickNoiseLow = 0;
+    noiseFilterState[0] = noiseFilterState[1] = SvfState {};
+    coefCountdown = 0;
+
+    bendLin = bendExp = kUnityQ30;
+    clickEnv = kUnityQ30;
+    sweepEnv = kUnityQ30;
+    noiseStage = 0;
+    noiseEnv = 0;
+
+    hitsLeft = p.multiCount - 1;
+    hitCountdown = hitInterval (p, seeds[6]);
+    lastHit = p.multiCount == 1;
+
+    ampStage = 0;
+    ampLin = ampExp = ampSlow = 0;
+    holdCount = p.holdSamples;
+    releasing = false;
+
+    filterEnv = kUnityQ30;
+    filterState = SvfState {};
+
+    ratePhase = 0;
+    rateHold = 0;
+    vintageLow = 0;
+    dcIn = dcOut = 0;
+
     toneMax = clickMax = noiseMax = outMax = 0;
     ampOut = noiseOut = 0;
 }
 
-void Voice::render (const VoiceParams&, const int32_t*, int32_t*, int32_t*, int count) noexcept
+void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_t* left, int32_t* right, int count) noexcept
 {
-    // Silent until the sources are built; a choked voice still fades out and ends.
-    if (fading)
-    {
-        const int64_t gain = static_cast<int64_t> (fadeGain) - static_cast<int64_t> (fadeStep) * count;
-        fadeGain = gain > 0 ? static_cast<int32_t> (gain) : 0;
-        if (fadeGain == 0)
+    // A local copy of the settings: the compiler can then keep them in registers,
+    // since nothing written in the loop can alias them.
+    const VoiceParams p = params;
+    const SharedTables& tables = sharedTables();
+
+    // Per-call set-up: key tracking, velocity scaling of bend, click and level.
+    const int64_t keyOct = (int64_t { keyOffset } * 65536) / 12;
+    const int64_t tonePitch = p.basePitch + ((p.keyTrack * keyOct) >> 16);
+    const int32_t noiseKey = static_cast<int32_t> ((p.noiseTrack * keyOct) >> 16);
+    const int32_t filterKey = static_cast<int32_t> ((p.filterTrack * keyOct) >> 16);
+    const int64_t velocityLoss = 32768 - velocity;
+    const int64_t bendAmount = ((32768 - ((velocityLoss * p.bendVelocity) >> 15)) * p.bendDepth) >> 15;
+    const int64_t clickAmount = (int64_t { p.clickLevel } * velocity) >> 15;
+    const int64_t voiceGain = (int64_t { p.levelGain } * (32768 - ((p.ampVelocity * velocityLoss) >> 15))) >> 15;
+
+    const bool ringNoise = p.noiseType >= kNoiseRing;
+    const bool toneRuns = p.toneLevel > 0 || ringNoise;
+    const bool filterOn = p.filterType != kFilterOff;
+
+    // The samples are gathered in a small local buffer and added to the buses
+    // afterwards, so the loop's stores never alias the voice's own state.
+    constexpr int kChunk = 64;
+    int64_t chunkLeft[kChunk], chunkRight[kChunk];
+    int chunkFill = 0, chunkStart = 0;
+    bool ended = false;
+    auto flushChunk = [&] {
+        for (int i = 0; i < chunkFill; ++i)
         {
-            active = false;
-            return;
+            addToBus (left[chunkStart + i], chunkLeft[i]);
+            addToBus (right[chunkStart + i], chunkRight[i]);
         }
+        chunkStart += chunkFill;
+        chunkFill = 0;
+    };
+
+    for (int n = 0; n < count && ! ended; ++n)
+    {
+        if (chunkFill == kChunk)
+            flushChunk();
+
+        stepMultiHit (p);
+
+        // Source envelopes.
+        bendLin = bendLin > p.bendStep ? bendLin - p.bendStep : 0;
+        bendExp = decayQ30 (bendExp, p.bendDecay);
+        const int64_t bendEnv = (int64_t { bendLin } * (32768 - p.bendCurve) + int64_t { bendExp } * p.bendCurve) >> 15;
+        clickEnv = decayQ30 (clickEnv, p.clickDecay);
+        sweepEnv = decayQ30 (sweepEnv, p.sweepDecay);
+        filterEnv = decayQ30 (filterEnv, p.filterEnvDecay);
+
+        // "Gate" releases at the first sample after the note-off (checked every
+        // sample, so a repeat that cleared the release cannot depend on block size).
+        if (released && p.gateMode && ! releasing)
+            releasing = true;
+        const int64_t ampEnv = stepAmpEnvelope (p);
+        const int64_t noiseEnvNow = stepNoiseEnvelope (p);
+
+        // Tone.
+        int64_t sum = 0;
+        int64_t raw = 0;
+        if (toneRuns)
+        {
+            const int64_t pitch = tonePitch + ((bendEnv * bendAmount) >> 30);
+            const uint32_t inc = pitchToIncrement (tables.exp2, nonNegativePitch (pitch), p.pitchIncrementBase);
+
+            int64_t pm = 0;
+            if (p.overtoneDepth > 0)
+            {
+                // The overtone bends the tone's phase, its depth following the amplitude envelope.
+                pm = ((static_cast<int64_t> ((uint64_t { p.overtoneDepth } * static_cast<uint64_t> (ampEnv)) >> 30))
+                      * sine (tables.sine, overtonePhase)) >> 24;
+                overtonePhase += static_cast<uint32_t> ((int64_t { inc } * p.overtoneRatio) >> 16);
+            }
+
+            raw = oscillator (p, tables.sine, tonePhase + static_cast<uint32_t> (pm), inc);
+            if (p.skinLevel > 0)
+            {
+                const uint32_t skinInc = limitIncrement ((static_cast<uint64_t> (p.skinRatio) * inc) >> 16);
+                raw += (int64_t { p.skinLevel } * oscillator (p, tables.sine, skinPhase, skinInc)) >> 24;
+                skinPhase += skinInc;
+            }
+            tonePhase += inc;
+
+            const int64_t toneOut = (((p.toneLevel * raw) >> 24) * ampEnv) >> 30;
+            sum = toneOut;
+            if (monitored)
+                trackPeak (toneMax, toneOut);
+        }
+
+        // Noise with its filter; the shared countdown renews both filters' coefficients every 8 samples.
+        bool noiseRan = false;
+        if (p.noiseLevel > 0 && noiseEnvNow > 0)
+        {
+            noiseRan = true;
+            const int64_t x = noiseSample (p, tables, noiseKey, raw);
+            const int32_t previous = coefCountdown--;
+            if (previous <= 0)
+            {
+                coefCountdown = 7;
+                updateFilterCoefs (p, pitchTable, noiseKey, filterKey, true);
+            }
+            const int64_t noise = (((p.noiseLevel * filterNoise (p, x)) >> 24) * noiseEnvNow) >> 30;
+            sum += noise;
+            if (monitored)
+                trackPeak (noiseMax, noise);
+        }
+
+        // Voice filter on tone and noise.
+        if (filterOn)
+        {
+            if (! noiseRan)
+            {
+                if (coefCountdown <= 0)
+                {
+                    updateFilterCoefs (p, pitchTable, noiseKey, filterKey, false);
+                    coefCountdown = 7;
+                }
+                else
+                {
+                    --coefCountdown;
+                }
+            }
+            if (p.filterType == kFilterLp)
+                sum = svfLowPass (filterCoefs, filterState, sum);
+            else if (p.filterType == kFilterBp)
+                sum = svfStep (filterCoefs, filterState, sum).band;
+            else
+                sum = svfStep (filterCoefs, filterState, sum).high;
+        }
+
+        // Click, after the filter so that it keeps its snap.
+        if (clickAmount > 0 && clickEnv > 4096)
+        {
+            const int64_t click = (((clickAmount * clickSample (p, tables)) >> 24) * clickEnv) >> 30;
+            sum += click;
+            if (monitored)
+                trackPeak (clickMax, click);
+        }
+
+        if (p.driveOn)
+            sum = drive (p, sum);
+        if (p.bitShift > 0)
+            sum = reduceBits (p, sum);
+        if (p.rateIncrement != 0)
+            sum = reduceRate (p, sum);
+        sum = applyEngineMode (p, sum);
+        const int64_t y = blockDc (sum);
+
+        int64_t out = (y * voiceGain) >> 15;
+        if (monitored)
+            trackPeak (outMax, out);
+
+        if (fading)
+        {
+            // A choked voice fades over 4 ms so that it does not click.
+            fadeGain -= fadeStep;
+            if (fadeGain <= 0)
+            {
+                ended = true; // this sample is not added
+                break;
+            }
+            out = (out * fadeGain) >> 15;
+        }
+
+        chunkLeft[chunkFill] = (out * p.panLeft) >> 15;
+        chunkRight[chunkFill] = (out * p.panRight) >> 15;
+        ++chunkFill;
+
+        // Everything has died away: the voice ends after this sample.
+        ended = ampStage == 4 && noiseStage == 4 && hitsLeft == 0 && clickEnv <= 65535;
     }
-    age += static_cast<uint32_t> (count);
+    flushChunk();
+
+    if (ended)
+        active = false;
+    else
+        age += static_cast<uint32_t> (count);
 }
 
-int32_t Voice::bendEnvelope() const noexcept { return 0; }
-int32_t Voice::sweepEnvelope() const noexcept { return 0; }
-int32_t Voice::filterEnvelope() const noexcept { return 0; }
-int32_t Voice::clickEnvelope() const noexcept { return 0; }
+int32_t Voice::bendEnvelope() const noexcept { return std::max (bendLin, bendExp); }
+int32_t Voice::sweepEnvelope() const noexcept { return sweepEnv; }
+int32_t Voice::filterEnvelope() const noexcept { return filterEnv; }
+int32_t Voice::clickEnvelope() const noexcept { return clickEnv; }

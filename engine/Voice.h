@@ -1,14 +1,20 @@
 #pragma once
 
+#include "StateVariableFilter.h"
+#include "Tables.h"
 #include "VoiceParams.h"
 
 #include <cstdint>
 
 // One of the engine's 24 drum voices. The allocation fields are driven by
 // SynthEngine; the source and shaping fields by the voice's own rendering.
+// Samples inside the voice are Q24, envelopes Q30, gains Q15, phases unsigned
+// 32-bit. The voice sum and the shaping memories are kept in 64 bits so that
+// extreme settings saturate at the bus instead of overflowing on the way.
 struct Voice
 {
     static constexpr int kSeedCount = 7;
+    static constexpr int kMetalPartials = 6;
 
     // allocation
     int32_t note = -1;
@@ -22,6 +28,54 @@ struct Voice
     int32_t fadeGain = 32768;
     int32_t fadeStep = 1;
     uint32_t rng = 0;
+
+    // oscillators
+    uint32_t tonePhase = 0, skinPhase = 0, overtonePhase = 0;
+    uint32_t clickPhase = 0;
+    uint32_t digitalPhase = 0, epromPhase = 0;
+    uint32_t metalPhases[kMetalPartials] {};
+
+    // noise generators
+    uint32_t lfsr = 0x7FFF;
+    int32_t digitalHold = 0; // kept across notes: a reused slot starts from its last value
+    int32_t pink[3] {};
+    int32_t clickNoiseLow = 0;
+
+    // noise filter (two stages for LP24); coefficients persist across notes
+    SvfState noiseFilterState[2];
+    SvfCoefs noiseFilterCoefs[2];
+    int32_t coefCountdown = 0;
+
+    // source envelopes, Q30
+    int32_t bendLin = 0, bendExp = 0;
+    int32_t clickEnv = 0;
+    int32_t sweepEnv = 0;
+    int32_t noiseStage = 4; // 0 attack, 2 decay, 4 finished
+    int32_t noiseEnv = 0;
+
+    // multi-hit
+    int32_t hitsLeft = 0;
+    int32_t hitCountdown = 0;
+    bool lastHit = true;
+
+    // amplitude envelope
+    int32_t ampStage = 4; // 0 attack, 1 hold, 2 decay, 3 release, 4 finished
+    int32_t ampLin = 0, ampExp = 0, ampSlow = 0;
+    int32_t holdCount = 0;
+    bool releasing = false;
+
+    // voice filter
+    int32_t filterEnv = 0;
+    SvfState filterState;
+    SvfCoefs filterCoefs;
+
+    // shaping memories
+    uint32_t ratePhase = 0;
+    int64_t rateHold = 0;
+    int64_t vintageLow = 0;
+    int32_t lofiCount = 0; // the Lo-Fi sample-and-hold is kept across notes
+    int64_t lofiHold = 0;
+    int64_t dcIn = 0, dcOut = 0;
 
     // monitor
     int32_t toneMax = 0, clickMax = 0, noiseMax = 0, outMax = 0;
@@ -38,4 +92,28 @@ struct Voice
     int32_t sweepEnvelope() const noexcept;
     int32_t filterEnvelope() const noexcept;
     int32_t clickEnvelope() const noexcept;
+
+    // Per-sample stages, in the order the rendering loop calls them.
+    void stepMultiHit (const VoiceParams& p) noexcept;
+    int32_t stepAmpEnvelope (const VoiceParams& p) noexcept;
+    int32_t stepNoiseEnvelope (const VoiceParams& p) noexcept;
+
+    // Shaping stages after the sources; each takes and returns the voice sum.
+    int64_t drive (const VoiceParams& p, int64_t sum) const noexcept;
+    static int64_t reduceBits (const VoiceParams& p, int64_t sum) noexcept;
+    int64_t reduceRate (const VoiceParams& p, int64_t sum) noexcept;
+    int64_t applyEngineMode (const VoiceParams& p, int64_t sum) noexcept;
+    int64_t blockDc (int64_t sum) noexcept;
+
+private:
+    // Multi-hit interval: the spacing varied by a random r in -16384..16383 and the spread.
+    static int32_t hitInterval (const VoiceParams& p, uint32_t random) noexcept;
+    void restartForRepeat (const VoiceParams& p) noexcept;
+    int32_t ampRelease (const VoiceParams& p) noexcept;
+    int32_t ampDecayMix (const VoiceParams& p) const noexcept;
+    int64_t noiseSample (const VoiceParams& p, const SharedTables& tables, int32_t noiseKey, int64_t raw) noexcept;
+    int64_t filterNoise (const VoiceParams& p, int64_t x) noexcept;
+    void updateFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey, int32_t filterKey,
+                            bool noiseFilterToo) noexcept;
+    int64_t clickSample (const VoiceParams& p, const SharedTables& tables) noexcept;
 };

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "VoiceMath.h"
+#include "VoiceParams.h"
+
+#include <cstdint>
+
+// The tone oscillator's six waves, Q24 (+-2^24). The tone and the skin layer
+// share it; shape moves every wave from its plain form to its most extreme.
+
+enum ToneWave : int32_t { kWaveSine = 0, kWaveTriangle, kWaveSdsTri, kWaveSaw, kWavePulse, kWaveStepped };
+
+// Cubic soft clipper for a Q24 value already scaled by its drive: unity small-signal
+// gain for the 2/3-scaled input, reaching exactly full scale at +-1.0.
+inline int64_t softSaturate (int64_t y) noexcept
+{
+    if (y > kUnityQ24 - 1)
+        return kUnityQ24;
+    if (y < -(kUnityQ24 - 1))
+        return -kUnityQ24;
+    return (3 * y - ((y * ((y * y) >> 24)) >> 24)) >> 1;
+}
+
+// Saw that falls from +1 to -1 over the cycle; with shape it becomes a hard-synced
+// inner saw (1 to 4 times faster) under a ramp that decays over each cycle.
+inline int32_t sawWave (const VoiceParams& p, uint32_t x, uint32_t inc) noexcept
+{
+    if (p.shape == 0)
+        return (static_cast<int32_t> (x - kHalfCycle) >> 7) - polyBlep (x, inc);
+
+    const uint64_t g = static_cast<uint64_t> (kUnityQ24) + 3u * static_cast<uint64_t> (p.shape);
+    const uint32_t h = static_cast<uint32_t> ((static_cast<uint64_t> (x) * g) >> 24);
+    int64_t l = static_cast<int32_t> (h - kHalfCycle) >> 7;
+    const int64_t m = kUnityQ24 - static_cast<int64_t> (x >> 8);
+    const bool outerEdge = x < inc || (0x100000000ull - x) < inc;
+    if (outerEdge)
+        return static_cast<int32_t> (2 * (((m * l) >> 24) - polyBlep (x, inc) / 2));
+    l -= polyBlep (h, limitIncrement ((static_cast<uint64_t> (inc) * g) >> 24));
+    return static_cast<int32_t> (2 * ((m * l) >> 24));
+}
+
+// Always inlined: it sits in the innermost loop, called for the tone and the skin.
+[[gnu::always_inline]] inline int32_t oscillator (const VoiceParams& p, const int32_t* sineTable, uint32_t x, uint32_t inc) noexcept
+{
+    switch (p.wave)
+    {
+        case kWaveSine:
+        {
+            const int32_t s = sine (sineTable, x);
+            if (p.sineFold == 0)
+                return s;
+            // The sine modulates its own phase: the fold grows with shape.
+            return sine (sineTable, x + static_cast<uint32_t> ((static_cast<int64_t> (s) * p.sineFold) >> 24));
+        }
+        case kWaveTriangle:
+        {
+            const uint32_t a = x + (p.triPeak >> 1);
+            if (a < p.triPeak)
+                return static_cast<int32_t> (((a * p.triUpScale) >> 32) * 2) - kUnityQ24;
+            const int64_t fall = static_cast<int64_t> ((static_cast<uint64_t> (a - p.triPeak) * p.triDownScale) >> 32);
+            return static_cast<int32_t> (((1 << 23) - fall) * 2);
+        }
+        case kWaveSdsTri:
+        {
+            const int32_t a = static_cast<int32_t> (x + 0x40000000u);
+            const int64_t t = ((a ^ (a >> 31)) >> 6) - kUnityQ24;
+            return static_cast<int32_t> (softSaturate ((t * p.sdsGain) >> 24));
+        }
+        case kWaveSaw:
+            return sawWave (p, x, inc);
+        case kWavePulse:
+        {
+            const int32_t level = x < p.pulseWidth ? kUnityQ24 : -kUnityQ24;
+            return level + polyBlep (x, inc) - polyBlep (x - p.pulseWidth, inc);
+        }
+        default:
+        {
+            // Stepped: the sine quantised to stepCount levels per cycle; negative
+            // half-waves land half a step lower than positive ones.
+            const int64_t s = sine (sineTable, x);
+            const int64_t n = p.stepCount / 2;
+            const int64_t q = (s * n + (1 << 23) - (s < 0 ? kUnityQ24 : 0)) >> 24;
+            return static_cast<int32_t> (q * (kUnityQ24 / n));
+        }
+    }
+}

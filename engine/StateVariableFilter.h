@@ -1,0 +1,72 @@
+#pragma once
+
+#include "FixedPoint.h"
+
+#include <cstdint>
+
+// Two-pole state-variable filter in the trapezoidal (topology-preserving) form,
+// Q24 coefficients. Used for the noise filter and the voice filter.
+
+struct SvfCoefs
+{
+    int32_t a1 = 0, a2 = 0, a3 = 0, k = 0;
+};
+
+struct SvfState
+{
+    int32_t ic1 = 0, ic2 = 0;
+};
+
+struct SvfOutputs
+{
+    int64_t low, band, high;
+};
+
+constexpr int kPitchTableLast = 768;
+
+// Coefficients from a Q16 pitch and a Q24 resonance (0 = damping 2, 1.0 = 0.04).
+// The pitch table holds tan(pi f / fs) in 1/64-octave steps; pitches outside
+// its 12 octaves read its first or last entry.
+inline SvfCoefs svfCoefficients (const int32_t* pitchTable, int64_t pitch, int32_t resonance) noexcept
+{
+    const int64_t i = pitch >> 10;
+    int64_t g;
+    if (i < 0)
+        g = pitchTable[0];
+    else if (i > kPitchTableLast - 1)
+        g = pitchTable[kPitchTableLast];
+    else
+        g = pitchTable[i] + (((static_cast<int64_t> (pitchTable[i + 1]) - pitchTable[i]) * (pitch & 1023)) >> 10);
+
+    SvfCoefs c;
+    const int64_t k = (int64_t { 1 } << 25) - ((static_cast<int64_t> (resonance) * 32883343) >> 24);
+    const int64_t a1 = (int64_t { 1 } << 48) / ((((k + g) * g) >> 24) + kUnityQ24);
+    const int64_t a2 = (g * a1) >> 24;
+    c.a1 = static_cast<int32_t> (a1);
+    c.a2 = static_cast<int32_t> (a2);
+    c.a3 = static_cast<int32_t> ((g * a2) >> 24);
+    c.k = static_cast<int32_t> (k);
+    return c;
+}
+
+inline SvfOutputs svfStep (const SvfCoefs& c, SvfState& s, int64_t x) noexcept
+{
+    const int64_t d = x - s.ic2;
+    const int64_t band = (static_cast<int64_t> (c.a1) * s.ic1 + c.a2 * d) >> 24;
+    const int64_t low = s.ic2 + ((static_cast<int64_t> (c.a2) * s.ic1 + c.a3 * d) >> 24);
+    s.ic1 = clampSample (2 * band - s.ic1);
+    s.ic2 = clampSample (2 * low - s.ic2);
+    const int64_t scaledBand = (static_cast<int64_t> (c.k) * band) >> 24;
+    return { low, scaledBand, clampSample (x - scaledBand - low) };
+}
+
+// Only the wanted output, so the compiler can drop the others.
+inline int64_t svfLowPass (const SvfCoefs& c, SvfState& s, int64_t x) noexcept
+{
+    const int64_t d = x - s.ic2;
+    const int64_t band = (static_cast<int64_t> (c.a1) * s.ic1 + c.a2 * d) >> 24;
+    const int64_t low = s.ic2 + ((static_cast<int64_t> (c.a2) * s.ic1 + c.a3 * d) >> 24);
+    s.ic1 = clampSample (2 * band - s.ic1);
+    s.ic2 = clampSample (2 * low - s.ic2);
+    return low;
+}

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "Voice.h"
+#include "VoiceMath.h"
+
+// The voice's envelopes and the multi-hit scheduler (per-sample, inlined into
+// the rendering loop).
+
+constexpr int32_t kEnvelopeFloor = 1999; // about -115 dB: treated as silence
+
+inline int32_t decayQ30 (int32_t value, int32_t multiplier) noexcept
+{
+    return static_cast<int32_t> ((static_cast<int64_t> (value) * multiplier) >> 30);
+}
+
+// A linear attack step, formed in 64 bits: a repeat may restart an attack at
+// full level with a full-scale step.
+inline int64_t attackStep (int32_t value, int32_t step) noexcept
+{
+    return static_cast<int64_t> (value) + step;
+}
+
+inline int32_t Voice::hitInterval (const VoiceParams& p, uint32_t random) noexcept
+{
+    const int64_t r = static_cast<int64_t> (random >> 17) - 16384;
+    const int64_t spread = (((r * p.multiSpacing) >> 15) * p.multiSpread) >> 15;
+    const int64_t interval = p.multiSpacing + spread;
+    return interval < 1 ? 1 : static_cast<int32_t> (interval > INT32_MAX ? INT32_MAX : interval);
+}
+
+inline void Voice::restartForRepeat (const VoiceParams& p) noexcept
+{
+    --hitsLeft;
+    noiseStage = 0; // the new attack continues from the current noise level
+
+    rng = xorshift (rng);
+    hitCountdown = hitInterval (p, rng);
+    lastHit = hitsLeft == 0;
+
+    if (p.multiAll)
+    {
+        // The whole voice strikes again; the oscillators keep their phases.
+        holdCount = p.holdSamples;
+        releasing = false;
+        clickEnv = kUnityQ30;
+        sweepEnv = kUnityQ30;
+        filterEnv = kUnityQ30;
+        ampStage = 0;
+        bendLin = kUnityQ30;
+        bendExp = kUnityQ30;
+    }
+    else
+    {
+        sweepEnv = kUnityQ30;
+    }
+}
+
+inline void Voice::stepMultiHit (const VoiceParams& p) noexcept
+{
+    if (hitsLeft > 0 && --hitCountdown <= 0)
+        restartForRepeat (p);
+}
+
+// The decay's blend of its linear, exponential and half-speed exponential parts.
+inline int32_t Voice::ampDecayMix (const VoiceParams& p) const noexcept
+{
+    const int64_t c = p.ampCurve;
+    if (c <= 16384)
+        return static_cast<int32_t> ((static_cast<int64_t> (ampExp) * (2 * c) + static_cast<int64_t> (ampLin) * (32768 - 2 * c)) >> 15);
+    const int64_t c2 = 2 * c - 32768;
+    const int64_t slowSquared = (static_cast<int64_t> (ampSlow) * ampSlow) >> 30;
+    return static_cast<int32_t> ((slowSquared * c2 + static_cast<int64_t> (ampExp) * (32768 - c2)) >> 15);
+}
+
+inline int32_t Voice::ampRelease (const VoiceParams& p) noexcept
+{
+    if (ampStage <= 2)
+    {
+        // The release starts from wherever the envelope is now.
+        const int32_t level = ampStage == 0 ? ampLin : ampDecayMix (p);
+        ampLin = level;
+        ampSlow = level;
+        ampStage = 3;
+        ampExp = decayQ30 (level, p.ampRelease);
+    }
+    else if (ampStage == 3)
+    {
+        ampExp = decayQ30 (ampExp, p.ampRelease);
+    }
+
+    if (ampStage != 3)
+        return 0;
+    if (ampExp <= kEnvelopeFloor)
+    {
+        ampStage = 4;
+        return 0;
+    }
+    return ampExp;
+}
+
+inline int32_t Voice::stepAmpEnvelope (const VoiceParams& p) noexcept
+{
+    int32_t env = 0;
+    if (releasing)
+    {
+        env = ampRelease (p);
+    }
+    else
+    {
+        switch (ampStage)
+        {
+            case 0:
+            {
+                const int64_t next = attackStep (ampLin, p.ampAttackStep);
+                if (next > kUnityQ30 - 1)
+                {
+                    ampLin = kUnityQ30;
+                    ampStage = holdCount > 0 ? 1 : 2;
+                }
+                else
+                {
+                    ampLin = static_cast<int32_t> (next);
+                }
+                ampExp = ampLin;
+                ampSlow = ampLin;
+                env = ampLin;
+                break;
+            }
+            case 1:
+                if (--holdCount <= 0)
+                    ampStage = 2;
+                env = kUnityQ30;
+                break;
+            case 2:
+                ampExp = decayQ30 (ampExp, p.ampDecay);
+                ampSlow = decayQ30 (ampSlow, p.ampDecaySlow);
+                ampLin = ampLin > p.ampDecayStep ? ampLin - p.ampDecayStep : 0;
+                env = ampDecayMix (p);
+                if (env <= kEnvelopeFloor)
+                {
+                    ampStage = 4;
+                    env = 0;
+                }
+                break;
+            case 3:
+                // Only reached when an "All" repeat cleared a running release.
+                ampExp = decayQ30 (ampExp, p.ampRelease);
+                env = ampExp;
+                if (env <= kEnvelopeFloor)
+                {
+                    ampStage = 4;
+                    env = 0;
+                }
+                break;
+            default:
+                env = 0;
+                break;
+        }
+    }
+    ampOut = env;
+    return env;
+}
+
+inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
+{
+    int32_t env = 0;
+    if (noiseStage == 0)
+    {
+        const int64_t next = attackStep (noiseEnv, p.noiseAttackStep);
+        if (next > kUnityQ30 - 1)
+        {
+            noiseEnv = kUnityQ30;
+            noiseStage = 2;
+        }
+        else
+        {
+            noiseEnv = static_cast<int32_t> (next);
+        }
+        env = noiseEnv;
+    }
+    else if (noiseStage == 2)
+    {
+        // Earlier hits of a burst die faster than the last one.
+        noiseEnv = decayQ30 (noiseEnv, lastHit ? p.noiseDecay : p.burstDecay);
+        if (releasing)
+            noiseEnv = decayQ30 (noiseEnv, p.ampRelease);
+        if (noiseEnv <= kEnvelopeFloor)
+        {
+            noiseEnv = 0;
+            if (lastHit)
+                noiseStage = 4;
+        }
+        env = noiseEnv;
+    }
+    noiseOut = env;
+    return env;
+}

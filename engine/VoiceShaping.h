@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Oscillator.h"
+#include "Voice.h"
+
+// The shaping stages after the sources: drive, bit and rate reduction, the
+// engine mode's character and the DC blocker. All run at the internal rate.
+
+enum EngineMode : int32_t { kModeClean = 0, kModeVintage = 1, kModeLoFi = 2 };
+
+inline int64_t Voice::drive (const VoiceParams& p, int64_t sum) const noexcept
+{
+    return softSaturate ((sum * p.driveGain) >> 24);
+}
+
+// Clears the low bitShift bits (an arithmetic shift right and back left).
+inline int64_t Voice::reduceBits (const VoiceParams& p, int64_t sum) noexcept
+{
+    return sum & ~((int64_t { 1 } << p.bitShift) - 1);
+}
+
+inline int64_t Voice::reduceRate (const VoiceParams& p, int64_t sum) noexcept
+{
+    const uint32_t before = ratePhase;
+    ratePhase += p.rateIncrement;
+    if (ratePhase < before)
+        rateHold = sum;
+    return rateHold;
+}
+
+inline int64_t Voice::applyEngineMode (const VoiceParams& p, int64_t sum) noexcept
+{
+    if (p.engineMode == kModeVintage)
+    {
+        // 12 fractional bits, then a gentle one-pole low-pass like an old converter.
+        vintageLow += (((sum & ~int64_t { 0xFFF }) - vintageLow) * p.modeSmoothCoef) >> 15;
+        return vintageLow;
+    }
+    if (p.engineMode == kModeLoFi)
+    {
+        // 8 fractional bits held at about 22 kHz; the hold survives into the slot's next note.
+        if (--lofiCount > 0)
+            return lofiHold;
+        lofiHold = sum & ~int64_t { 0xFFFF };
+        lofiCount = p.modeHoldSamples;
+        return lofiHold;
+    }
+    return sum;
+}
+
+inline int64_t Voice::blockDc (int64_t sum) noexcept
+{
+    const int64_t y = sum - dcIn + ((dcOut * 32745) >> 15);
+    dcIn = sum;
+    dcOut = y;
+    return y;
+}
