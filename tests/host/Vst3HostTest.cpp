@@ -4,6 +4,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <iostream>
 
 namespace
@@ -23,6 +25,27 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate = 48000, int 
     auto instance = format.createInstanceFromDescription (describePlugin(), rate, block, error);
     EXPECT_TRUE (error.isEmpty()) << error;
     return instance;
+}
+
+// A parameter's value as the plug-in wrote it in its own state, unwrapped from
+// the hosting layer's document (which carries it base64-encoded).
+double storedValue (const juce::MemoryBlock& hostState, const char* id)
+{
+    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    if (hostXml == nullptr)
+        return -1.0;
+    auto* component = hostXml->getChildByName ("IComponent");
+    if (component == nullptr)
+        return -2.0;
+    juce::MemoryBlock ours;
+    ours.fromBase64Encoding (component->getAllSubText());
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (ours.getData(), static_cast<int> (ours.getSize()));
+    if (xml == nullptr)
+        return -3.0;
+    for (auto* param : xml->getChildIterator())
+        if (param->getStringAttribute ("id") == id)
+            return param->getDoubleAttribute ("value");
+    return -4.0;
 }
 
 juce::MidiBuffer hit()
@@ -131,12 +154,36 @@ TEST (Vst3Host, RendersAnyBlockSizeAtCommonRates)
     }
 }
 
+TEST (Vst3Host, ProgramListShowsTheFactoryPresetsAndAppliesThem)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_EQ (plugin->getNumPrograms(), 276);
+    EXPECT_EQ (plugin->getProgramName (0), "SDS-V KICK");
+    EXPECT_EQ (plugin->getProgramName (275), "FUNK BASS");
+    for (int i = 0; i < plugin->getNumPrograms(); ++i)
+        EXPECT_TRUE (plugin->getProgramName (i).isNotEmpty()) << i;
+
+    EXPECT_EQ (plugin->getParameters()[kTonePitch]->getCurrentValueAsText(), "40 Hz"); // first preset applied
+    plugin->setCurrentProgram (8); // "EURO KICK"
+    // The program change reaches the plug-in with the next processing call.
+    plugin->prepareToPlay (48000, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    plugin->processBlock (buffer, midi);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (plugin->getCurrentProgram(), 8);
+    // The plug-in's own state tells what it now plays.
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    EXPECT_NEAR (storedValue (state, "tonePitch"), 34.0, 1e-3);
+    EXPECT_NEAR (storedValue (state, "toneShape"), 10.0, 1e-3);
+}
+
 TEST (Vst3Host, StateAndProgramsSurviveTheWrapper)
 {
     auto source = loadPlugin();
     ASSERT_NE (source, nullptr);
-    for (int i = 0; i < source->getNumPrograms(); ++i)
-        EXPECT_TRUE (source->getProgramName (i).isNotEmpty()) << i;
 
     juce::Random random (77);
     for (int i = 0; i < kNumParams; ++i)

@@ -1,0 +1,281 @@
+#include "PresetTestUtils.h"
+
+using PresetManagerTest = EmptyDataFolder;
+
+TEST_F (PresetManagerTest, FreshInstanceHasTheFactoryBankWithItsFirstPresetApplied)
+{
+    KavorexProcessor processor;
+    auto& pm = processor.presetManager;
+    ASSERT_EQ (pm.banks.size(), 1u);
+    EXPECT_EQ (pm.banks[0].name, "Factory");
+    EXPECT_TRUE (pm.banks[0].readOnly);
+    ASSERT_EQ (pm.banks[0].presets.size(), 276u);
+    EXPECT_EQ (pm.currentBank, 0);
+    EXPECT_EQ (pm.currentPreset, 0);
+    EXPECT_EQ (pm.getCurrentPresetName(), "SDS-V KICK");
+    EXPECT_EQ (pm.banks[0].presets.back().name, "FUNK BASS");
+    EXPECT_EQ (pm.banks[0].presets.back().category, "Synth");
+
+    EXPECT_NEAR (plain (processor, "tonePitch"), 40.0f, 1e-3f);
+    EXPECT_EQ (plain (processor, "revOn"), 0.0f);
+    EXPECT_EQ (plain (processor, "toneWave"), 2.0f); // not overridden: its default
+    EXPECT_EQ (plain (processor, "limOn"), 1.0f);
+    EXPECT_NEAR (plain (processor, "limCeiling"), -0.3f, 1e-5f);
+}
+
+TEST_F (PresetManagerTest, PresetsNeverTouchTheMasterVolume)
+{
+    KavorexProcessor processor;
+    auto& pm = processor.presetManager;
+    setPlain (processor, "masterVol", -20.0f);
+    pm.loadPreset (5);
+    EXPECT_NEAR (plain (processor, "masterVol"), -20.0f, 1e-4f);
+    ASSERT_TRUE (pm.savePresetAs ("MINE", "Kick"));
+    const auto& saved = pm.banks[static_cast<size_t> (pm.currentBank)].presets.back();
+    EXPECT_EQ (saved.values.count ("masterVol"), 0u);
+    EXPECT_EQ (saved.values.size(), 97u);
+}
+
+TEST_F (PresetManagerTest, SaveAsFromTheFactoryBankCreatesTheUserBank)
+{
+    KavorexProcessor processor;
+    auto& pm = processor.presetManager;
+    setPlain (processor, "tonePitch", 77.0f);
+    ASSERT_TRUE (pm.savePresetAs ("SAME", "Tom"));
+    ASSERT_TRUE (pm.savePresetAs ("SAME", "Tom")); // a second preset of the same name stays
+
+    ASSERT_EQ (pm.banks.size(), 2u);
+    EXPECT_EQ (pm.currentBank, 1);
+    EXPECT_EQ (pm.banks[1].name, "User");
+    EXPECT_EQ (pm.banks[1].file, dataFile ("User.kvbank"));
+    EXPECT_EQ (pm.currentPreset, 1);
+    ASSERT_EQ (pm.banks[1].presets.size(), 2u);
+
+    Bank onDisk;
+    ASSERT_TRUE (readBankFile (dataFile ("User.kvbank"), onDisk));
+    ASSERT_EQ (onDisk.presets.size(), 2u);
+    EXPECT_EQ (onDisk.presets[1].name, "SAME");
+    EXPECT_NEAR (onDisk.presets[1].values.at ("tonePitch"), 77.0f, 1e-3f);
+
+    EXPECT_EQ (KavorexProcessor().presetManager.banks.size(), 2u); // a new instance finds it
+}
+
+TEST_F (PresetManagerTest, EditingOperationsNeedAWritableCurrentPreset)
+{
+    KavorexProcessor processor;
+    auto& pm = processor.presetManager;
+    EXPECT_FALSE (pm.savePreset());
+    EXPECT_FALSE (pm.renamePreset ("X", "Kick"));
+    EXPECT_FALSE (pm.deletePreset());
+    EXPECT_FALSE (pm.deleteBank());
+    EXPECT_EQ (pm.banks[0].presets[0].name, "SDS-V KICK");
+
+    ASSERT_TRUE (pm.newBank ("Edit"));
+    EXPECT_EQ (pm.currentPreset, -1);
+    EXPECT_EQ (pm.getCurrentPresetName(), "INIT");
+    EXPECT_FALSE (pm.savePreset());
+    ASSERT_TRUE (pm.savePresetAs ("ONE", "Kick"));
+    setPlain (processor, "level", 12.0f);
+    ASSERT_TRUE (pm.savePreset());
+    ASSERT_TRUE (pm.renamePreset ("RENAMED", "Snare"));
+    EXPECT_NEAR (plain (processor, "level"), 12.0f, 1e-4f); // renaming applies nothing
+
+    Bank onDisk;
+    ASSERT_TRUE (readBankFile (dataFile ("Edit.kvbank"), onDisk));
+    EXPECT_EQ (onDisk.presets[0].name, "RENAMED");
+    EXPECT_EQ (onDisk.presets[0].category, "Snare");
+    EXPECT_NEAR (onDisk.presets[0].values.at ("level"), 12.0f, 1e-4f);
+}
+
+TEST_F (PresetManagerTest, DeletingTheLastAndTheOnlyPreset)
+{
+    writeBankFile (makeBank ("Three", { { "A", "Kick" }, { "B", "Kick" }, { "C", "Kick" } }), dataFile ("Three.kvbank"));
+    KavorexProcessor processor;
+    auto& pm = processor.presetManager;
+    pm.selectBank (1);
+    pm.loadPreset (2);
+    ASSERT_TRUE (pm.deletePreset());
+    EXPECT_EQ (pm.currentPreset, 1);
+    EXPECT_EQ (pm.getCurrentPresetName(), "B");
+    EXPECT_NEAR (plain (processor, "tonePitch"), 101.0f, 1e-3f); // B was applied
+
+    pm.loadPreset (0);
+    ASSERT_TRUE (pm.deletePreset());
+    ASSERT_TRUE (pm.deletePreset());
+    EXPECT_EQ (pm.currentPreset, -1);
+    setPlain (processor, "tonePitch", 300.0f);
+    EXPECT_FALSE (pm.deletePreset());
+    EXPECT_NEAR (plain (processor, "tonePitch"), 300.0f, 1e-2f);
+}
+
+TEST_F (PresetManagerTest, FilterAndStepping)
+{
+    writeBankFile (makeBank ("Kicks", { { "K1", "Kick" }, { "K2", "Kick" }, { "K3", "Kick" } }), dataFile ("Kicks.kvbank"));
+    KavorexProcessor processor;
+    auto& pm = processor.presetManager;
+
+    pm.filter = "Snare";
+    const auto snares = pm.getFilteredIndices();
+    ASSERT_EQ (snares.size(), 56u);
+    EXPECT_EQ (snares.front(), 77);
+    EXPECT_EQ (snares.back(), 132);
+
+    pm.selectBank (1); // no snares there: the filter falls back to "All"
+    EXPECT_EQ (pm.filter, "All");
+    EXPECT_EQ (pm.currentPreset, 0);
+
+    pm.stepPreset (-1);
+    EXPECT_EQ (pm.currentPreset, 2);
+    pm.stepPreset (+1);
+    EXPECT_EQ (pm.currentPreset, 0);
+
+    pm.initPreset();
+    EXPECT_EQ (pm.getCurrentPresetName(), "INIT");
+    EXPECT_EQ (pm.getCurrentPresetCategory(), "Kick");
+    EXPECT_NEAR (plain (processor, "tonePitch"), 120.0f, 1e-3f);
+    pm.stepPreset (+1);
+    EXPECT_EQ (pm.currentPreset, 1); // the second shown preset
+    pm.initPreset();
+    pm.stepPreset (-1);
+    EXPECT_EQ (pm.currentPreset, 2);
+
+    pm.loadPreset (99); // outside the bank: ignored
+    EXPECT_EQ (pm.currentPreset, 2);
+}
+
+TEST_F (PresetManagerTest, ImportNumbersTheCopyAndRescanPicksTheLaterFile)
+{
+    writeBankFile (makeBank ("User Bank", { { "OLD", "Kick" } }), dataFile ("User Bank.kvbank"));
+    const auto outside = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("import-me.kvbank");
+    writeBankFile (makeBank ("User Bank", { { "NEW", "Hat" } }), outside);
+
+    KavorexProcessor processor;
+    auto& pm = processor.presetManager;
+    ASSERT_TRUE (pm.importBank (outside));
+    ASSERT_EQ (pm.banks.size(), 3u);
+    EXPECT_EQ (pm.banks[2].file, dataFile ("User Bank2.kvbank"));
+    EXPECT_EQ (pm.banks[2].name, "User Bank");
+    EXPECT_EQ (pm.currentBank, 2);
+    EXPECT_EQ (pm.getCurrentPresetName(), "NEW");
+
+    outside.deleteFile();
+    pm.selectBank (0);
+    pm.selectBank (1);
+    pm.rescanBanks();
+    EXPECT_EQ (pm.currentBank, 2); // same name: the later file wins
+    EXPECT_EQ (pm.banks[2].presets[0].name, "NEW");
+}
+
+TEST_F (PresetManagerTest, ImportRefusesFilesThatAreNotBanks)
+{
+    KavorexProcessor processor;
+    auto& pm = processor.presetManager;
+    const auto junk = dataFile ("junk.txt");
+    junk.replaceWithText ("<html/>");
+    EXPECT_FALSE (pm.importBank (junk));
+    EXPECT_FALSE (pm.importBank (dataFile ("does-not-exist.kvbank")));
+    EXPECT_EQ (pm.banks.size(), 1u);
+
+    dataFile ("broken.kvbank").replaceWithText ("not xml");
+    pm.rescanBanks();
+    EXPECT_EQ (pm.banks.size(), 1u); // skipped without a message
+}
+
+TEST_F (PresetManagerTest, ExportAndReimportTheFactoryBank)
+{
+    KavorexProcessor processor;
+    auto& pm = processor.presetManager;
+    const auto exported = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("factory-export.kvbank");
+    ASSERT_TRUE (pm.exportBank (exported));
+    EXPECT_EQ (pm.banks.size(), 1u);
+    ASSERT_TRUE (pm.importBank (exported));
+    exported.deleteFile();
+    ASSERT_EQ (pm.banks.size(), 2u);
+    EXPECT_EQ (pm.banks[1].name, "Factory");
+    EXPECT_FALSE (pm.banks[1].readOnly);
+    ASSERT_EQ (pm.banks[1].presets.size(), 276u);
+    for (size_t i = 0; i < 276; ++i)
+        EXPECT_EQ (pm.banks[1].presets[i].values, pm.banks[0].presets[i].values) << i;
+
+    pm.selectBank (0);
+    pm.rescanBanks(); // "Factory" is remembered: the writable copy comes later and wins
+    EXPECT_EQ (pm.currentBank, 1);
+}
+
+TEST_F (PresetManagerTest, BankNamesNeverLeaveTheDataFolder)
+{
+    KavorexProcessor processor;
+    auto& pm = processor.presetManager;
+    for (const char* name : { "../../x", "a/b\\c", "/etc/passwd", "..", "" })
+    {
+        ASSERT_TRUE (pm.newBank (name)) << name;
+        const auto file = pm.banks.back().file;
+        EXPECT_EQ (file.getParentDirectory(), PresetManager::getDataFolder()) << name;
+        EXPECT_TRUE (file.existsAsFile()) << name;
+        EXPECT_EQ (pm.banks.back().name, juce::String (*name ? name : "User"));
+    }
+}
+
+TEST_F (PresetManagerTest, DeleteBankMovesItAwayAndSelectsTheFactoryBank)
+{
+    KavorexProcessor processor;
+    auto& pm = processor.presetManager;
+    ASSERT_TRUE (pm.newBank ("Gone"));
+    const auto file = pm.banks.back().file;
+    ASSERT_TRUE (pm.deleteBank());
+    EXPECT_FALSE (file.existsAsFile());
+    EXPECT_TRUE (trashFolder().getChildFile ("Gone.kvbank").existsAsFile());
+    EXPECT_EQ (pm.banks.size(), 1u);
+    EXPECT_EQ (pm.currentBank, 0);
+    EXPECT_EQ (pm.currentPreset, 0);
+    EXPECT_FALSE (pm.deleteBank()); // the factory bank stays
+}
+
+TEST_F (PresetManagerTest, BankThatCannotBeTrashedComesBackAtTheNextRescan)
+{
+    trashFolder().getParentDirectory().deleteRecursively();
+    KavorexProcessor processor;
+    auto& pm = processor.presetManager;
+    ASSERT_TRUE (pm.newBank ("Sticky"));
+    ASSERT_TRUE (pm.deleteBank());
+    EXPECT_EQ (pm.banks.size(), 1u);
+    pm.rescanBanks();
+    EXPECT_EQ (pm.banks.size(), 2u);
+}
+
+TEST_F (PresetManagerTest, RescanWithNoPresetCurrentSelectsTheFirstWithoutApplying)
+{
+    KavorexProcessor processor;
+    auto& pm = processor.presetManager;
+    pm.initPreset();
+    pm.rescanBanks();
+    EXPECT_EQ (pm.currentPreset, 0);
+    EXPECT_NEAR (plain (processor, "tonePitch"), 120.0f, 1e-3f); // still the init sound
+}
+
+TEST_F (PresetManagerTest, PresetWithoutValuesAppliesEveryDefault)
+{
+    const auto file = dataFile ("Bare.kvbank");
+    file.replaceWithText ("<KavorexBank><Preset/></KavorexBank>");
+    KavorexProcessor processor;
+    auto& pm = processor.presetManager;
+    ASSERT_EQ (pm.banks.size(), 2u);
+    EXPECT_EQ (pm.banks[1].name, "Bare");
+    pm.selectBank (1);
+    for (int i = 0; i < kMasterVol; ++i)
+        EXPECT_NEAR (plain (processor, kParamSpecs[i].id), kParamSpecs[i].defaultValue,
+                     (kParamSpecs[i].max - kParamSpecs[i].min) * 1e-6f)
+            << kParamSpecs[i].id;
+}
+
+TEST_F (PresetManagerTest, WildValuesInABankAreHeldToTheirRange)
+{
+    dataFile ("Wild.kvbank")
+        .replaceWithText ("<KavorexBank name=\"Wild\"><Preset name=\"W\"><Param id=\"tonePitch\" value=\"1e300\"/>"
+                          "<Param id=\"level\" value=\"-5\"/><Param id=\"bits\" value=\"nan\"/></Preset></KavorexBank>");
+    KavorexProcessor processor;
+    processor.presetManager.selectBank (1);
+    EXPECT_EQ (plain (processor, "tonePitch"), 2000.0f);
+    EXPECT_EQ (plain (processor, "level"), 0.0f);
+    EXPECT_TRUE (std::isfinite (plain (processor, "bits")));
+}

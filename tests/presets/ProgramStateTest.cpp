@@ -1,0 +1,110 @@
+#include "PresetTestUtils.h"
+
+using ProgramState = EmptyDataFolder;
+
+namespace
+{
+juce::MemoryBlock saveState (KavorexProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+void restoreState (KavorexProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+}
+} // namespace
+
+TEST_F (ProgramState, ProgramsAreThePresetsOfTheCurrentBank)
+{
+    KavorexProcessor processor;
+    EXPECT_EQ (processor.getNumPrograms(), 276);
+    EXPECT_EQ (processor.getProgramName (0), "SDS-V KICK");
+    EXPECT_EQ (processor.getProgramName (276), "INIT");
+    EXPECT_EQ (processor.getProgramName (-1), "INIT");
+
+    processor.setCurrentProgram (8);
+    EXPECT_EQ (processor.getCurrentProgram(), 8);
+    EXPECT_NEAR (plain (processor, "tonePitch"), 34.0f, 1e-3f); // "EURO KICK"
+    processor.setCurrentProgram (1000);
+    EXPECT_EQ (processor.getCurrentProgram(), 8);
+
+    processor.presetManager.initPreset();
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+
+    ASSERT_TRUE (processor.presetManager.newBank ("Empty"));
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+}
+
+TEST_F (ProgramState, StateCarriesParametersSelectionAndSettings)
+{
+    writeBankFile (makeBank ("Mine", { { "A", "Kick" }, { "B", "Snare" } }), dataFile ("Mine.kvbank"));
+    KavorexProcessor source;
+    source.presetManager.selectBank (1);
+    source.presetManager.loadPreset (1);
+    source.presetManager.filter = "Snare";
+    setPlain (source, "drive", 42.0f);
+    source.engineMode.store (2);
+    source.polyphony.store (12);
+    source.bendRange.store (7);
+    const auto state = saveState (source);
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "KAVOREX");
+    EXPECT_EQ (xml->getStringAttribute ("version"), "1.0");
+    EXPECT_EQ (xml->getStringAttribute ("bank"), "Mine");
+    EXPECT_EQ (xml->getIntAttribute ("preset"), 1);
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "B");
+
+    KavorexProcessor restored;
+    restoreState (restored, state);
+    EXPECT_EQ (restored.presetManager.currentBank, 1);
+    EXPECT_EQ (restored.presetManager.currentPreset, 1);
+    EXPECT_EQ (restored.presetManager.filter, "Snare");
+    EXPECT_NEAR (plain (restored, "drive"), 42.0f, 1e-4f);
+    EXPECT_EQ (restored.engineMode.load(), 2);
+    EXPECT_EQ (restored.polyphony.load(), 12);
+    EXPECT_EQ (restored.bendRange.load(), 7);
+}
+
+TEST_F (ProgramState, InitSurvivesSaveAndRestore)
+{
+    KavorexProcessor source;
+    source.presetManager.initPreset();
+    setPlain (source, "tonePitch", 222.0f);
+    const auto state = saveState (source);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+    EXPECT_EQ (xml->getIntAttribute ("preset"), -1);
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "INIT");
+
+    KavorexProcessor restored;
+    restoreState (restored, state);
+    EXPECT_EQ (restored.presetManager.currentPreset, -1);
+    EXPECT_EQ (restored.presetManager.getCurrentPresetName(), "INIT");
+    EXPECT_NEAR (plain (restored, "tonePitch"), 222.0f, 1e-2f);
+}
+
+TEST_F (ProgramState, RestoreNamingADeletedBankKeepsTheCurrentBank)
+{
+    KavorexProcessor source;
+    ASSERT_TRUE (source.presetManager.newBank ("Doomed"));
+    ASSERT_TRUE (source.presetManager.savePresetAs ("ONLY", "FX"));
+    const auto state = saveState (source);
+    ASSERT_TRUE (source.presetManager.deleteBank());
+
+    KavorexProcessor restored;
+    restoreState (restored, state);
+    EXPECT_EQ (restored.presetManager.currentBank, 0);
+    EXPECT_EQ (restored.presetManager.currentPreset, 0); // index 0 is valid in the factory bank
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+    xml->setAttribute ("preset", 5000);
+    juce::MemoryBlock edited;
+    juce::AudioProcessor::copyXmlToBinary (*xml, edited);
+    restoreState (restored, edited);
+    EXPECT_EQ (restored.presetManager.currentPreset, -1);
+    EXPECT_EQ (restored.presetManager.getCurrentPresetName(), "ONLY");
+}
