@@ -1,0 +1,119 @@
+#include "Lv2TestHost.h"
+
+#include <gtest/gtest.h>
+#include <lv2/state/state.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+// Tests never touch the real user's documents: the plug-in's data folder goes
+// under a temporary HOME.
+struct TemporaryHome : ::testing::Environment
+{
+    void SetUp() override
+    {
+        static char pattern[] = "/tmp/kavorex-lv2-home-XXXXXX";
+        if (const char* home = ::mkdtemp (pattern))
+            ::setenv ("HOME", home, 1);
+    }
+};
+const auto* const temporaryHome = ::testing::AddGlobalTestEnvironment (new TemporaryHome);
+
+int countPorts (const LilvPlugin* plugin, LilvWorld* world, const char* classUri)
+{
+    LilvNode* cls = lilv_new_uri (world, classUri);
+    int n = 0;
+    for (uint32_t i = 0; i < lilv_plugin_get_num_ports (plugin); ++i)
+        if (lilv_port_is_a (plugin, lilv_plugin_get_port_by_index (plugin, i), cls))
+            ++n;
+    lilv_node_free (cls);
+    return n;
+}
+
+float peakOf (const Lv2TestInstance& instance, uint32_t frames)
+{
+    float peak = 0.0f;
+    for (uint32_t i = 0; i < frames; ++i)
+    {
+        EXPECT_TRUE (std::isfinite (instance.left[i]) && std::isfinite (instance.right[i]));
+        peak = std::fmax (peak, std::fmax (std::fabs (instance.left[i]), std::fabs (instance.right[i])));
+    }
+    return peak;
+}
+
+const void* portValue (const char*, void*, uint32_t* size, uint32_t* type)
+{
+    *size = 0;
+    *type = 0;
+    return nullptr;
+}
+} // namespace
+
+TEST (Lv2Host, BundleDescribesAStereoInstrumentWithMidiInAndAllParameters)
+{
+    Lv2TestHost host;
+    ASSERT_NE (host.plugin, nullptr) << "the bundle does not list " << KAVOREX_LV2_URI;
+    LilvNode* name = lilv_plugin_get_name (host.plugin);
+    EXPECT_STREQ (lilv_node_as_string (name), "Kavorex");
+    lilv_node_free (name);
+
+    LilvNode* rdfType = lilv_new_uri (host.world, "http://www.w3.org/1999/02/22-rdf-syntax-ns#type");
+    LilvNode* instrument = lilv_new_uri (host.world, LV2_CORE__InstrumentPlugin);
+    EXPECT_TRUE (lilv_world_ask (host.world, lilv_plugin_get_uri (host.plugin), rdfType, instrument));
+    lilv_node_free (instrument);
+    lilv_node_free (rdfType);
+
+    EXPECT_EQ (countPorts (host.plugin, host.world, LV2_CORE__AudioPort), 2);
+    EXPECT_EQ (countPorts (host.plugin, host.world, LV2_CORE__InputPort) - 2, 1); // atom in (+ two control inputs)
+
+    LilvNode* supports = lilv_new_uri (host.world, LV2_ATOM__supports);
+    LilvNode* midi = lilv_new_uri (host.world, "http://lv2plug.in/ns/ext/midi#MidiEvent");
+    const LilvPort* in = lilv_plugin_get_port_by_index (host.plugin, 2);
+    EXPECT_TRUE (lilv_port_supports_event (host.plugin, in, midi));
+    lilv_node_free (supports);
+    lilv_node_free (midi);
+
+    // the 98 parameters are declared as patch parameters
+    LilvNode* writable = lilv_new_uri (host.world, "http://lv2plug.in/ns/ext/patch#writable");
+    LilvNodes* params = lilv_world_find_nodes (host.world, lilv_plugin_get_uri (host.plugin), writable, nullptr);
+    EXPECT_EQ (lilv_nodes_size (params), 98u);
+    lilv_nodes_free (params);
+    lilv_node_free (writable);
+}
+
+TEST (Lv2Host, RendersNotesAndRestoresItsState)
+{
+    Lv2TestHost host;
+    ASSERT_NE (host.plugin, nullptr);
+    Lv2TestInstance first (host, 48000.0);
+    ASSERT_NE (first.instance, nullptr);
+
+    first.noteOn (0, 36, 120);
+    first.run (1024);
+    EXPECT_GT (peakOf (first, 1024), 0.01f);
+    for (int block = 0; block < 20; ++block)
+    {
+        first.run (512);
+        peakOf (first, 512);
+    }
+
+    LilvState* saved = lilv_state_new_from_instance (host.plugin, first.instance, host.uridMap(), nullptr, nullptr,
+                                                     nullptr, nullptr, portValue, nullptr, 0, host.features());
+    ASSERT_NE (saved, nullptr);
+
+    Lv2TestInstance second (host, 48000.0);
+    ASSERT_NE (second.instance, nullptr);
+    lilv_state_restore (saved, second.instance, nullptr, nullptr, 0, host.features());
+    LilvState* again = lilv_state_new_from_instance (host.plugin, second.instance, host.uridMap(), nullptr, nullptr,
+                                                     nullptr, nullptr, portValue, nullptr, 0, host.features());
+    ASSERT_NE (again, nullptr);
+    EXPECT_TRUE (lilv_state_equals (saved, again));
+    lilv_state_free (again);
+    lilv_state_free (saved);
+
+    second.noteOn (0, 38, 100);
+    second.run (1024);
+    EXPECT_GT (peakOf (second, 1024), 0.01f);
+}

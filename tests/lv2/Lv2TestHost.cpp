@@ -1,0 +1,113 @@
+#include "Lv2TestHost.h"
+
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/midi/midi.h>
+#include <lv2/parameters/parameters.h>
+
+#include <cstring>
+
+namespace
+{
+LV2_URID mapUri (LV2_URID_Map_Handle handle, const char* uri)
+{
+    return static_cast<Lv2TestHost*> (handle)->map (uri);
+}
+} // namespace
+
+Lv2TestHost::Lv2TestHost()
+{
+    mapFeatureData = { this, mapUri };
+    const LV2_URID intType = map (LV2_ATOM__Int);
+    options = {
+        { LV2_OPTIONS_INSTANCE, 0, map (LV2_BUF_SIZE__maxBlockLength), sizeof (int32_t), intType, &maxBlock },
+        { LV2_OPTIONS_INSTANCE, 0, map (LV2_BUF_SIZE__minBlockLength), sizeof (int32_t), intType, &minBlock },
+        { LV2_OPTIONS_INSTANCE, 0, map (LV2_PARAMETERS__sampleRate), sizeof (float), map (LV2_ATOM__Float), &sampleRate },
+        { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr },
+    };
+    mapFeature = { LV2_URID__map, &mapFeatureData };
+    optionsFeature = { LV2_OPTIONS__options, options.data() };
+    boundedFeature = { LV2_BUF_SIZE__boundedBlockLength, nullptr };
+    featureList = { &mapFeature, &optionsFeature, &boundedFeature, nullptr };
+
+    world = lilv_world_new();
+    LilvNode* bundle = lilv_new_file_uri (world, nullptr, KAVOREX_LV2_BUNDLE);
+    lilv_world_load_bundle (world, bundle);
+    lilv_node_free (bundle);
+    LilvNode* uri = lilv_new_uri (world, KAVOREX_LV2_URI);
+    plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uri);
+    lilv_node_free (uri);
+}
+
+Lv2TestHost::~Lv2TestHost()
+{
+    lilv_world_free (world);
+}
+
+LV2_URID Lv2TestHost::map (const char* uri)
+{
+    for (size_t i = 0; i < uris.size(); ++i)
+        if (uris[i] == uri)
+            return static_cast<LV2_URID> (i + 1);
+    uris.emplace_back (uri);
+    return static_cast<LV2_URID> (uris.size());
+}
+
+Lv2TestInstance::Lv2TestInstance (Lv2TestHost& h, double rate) : host (h)
+{
+    left.assign (Lv2TestHost::kMaxBlock, 0.0f);
+    right.assign (Lv2TestHost::kMaxBlock, 0.0f);
+    instance = lilv_plugin_instantiate (host.plugin, rate, host.features());
+    if (instance == nullptr)
+        return;
+    lilv_instance_connect_port (instance, 0, left.data());
+    lilv_instance_connect_port (instance, 1, right.data());
+    lilv_instance_connect_port (instance, 2, inBuffer);
+    lilv_instance_connect_port (instance, 3, outBuffer);
+    lilv_instance_connect_port (instance, 4, &latency);
+    lilv_instance_connect_port (instance, 5, &freeWheeling);
+    lilv_instance_connect_port (instance, 6, &enabled);
+    lilv_instance_activate (instance);
+}
+
+Lv2TestInstance::~Lv2TestInstance()
+{
+    if (instance != nullptr)
+    {
+        lilv_instance_deactivate (instance);
+        lilv_instance_free (instance);
+    }
+}
+
+void Lv2TestInstance::noteOn (uint32_t frame, uint8_t note, uint8_t velocity)
+{
+    struct
+    {
+        LV2_Atom_Event event;
+        uint8_t midi[8];
+    } e {};
+    e.event.time.frames = frame;
+    e.event.body.size = 3;
+    e.event.body.type = host.map (LV2_MIDI__MidiEvent);
+    e.midi[0] = 0x90;
+    e.midi[1] = note;
+    e.midi[2] = velocity;
+    const auto* bytes = reinterpret_cast<const uint8_t*> (&e);
+    pendingEvents.insert (pendingEvents.end(), bytes, bytes + sizeof (LV2_Atom_Event) + 8);
+}
+
+void Lv2TestInstance::run (uint32_t frames)
+{
+    auto* in = reinterpret_cast<LV2_Atom_Sequence*> (inBuffer);
+    in->atom.type = host.map (LV2_ATOM__Sequence);
+    in->atom.size = static_cast<uint32_t> (sizeof (LV2_Atom_Sequence_Body) + pendingEvents.size());
+    in->body.unit = 0;
+    in->body.pad = 0;
+    std::memcpy (inBuffer + sizeof (LV2_Atom_Sequence), pendingEvents.data(), pendingEvents.size());
+    pendingEvents.clear();
+
+    auto* out = reinterpret_cast<LV2_Atom_Sequence*> (outBuffer);
+    out->atom.type = host.map (LV2_ATOM__Chunk);
+    out->atom.size = sizeof (outBuffer) - sizeof (LV2_Atom);
+
+    lilv_instance_run (instance, frames);
+}
