@@ -140,3 +140,26 @@ TEST (Export, SafeFileNamesStayInsideTheirFolder)
     EXPECT_EQ (safeFileName ("  ", "x"), "x");
     EXPECT_EQ (safeFileName ("", "x"), "x");
 }
+
+TEST (Listing, BankByNameComesFromTheDataFolderAndAppliesItsFirstPreset)
+{
+    ScratchFolder scratch;
+    const auto bankFile = writeTestBank (scratch);
+    ASSERT_TRUE (bankFile.copyFileTo (PresetManager::getDataFolder().getChildFile ("render-test.kvbank")));
+
+    const auto run = runTool ({ "--bank", "Render Test", "--print-params", "--list-presets" });
+    ASSERT_EQ (run.status, kStatusOk) << run.err;
+    const auto lines = parseLines (run.out.substr (0, run.out.find ("0\tKick")));
+    ASSERT_EQ (lines.size(), static_cast<size_t> (kNumParams));
+    EXPECT_NEAR (std::stof (lines[kToneLevel].second), 90.0f, 1e-4f);
+    EXPECT_NEAR (std::stof (lines[kTonePitch].second), 55.0f, 1e-4f);
+    EXPECT_NE (run.out.find ("2\tSnare\tRattle\n"), std::string::npos);
+
+    // --preset picks by name in that bank; --set comes after the preset.
+    const auto rattle = runTool ({ "--bank", "Render Test", "--preset", "Rattle", "--set", "noiseColor=12", "--print-params" });
+    ASSERT_EQ (rattle.status, kStatusOk) << rattle.err;
+    const auto values = parseLines (rattle.out);
+    EXPECT_NEAR (std::stof (values[kNoiseLevel].second), 80.0f, 1e-4f);
+    EXPECT_NEAR (std::stof (values[kToneLevel].second), kParamSpecs[kToneLevel].defaultValue, 1e-4f);
+    EXPECT_NEAR (std::stof (values[kNoiseColor].second), 12.0f, 1e-4f);
+}
