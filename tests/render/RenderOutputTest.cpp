@@ -154,7 +154,9 @@ TEST (RenderOutput, LengthIsExactOrRunsUntilSilent)
     for (int i = length - quiet; i < length; ++i)
         ASSERT_FALSE (loud (i)) << i;
     if (length < 30 * 48000 && length > lastEvent + quiet)
+    {
         EXPECT_TRUE (loud (length - quiet - 1));
+    }
 }
 
 TEST (RenderOutput, IntegerFormatsHoldTheRoundedSamples)
