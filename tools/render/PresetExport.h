@@ -1,0 +1,16 @@
+#pragma once
+
+#include "RenderOptions.h"
+
+#include <ostream>
+
+// --export-all: renders every preset of the current bank (or of one category)
+// with note 60 at velocity 100 to DIR/<category>/<name>.wav, each in a fresh
+// processor set up by the other options, and prints one progress line per file.
+// A bank problem is reported before anything is written (`badInput` true);
+// a failed write stops the export (`badInput` false).
+bool exportAllPresets (const RenderOptions& options, std::ostream& progress, juce::String& error, bool& badInput);
+
+// A file or folder name made from a preset's name or category: only characters
+// a file name can hold, and never "", "." or "..", so it stays inside its folder.
+juce::String safeFileName (const juce::String& text, const juce::String& fallback);

@@ -1,0 +1,113 @@
+#include "ProcessorSetup.h"
+
+#include "presets/BankFile.h"
+
+namespace
+{
+// Adds the bank for the session only: the file is read, never imported into the
+// data folder, so rendering leaves the user's banks as they were.
+bool selectBankFile (KavorexProcessor& processor, const juce::String& path, juce::String& error)
+{
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    Bank bank;
+    if (! file.existsAsFile() || ! readBankFile (file, bank))
+    {
+        error = "cannot read bank file \"" + file.getFullPathName() + "\"";
+        return false;
+    }
+    bank.readOnly = true;
+    auto& manager = processor.presetManager;
+    manager.banks.push_back (std::move (bank));
+    manager.selectBank (static_cast<int> (manager.banks.size()) - 1);
+    return true;
+}
+
+bool selectBankByName (KavorexProcessor& processor, const juce::String& name, juce::String& error)
+{
+    auto& manager = processor.presetManager;
+    // The last bank of that name, as the preset manager resolves a remembered bank name.
+    int found = -1;
+    for (size_t i = 0; i < manager.banks.size(); ++i)
+        if (manager.banks[i].name == name)
+            found = static_cast<int> (i);
+    if (found < 0)
+    {
+        juce::StringArray names;
+        for (const auto& bank : manager.banks)
+            names.add (bank.name);
+        error = "unknown bank \"" + name + "\" (banks: " + names.joinIntoString (", ") + ")";
+        return false;
+    }
+    manager.selectBank (found);
+    return true;
+}
+
+bool selectPresetByName (KavorexProcessor& processor, const juce::String& name, juce::String& error)
+{
+    auto& manager = processor.presetManager;
+    const auto& presets = manager.currentBankRef().presets;
+    for (size_t i = 0; i < presets.size(); ++i)
+        if (presets[i].name == name)
+        {
+            manager.loadPreset (static_cast<int> (i));
+            return true;
+        }
+    error = "unknown preset \"" + name + "\" in bank \"" + manager.currentBankRef().name + "\"";
+    return false;
+}
+} // namespace
+
+bool isBankFilePath (const juce::String& bank)
+{
+    return bank.endsWithIgnoreCase (".kvbank");
+}
+
+void applyAssignment (KavorexProcessor& processor, const Assignment& assignment)
+{
+    const auto& target = assignment.target;
+    if (target.paramIndex >= 0)
+    {
+        auto* param = processor.valueTreeState.getParameter (kParamSpecs[target.paramIndex].id);
+        param->beginChangeGesture();
+        param->setValueNotifyingHost (param->convertTo0to1 (assignment.value));
+        param->endChangeGesture();
+        return;
+    }
+    const int value = static_cast<int> (assignment.value);
+    switch (target.setting)
+    {
+        case EngineSetting::EngineMode: processor.engineMode.store (value); break;
+        case EngineSetting::Polyphony: processor.polyphony.store (value); break;
+        case EngineSetting::BendRange: processor.bendRange.store (value); break;
+        case EngineSetting::None: break;
+    }
+}
+
+bool configureProcessor (KavorexProcessor& processor, const RenderOptions& options, juce::String& error, int presetIndex)
+{
+    if (options.bank.isNotEmpty())
+    {
+        const bool selected = isBankFilePath (options.bank) ? selectBankFile (processor, options.bank, error)
+                                                            : selectBankByName (processor, options.bank, error);
+        if (! selected)
+            return false;
+    }
+
+    if (presetIndex >= 0)
+        processor.presetManager.loadPreset (presetIndex);
+    else if (options.init)
+        processor.presetManager.initPreset();
+    else if (options.preset.isNotEmpty() && ! selectPresetByName (processor, options.preset, error))
+        return false;
+
+    for (const auto& assignment : options.sets)
+        applyAssignment (processor, assignment);
+
+    if (options.engineMode)
+        processor.engineMode.store (*options.engineMode);
+    if (options.voices)
+        processor.polyphony.store (*options.voices);
+    if (options.bendRange)
+        processor.bendRange.store (*options.bendRange);
+    return true;
+}
