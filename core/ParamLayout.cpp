@@ -2,6 +2,7 @@
 
 #include "KavorexProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -22,6 +23,44 @@ bool unitIs (const ParamSpec& spec, const char* unit)
     return std::strcmp (spec.unit, unit) == 0;
 }
 
+// The knob travel of a Float row: linear, or skewed so that the skew centre sits
+// at mid travel (position = ((v - min) / (max - min)) ^ skew).
+//
+// Every value that reaches the parameter is snapped to a decimal grid a million
+// times finer than the range. Values pass through the normalised 0..1 position
+// on their way in (presets, saved state, host automation), which alone would
+// land a stored 120 Hz on 119.99999 Hz; the grid brings it back to exactly the
+// stored float, so presets and reopened projects sound exactly as saved.
+juce::NormalisableRange<float> makeFloatRange (const ParamSpec& spec)
+{
+    float skew = 1.0f;
+    if (spec.skewCentre > 0.0f)
+    {
+        juce::NormalisableRange<float> reference (spec.min, spec.max);
+        reference.setSkewForCentre (spec.skewCentre);
+        skew = reference.skew;
+    }
+    const double largest = std::max (std::fabs (double (spec.min)), std::fabs (double (spec.max)));
+    const double step = std::pow (10.0, std::floor (std::log10 (largest)) - 5.0);
+
+    auto fromProportion = [skew] (float start, float end, float proportion) {
+        if (skew != 1.0f && proportion > 0.0f)
+            proportion = std::exp (std::log (proportion) / skew);
+        return start + (end - start) * proportion;
+    };
+    auto toProportion = [skew] (float start, float end, float value) {
+        const float proportion = juce::jlimit (0.0f, 1.0f, (value - start) / (end - start));
+        return skew == 1.0f ? proportion : std::pow (proportion, skew);
+    };
+    auto snap = [step] (float start, float end, float value) {
+        if (! (value == value))
+            return start;
+        const double snapped = std::round (double (juce::jlimit (start, end, value)) / step) * step;
+        return juce::jlimit (start, end, static_cast<float> (snapped));
+    };
+    return { spec.min, spec.max, fromProportion, toProportion, snap };
+}
+
 std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& spec)
 {
     const juce::ParameterID id { spec.id, 1 };
@@ -29,11 +68,8 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& spec
     {
         case ParamKind::Float:
         {
-            juce::NormalisableRange<float> range (spec.min, spec.max, 0.0f, 1.0f, false);
-            if (spec.skewCentre > 0.0f)
-                range.setSkewForCentre (spec.skewCentre);
             return std::make_unique<juce::AudioParameterFloat> (
-                id, spec.name, range, spec.defaultValue,
+                id, spec.name, makeFloatRange (spec), spec.defaultValue,
                 juce::AudioParameterFloatAttributes().withStringFromValueFunction (
                     [&spec] (float value, int) { return formatParamValue (spec, value); }));
         }

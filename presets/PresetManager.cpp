@@ -5,6 +5,8 @@
 #include "BankFile.h"
 #include "FactoryPresets.h"
 
+#include <algorithm>
+
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : valueTreeState (state)
 {
     rescanBanks();

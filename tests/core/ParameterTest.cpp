@@ -39,10 +39,8 @@ TEST (ParameterSet, HostLayoutFollowsTheTableInIndexOrder)
         EXPECT_EQ (ranged->getName (100), juce::String (kParamSpecs[i].name));
         EXPECT_FLOAT_EQ (ranged->getNormalisableRange().start, kParamSpecs[i].min) << kParamSpecs[i].id;
         EXPECT_FLOAT_EQ (ranged->getNormalisableRange().end, kParamSpecs[i].max) << kParamSpecs[i].id;
-        // Defaults pass through the normalised range, so they come back within
-        // float precision of the range, not always bit for bit.
-        EXPECT_NEAR (ranged->convertFrom0to1 (ranged->getDefaultValue()), kParamSpecs[i].defaultValue,
-                     (kParamSpecs[i].max - kParamSpecs[i].min) * 1e-6f)
+        // Through the normalised position and back, the default is exact.
+        EXPECT_EQ (ranged->convertFrom0to1 (ranged->getDefaultValue()), kParamSpecs[i].defaultValue)
             << kParamSpecs[i].id;
     }
     EXPECT_EQ (params.getFirst()->getName (100), "Wave");

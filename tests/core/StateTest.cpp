@@ -32,15 +32,17 @@ TEST (PluginState, EveryParameterAndEngineSettingComesBack)
 
     KavorexProcessor restored;
     restore (restored, saved);
-    // Values pass the host's normalised range on the way back in, so a skewed
-    // parameter can land one float step away, never further.
     for (const auto& spec : kParamSpecs)
-        EXPECT_NEAR (restored.valueTreeState.getRawParameterValue (spec.id)->load(),
-                     source.valueTreeState.getRawParameterValue (spec.id)->load(), (spec.max - spec.min) * 1e-6f)
+        EXPECT_EQ (restored.valueTreeState.getRawParameterValue (spec.id)->load(),
+                   source.valueTreeState.getRawParameterValue (spec.id)->load())
             << spec.id;
     EXPECT_EQ (restored.engineMode.load(), 1);
     EXPECT_EQ (restored.polyphony.load(), 5);
     EXPECT_EQ (restored.bendRange.load(), 12);
+
+    juce::MemoryBlock again;
+    restored.getStateInformation (again);
+    EXPECT_EQ (again, saved); // a project saved again after reopening is unchanged
 }
 
 TEST (PluginState, EngineSettingsAreClampedOrDefaulted)

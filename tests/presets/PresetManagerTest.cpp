@@ -23,6 +23,20 @@ TEST_F (PresetManagerTest, FreshInstanceHasTheFactoryBankWithItsFirstPresetAppli
     EXPECT_NEAR (plain (processor, "limCeiling"), -0.3f, 1e-5f);
 }
 
+// The engine must play a preset's stored values, not values one float step
+// away after the trip through the host's normalised range.
+TEST_F (PresetManagerTest, EveryFactoryPresetArrivesBitForBit)
+{
+    KavorexProcessor processor;
+    auto& pm = processor.presetManager;
+    for (int p = 0; p < static_cast<int> (pm.banks[0].presets.size()); ++p)
+    {
+        pm.loadPreset (p);
+        for (const auto& [id, value] : pm.banks[0].presets[static_cast<size_t> (p)].values)
+            ASSERT_EQ (plain (processor, id.toRawUTF8()), value) << pm.banks[0].presets[static_cast<size_t> (p)].name << " " << id;
+    }
+}
+
 TEST_F (PresetManagerTest, PresetsNeverTouchTheMasterVolume)
 {
     KavorexProcessor processor;
@@ -263,9 +277,7 @@ TEST_F (PresetManagerTest, PresetWithoutValuesAppliesEveryDefault)
     EXPECT_EQ (pm.banks[1].name, "Bare");
     pm.selectBank (1);
     for (int i = 0; i < kMasterVol; ++i)
-        EXPECT_NEAR (plain (processor, kParamSpecs[i].id), kParamSpecs[i].defaultValue,
-                     (kParamSpecs[i].max - kParamSpecs[i].min) * 1e-6f)
-            << kParamSpecs[i].id;
+        EXPECT_EQ (plain (processor, kParamSpecs[i].id), kParamSpecs[i].defaultValue) << kParamSpecs[i].id;
 }
 
 TEST_F (PresetManagerTest, WildValuesInABankAreHeldToTheirRange)

@@ -44,18 +44,12 @@ TEST (Listing, PrintParamsAfterInitPrintsEveryDefault)
     const auto lines = parseLines (run.out);
     ASSERT_EQ (lines.size(), static_cast<size_t> (kNumParams));
 
-    // What the processor reads after "Init Preset": each default as set through
-    // the host interface (a float may move by its last bits on the way through
-    // the normalised range), and the printed text reads back to exactly that float.
-    KavorexProcessor processor;
-    processor.presetManager.initPreset();
+    // The printed text reads back to exactly the default float.
     for (int i = 0; i < kNumParams; ++i)
     {
         SCOPED_TRACE (kParamSpecs[i].id);
         EXPECT_EQ (lines[static_cast<size_t> (i)].first, kParamSpecs[i].id);
-        const float printed = std::stof (lines[static_cast<size_t> (i)].second);
-        EXPECT_EQ (printed, processor.paramValuePtrs[i]->load());
-        EXPECT_NEAR (printed, kParamSpecs[i].defaultValue, 1e-6 * std::max (1.0f, std::abs (kParamSpecs[i].defaultValue)));
+        EXPECT_EQ (std::stof (lines[static_cast<size_t> (i)].second), kParamSpecs[i].defaultValue);
     }
 }
 
@@ -151,15 +145,15 @@ TEST (Listing, BankByNameComesFromTheDataFolderAndAppliesItsFirstPreset)
     ASSERT_EQ (run.status, kStatusOk) << run.err;
     const auto lines = parseLines (run.out.substr (0, run.out.find ("0\tKick")));
     ASSERT_EQ (lines.size(), static_cast<size_t> (kNumParams));
-    EXPECT_NEAR (std::stof (lines[kToneLevel].second), 90.0f, 1e-4f);
-    EXPECT_NEAR (std::stof (lines[kTonePitch].second), 55.0f, 1e-4f);
+    EXPECT_EQ (std::stof (lines[kToneLevel].second), 90.0f);
+    EXPECT_EQ (std::stof (lines[kTonePitch].second), 55.0f);
     EXPECT_NE (run.out.find ("2\tSnare\tRattle\n"), std::string::npos);
 
     // --preset picks by name in that bank; --set comes after the preset.
     const auto rattle = runTool ({ "--bank", "Render Test", "--preset", "Rattle", "--set", "noiseColor=12", "--print-params" });
     ASSERT_EQ (rattle.status, kStatusOk) << rattle.err;
     const auto values = parseLines (rattle.out);
-    EXPECT_NEAR (std::stof (values[kNoiseLevel].second), 80.0f, 1e-4f);
-    EXPECT_NEAR (std::stof (values[kToneLevel].second), kParamSpecs[kToneLevel].defaultValue, 1e-4f);
-    EXPECT_NEAR (std::stof (values[kNoiseColor].second), 12.0f, 1e-4f);
+    EXPECT_EQ (std::stof (values[kNoiseLevel].second), 80.0f);
+    EXPECT_EQ (std::stof (values[kToneLevel].second), kParamSpecs[kToneLevel].defaultValue);
+    EXPECT_EQ (std::stof (values[kNoiseColor].second), 12.0f);
 }
