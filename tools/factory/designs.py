@@ -103,9 +103,13 @@ def fx(**kw):
 
 
 def synth(**kw):
-    return make(dict(toneWave=SINE, tonePitch=C4, toneShape=0, toneLevel=90, bendAmount=0, clickLevel=0,
-                     noiseLevel=0, ampDecay=800, ampVel=50, drive=0, modDest=M_FILTER, level=80,
-                     revOn=0), kw)
+    d = make(dict(toneWave=SINE, tonePitch=C4, toneShape=0, toneLevel=90, bendAmount=0, clickLevel=0,
+                  noiseLevel=0, ampDecay=800, ampVel=50, drive=0, modDest=M_FILTER, level=80,
+                  revOn=0), kw)
+    # The wheel opens the filter; without a filter it lengthens the sound instead.
+    if "filtType" not in d and d["modDest"] == M_FILTER:
+        d["modDest"] = M_DECAY
+    return d
 
 
 KICKS = [
@@ -311,7 +315,7 @@ SNARES = [
                                                                                  predelay=30))),
     ("ELECTRO SNARE", snare(tonePitch=220, toneShape=30, bendAmount=20, bendTime=60, noiseCutoff=3000,
                             noiseDecay=200, drive=25)),
-    ("DEEP SNARE", snare(tonePitch=130, ampDecay=300, noiseFilter=BP, noiseCutoff=1500, noiseDecay=350,
+    ("DEEP SNARE", snare(tonePitch=150, ampDecay=300, noiseLevel=80, noiseCutoff=1500, noiseDecay=350,
                          **rev(ROOM, 20, decay=1.0))),
     ("WHITE SNAP", snare(toneLevel=10, filtType=F_HP, filtCutoff=600, noiseCutoff=3000, noiseLevel=100, noiseDecay=120, clickType=C_NOISE,
                          clickLevel=80, clickTone=9000)),
