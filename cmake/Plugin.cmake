@@ -31,7 +31,10 @@ file(GLOB KAVOREX_APP_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/presets/*.cpp
   ${PROJECT_SOURCE_DIR}/editor/*.cpp
   ${PROJECT_SOURCE_DIR}/controls/*.cpp)
-list(REMOVE_ITEM KAVOREX_APP_SOURCES ${PROJECT_SOURCE_DIR}/core/ParamTable.cpp)
+# Plain-data parts built by their own framework-free libraries.
+list(REMOVE_ITEM KAVOREX_APP_SOURCES
+  ${PROJECT_SOURCE_DIR}/core/ParamTable.cpp
+  ${PROJECT_SOURCE_DIR}/presets/FactoryPresetTable.cpp)
 target_sources(Kavorex PRIVATE ${KAVOREX_APP_SOURCES})
 
 target_compile_definitions(Kavorex
@@ -56,6 +59,7 @@ target_link_libraries(Kavorex
     juce::juce_gui_extra
   PUBLIC
     kavorex_dsp
+    kavorex_factory_table
     juce::juce_recommended_config_flags
     juce::juce_recommended_warning_flags)
 

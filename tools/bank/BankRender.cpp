@@ -1,0 +1,56 @@
+#include "BankRender.h"
+
+#include "engine/SynthEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+RenderedSound renderFactoryRecord (const FactoryPresetRecord& record, const BankRenderSettings& settings)
+{
+    constexpr int kBlock = 512;
+    constexpr float kQuiet = 3.0e-5f; // about -90 dBFS
+
+    auto engine = std::make_unique<SynthEngine>();
+    engine->prepare (settings.sampleRate, kBlock);
+    for (int i = 0; i < kNumParams; ++i)
+        engine->params[i] = kParamSpecs[i].defaultValue;
+    for (const auto& o : record.overrides)
+        engine->params[o.index] = o.value;
+    engine->params[kMasterVol] = 0.0f;
+    engine->voiceParamsDirty = engine->effectParamsDirty = true;
+
+    RenderedSound sound;
+    const auto total = static_cast<size_t> (settings.maxSeconds * settings.sampleRate);
+    const auto noteOffAt = static_cast<size_t> (settings.holdMs * 0.001 * settings.sampleRate);
+    const auto quietNeeded = static_cast<size_t> (0.25 * settings.sampleRate);
+    sound.left.reserve (total);
+    sound.right.reserve (total);
+
+    engine->noteOn (settings.note, settings.velocity);
+    bool released = false;
+    size_t quietFor = 0;
+    float left[kBlock], right[kBlock];
+    while (sound.left.size() < total)
+    {
+        if (! released && sound.left.size() >= noteOffAt)
+        {
+            engine->noteOff (settings.note);
+            released = true;
+        }
+        const int count = static_cast<int> (std::min<size_t> (kBlock, total - sound.left.size()));
+        engine->render (left, right, count);
+        float blockPeak = 0.0f;
+        for (int i = 0; i < count; ++i)
+            blockPeak = std::max ({ blockPeak, std::abs (left[i]), std::abs (right[i]) });
+        sound.left.insert (sound.left.end(), left, left + count);
+        sound.right.insert (sound.right.end(), right, right + count);
+
+        const bool voicesLeft = std::any_of (std::begin (engine->voices), std::end (engine->voices),
+                                             [] (const Voice& v) { return v.active; });
+        quietFor = (! voicesLeft && blockPeak < kQuiet) ? quietFor + static_cast<size_t> (count) : 0;
+        if (quietFor >= quietNeeded)
+            break;
+    }
+    return sound;
+}
