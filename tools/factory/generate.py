@@ -8,6 +8,7 @@ The .cpp it writes is the compiled source of truth; this script only keeps the
 276 records consistent (sorted indices, whole numbers for choices and ints,
 defaults left out).
 """
+import math
 import os
 import re
 import sys
@@ -53,7 +54,11 @@ def number(pid, value):
     if kind in ("Choice", "Int", "Bool"):
         assert float(value).is_integer(), (pid, value)
         return str(int(value))
-    v = round(float(value), 3)
+    # The plug-in snaps float values to a grid a million times finer than the
+    # range; stored values on that grid arrive in the processor bit for bit.
+    lo, hi = PARAMS[pid][3], PARAMS[pid][4]
+    decimals = 5 - int(math.floor(math.log10(max(abs(lo), abs(hi)))))
+    v = round(float(value), max(0, min(3, decimals)))
     if v.is_integer():
         return str(int(v))
     return ("%g" % v) + "f"
