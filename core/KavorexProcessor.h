@@ -72,6 +72,7 @@ private:
     int blockCapacity = 0;
 
     void readParameters() noexcept;
+    void resyncHostValues (const juce::ValueTree& tree);
     void handleMidiEvent (const juce::MidiMessage& message) noexcept;
     void renderStretch (juce::AudioBuffer<float>& buffer, int start, int end) noexcept;
 

@@ -55,12 +55,29 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
     bendRange.store (juce::jlimit (1, 24, static_cast<int> (tree.getProperty ("bendRange", 2))));
 
     valueTreeState.replaceState (tree);
+    resyncHostValues (tree);
 
     presetManager.filter = tree.getProperty ("filter", "All").toString();
     presetManager.sendChangeMessage();
     presetManager.restoreSelection (tree.getProperty ("bank", "Factory").toString(),
                                     static_cast<int> (tree.getProperty ("preset", 0)),
                                     tree.getProperty ("presetName", "INIT").toString());
+}
+
+// The value tree skips parameters whose stored value equals the one it holds, but
+// a host may have left an on/off parameter at an in-between position (0.3 reads
+// as off): put every parameter the state names exactly where the state says.
+void KavorexProcessor::resyncHostValues (const juce::ValueTree& tree)
+{
+    for (const auto& child : tree)
+    {
+        auto* param = valueTreeState.getParameter (child.getProperty ("id").toString());
+        if (param == nullptr || ! child.hasProperty ("value"))
+            continue;
+        const float target = param->convertTo0to1 (static_cast<float> (child.getProperty ("value")));
+        if (param->getValue() != target)
+            param->setValueNotifyingHost (target);
+    }
 }
 
 void KavorexProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)

@@ -45,6 +45,25 @@ TEST (PluginState, EveryParameterAndEngineSettingComesBack)
     EXPECT_EQ (again, saved); // a project saved again after reopening is unchanged
 }
 
+TEST (PluginState, HostPositionsComeBackEvenForSwitchesLeftInBetween)
+{
+    KavorexProcessor processor;
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    const float compOn = processor.valueTreeState.getParameter ("compOn")->getValue();
+
+    // A host leaves every parameter at some in-between position, then restores.
+    juce::Random random (99);
+    for (auto* param : processor.getParameters())
+        param->setValueNotifyingHost (0.05f + 0.2f * random.nextFloat());
+    restore (processor, saved);
+
+    EXPECT_EQ (processor.valueTreeState.getParameter ("compOn")->getValue(), compOn);
+    juce::MemoryBlock again;
+    processor.getStateInformation (again);
+    EXPECT_EQ (again, saved);
+}
+
 TEST (PluginState, EngineSettingsAreClampedOrDefaulted)
 {
     KavorexProcessor processor;
