@@ -58,6 +58,7 @@ float Compressor::process (int32_t* left, int32_t* right, int count) noexcept
         return 0.0f;
     }
 
+    const uint32_t* exp2 = sharedTables().exp2;
     int32_t maxEnvelope = 0;
     for (int i = 0; i < count; ++i)
     {
@@ -69,7 +70,7 @@ float Compressor::process (int32_t* left, int32_t* right, int count) noexcept
         envelope += static_cast<int32_t> ((int64_t { target - envelope } * coefficient) >> 30);
         maxEnvelope = std::max (maxEnvelope, envelope);
 
-        const int64_t gain = gainFromLog2 (makeup - envelope);
+        const int64_t gain = gainFromLog2 (exp2, makeup - envelope);
         const int64_t wetL = (l * gain) >> 24;
         const int64_t wetR = (r * gain) >> 24;
         if (mix < 32768)

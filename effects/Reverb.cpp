@@ -3,6 +3,7 @@
 #include "../engine/Tables.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace
 {
@@ -12,6 +13,7 @@ int64_t trunc64 (double x) noexcept { return truncToInt64 (x); }
 void Reverb::prepare (double rate)
 {
     sampleRate = rate;
+    sineTable = sharedTables().sine;
     for (auto& line : lines)
         line.allocate (trunc64 (0.16 * rate) + 64);
     for (auto& diffuser : inputDiffusers)
@@ -45,84 +47,141 @@ void Reverb::clearMemory() noexcept
     heldSample = 0;
 }
 
-void Reverb::reverseTaps (int64_t& wetL, int64_t& wetR) noexcept
+// The network's rings and damping memories as locals for one block.
+struct Reverb::NetworkView
 {
+    RingGroup<1> predelay;
+    RingGroup<kLines> lines;
+    DiffuserChain diffusers;
+    int64_t lineDelay[kLines];
+    int64_t lineGain[kLines];
+    int32_t damping[kLines];
+
+    explicit NetworkView (Reverb& r) noexcept
+        : predelay (r.predelayMemory), lines (r.lines[0]), diffusers (r.inputDiffusers)
+    {
+        predelay.data[0] = r.predelayMemory.data.data();
+        for (int i = 0; i < kLines; ++i)
+        {
+            lines.data[i] = r.lines[i].data.data();
+            lineDelay[i] = r.lineLengths[i];
+            lineGain[i] = r.lineGains[i];
+            damping[i] = r.dampingStates[i];
+        }
+    }
+
+    void storeTo (Reverb& r) const noexcept
+    {
+        r.predelayMemory.counter = predelay.counter;
+        for (int i = 0; i < kLines; ++i)
+        {
+            r.lines[i].counter = lines.counter;
+            r.dampingStates[i] = damping[i];
+        }
+        diffusers.storeCounter (r.inputDiffusers);
+    }
+};
+
+// The predelay memory and the output diffusers as locals for one block.
+struct Reverb::ReverseView
+{
+    RingGroup<1> predelay;
+    DiffuserChain diffusers;
+
+    explicit ReverseView (Reverb& r) noexcept : predelay (r.predelayMemory), diffusers (r.outputDiffusers)
+    {
+        predelay.data[0] = r.predelayMemory.data.data();
+    }
+
+    void storeTo (Reverb& r) const noexcept
+    {
+        r.predelayMemory.counter = predelay.counter;
+        diffusers.storeCounter (r.outputDiffusers);
+    }
+};
+
+[[gnu::always_inline]] inline void Reverb::reverseTaps (ReverseView& view, int32_t a, int64_t& wetL, int64_t& wetR) noexcept
+{
+    RingGroup<1>& memory = view.predelay;
+    memory.write (0, a);
+    const int32_t* data = memory.data[0];
+    const uint32_t mask = memory.mask, now = memory.counter;
     int64_t sumL = 0, sumR = 0;
     for (int i = 0; i < kTaps; ++i)
     {
-        sumL += int64_t { tapGains[i] } * predelayMemory.read (taps[0][i]);
-        sumR += int64_t { tapGains[i] } * predelayMemory.read (taps[1][i]);
+        const int64_t gain = tapGains[i];
+        sumL += gain * data[(now - taps[0][i]) & mask];
+        sumR += gain * data[(now - taps[1][i]) & mask];
     }
+    memory.advance();
     int32_t l = clampSample (sumL >> 15);
     int32_t r = clampSample (sumR >> 15);
-    l = outputDiffusers[1].process (outputDiffusers[0].process (l));
-    r = outputDiffusers[3].process (outputDiffusers[2].process (r));
+    l = view.diffusers.process (0, 2, l);
+    r = view.diffusers.process (2, 4, r);
+    view.diffusers.rings.advance();
     wetL = l;
     wetR = r;
 }
 
-int32_t Reverb::readModulatedLine (int line, uint32_t phase) const noexcept
+[[gnu::always_inline]] inline int32_t Reverb::readModulatedLine (const NetworkView& view, int line, uint32_t phase) const noexcept
 {
-    static const int32_t* const sine = sharedTables().sine;
+    const int32_t* sine = sineTable;
     const uint32_t index = phase >> 20;
     const int64_t s = sine[index] + ((int64_t { (phase >> 8) & 4095u } * (sine[index + 1] - sine[index])) >> 12);
     const int64_t m = modDepth;
-    const int64_t t = int64_t { lineLengths[line] - 1 } * 65536 - m - ((m * s) >> 24); // Q16 samples back
+    const int64_t t = (view.lineDelay[line] - 1) * 65536 - m - ((m * s) >> 24); // Q16 samples back
     const uint32_t j = static_cast<uint32_t> ((t >> 16) + 1);
-    const int64_t y0 = lines[line].read (j);
-    const int64_t y1 = lines[line].read (j + 1);
+    const int64_t y0 = view.lines.read (line, j);
+    const int64_t y1 = view.lines.read (line, j + 1);
     return static_cast<int32_t> (y0 + (((t & 65535) * (y1 - y0)) >> 16));
 }
 
-void Reverb::network (int32_t a, int64_t& wetL, int64_t& wetR) noexcept
+[[gnu::always_inline]] inline void Reverb::network (NetworkView& view, int32_t a, int64_t& wetL, int64_t& wetR) noexcept
 {
-    int32_t x = predelayMemory.read (predelay);
-    for (auto& diffuser : inputDiffusers)
-        x = diffuser.process (x);
+    view.predelay.write (0, a);
+    int32_t x = view.predelay.read (0, predelay);
+    view.predelay.advance();
+    x = view.diffusers.process (0, 4, x);
+    view.diffusers.rings.advance();
     const int64_t o = x >> 1;
 
     modPhase[0] += modIncrement[0];
     modPhase[1] += modIncrement[1];
 
+    RingGroup<kLines>& lines = view.lines;
     int64_t r[kLines];
     for (int i = 0; i < kLines; ++i)
-        r[i] = lines[i].read (static_cast<uint32_t> (lineLengths[i]));
+        r[i] = lines.read (i, static_cast<uint32_t> (view.lineDelay[i]));
     if (modDepth > 0)
     {
-        r[1] = readModulatedLine (1, modPhase[0]);
-        r[6] = readModulatedLine (6, modPhase[1]);
+        r[1] = readModulatedLine (view, 1, modPhase[0]);
+        r[6] = readModulatedLine (view, 6, modPhase[1]);
     }
 
     // Damp each line, then feed back through the Householder reflection
     // I - (2/8) J: every line gets its own signal minus a quarter of the sum.
+    const int64_t damping = dampingCoefficient;
     int64_t fed[kLines];
     int64_t sum = 0;
     for (int i = 0; i < kLines; ++i)
     {
-        dampingStates[i] += static_cast<int32_t> ((int64_t { dampingCoefficient } * (r[i] - dampingStates[i])) >> 15);
-        fed[i] = (int64_t { lineGains[i] } * dampingStates[i]) >> 30;
+        view.damping[i] += static_cast<int32_t> ((damping * (r[i] - view.damping[i])) >> 15);
+        fed[i] = (view.lineGain[i] * view.damping[i]) >> 30;
         sum += fed[i];
     }
     const int64_t g = sum >> 2;
     for (int i = 0; i < kLines; ++i)
     {
         // The input enters with alternating signs so the two outputs decorrelate.
-        lines[i].write (clampSample (fed[i] - g + (i % 2 == 0 ? o : -o)));
-        lines[i].advance();
+        lines.write (i, clampSample (fed[i] - g + (i % 2 == 0 ? o : -o)));
     }
+    lines.advance();
 
     wetL = (r[0] + r[1] - r[2] - r[3] + r[4] + r[5] - r[6] - r[7]) >> 2;
     wetR = (r[0] - r[1] + r[2] - r[3] + r[4] - r[5] + r[6] - r[7]) >> 2;
-
-    if (stored.type == Gated)
-    {
-        const int64_t factor = gateFactor (a);
-        wetL = clampSample ((wetL * factor) >> 15);
-        wetR = clampSample ((wetR * factor) >> 15);
-    }
 }
 
-int64_t Reverb::gateFactor (int32_t a) noexcept
+[[gnu::always_inline]] inline int64_t Reverb::gateFactor (int32_t a) noexcept
 {
     const int32_t magnitude = a < 0 ? -a : a;
     if (magnitude > gateEnvelope)
@@ -167,7 +226,20 @@ void Reverb::process (int32_t* left, int32_t* right, int count) noexcept
         return;
     }
 
-    const bool reverse = stored.type == Reverse;
+    if (stored.type == Reverse)
+        run<true, false> (left, right, count);
+    else if (stored.type == Gated)
+        run<false, true> (left, right, count);
+    else
+        run<false, false> (left, right, count);
+}
+
+template <bool IsReverse, bool IsGated>
+void Reverb::run (int32_t* left, int32_t* right, int count) noexcept
+{
+    std::conditional_t<IsReverse, ReverseView, NetworkView> view (*this);
+    StateVariableFilter lowCutL = lowCut[0], lowCutR = lowCut[1], highCutL = highCut[0], highCutR = highCut[1];
+    const int64_t dry = dryGain, wet = wetGain;
     for (int i = 0; i < count; ++i)
     {
         int32_t a = clampSample ((int64_t { left[i] } + right[i]) >> 1);
@@ -186,18 +258,27 @@ void Reverb::process (int32_t* left, int32_t* right, int count) noexcept
         if (bitDrop > 0)
             a &= ~((int32_t { 1 } << bitDrop) - 1);
 
-        predelayMemory.write (a);
         int64_t wetL, wetR;
-        if (reverse)
-            reverseTaps (wetL, wetR);
+        if constexpr (IsReverse)
+            reverseTaps (view, a, wetL, wetR);
         else
-            network (a, wetL, wetR);
-        predelayMemory.advance();
+            network (view, a, wetL, wetR);
+        if constexpr (IsGated)
+        {
+            const int64_t factor = gateFactor (a);
+            wetL = clampSample ((wetL * factor) >> 15);
+            wetR = clampSample ((wetR * factor) >> 15);
+        }
 
-        wetL = highCut[0].step (lowCut[0].step (wetL).highPass).lowPass;
-        wetR = highCut[1].step (lowCut[1].step (wetR).highPass).lowPass;
+        wetL = highCutL.step (lowCutL.step (wetL).highPass).lowPass;
+        wetR = highCutR.step (lowCutR.step (wetR).highPass).lowPass;
 
-        left[i] = clampSample ((int64_t { left[i] } * dryGain + wetL * wetGain) >> 15);
-        right[i] = clampSample ((int64_t { right[i] } * dryGain + wetR * wetGain) >> 15);
+        left[i] = clampSample ((int64_t { left[i] } * dry + wetL * wet) >> 15);
+        right[i] = clampSample ((int64_t { right[i] } * dry + wetR * wet) >> 15);
     }
+    view.storeTo (*this);
+    lowCut[0] = lowCutL;
+    lowCut[1] = lowCutR;
+    highCut[0] = highCutL;
+    highCut[1] = highCutR;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DelayRing.h"
+#include "RingGroup.h"
 #include "StateVariableFilter.h"
 
 #include <cstdint>
@@ -70,11 +71,18 @@ private:
     void computeCoefficients() noexcept;
     void clearNetwork() noexcept;
 
+    // The rings and the per-sample state of one path held in locals for a block.
+    struct NetworkView;
+    struct ReverseView;
+
     // One sample of each path; both return the wet pair before the filters.
-    void reverseTaps (int64_t& wetL, int64_t& wetR) noexcept;
-    void network (int32_t a, int64_t& wetL, int64_t& wetR) noexcept;
+    void reverseTaps (ReverseView& view, int32_t a, int64_t& wetL, int64_t& wetR) noexcept;
+    void network (NetworkView& view, int32_t a, int64_t& wetL, int64_t& wetR) noexcept;
     int64_t gateFactor (int32_t a) noexcept;
-    int32_t readModulatedLine (int line, uint32_t phase) const noexcept;
+    int32_t readModulatedLine (const NetworkView& view, int line, uint32_t phase) const noexcept;
+
+    template <bool IsReverse, bool IsGated>
+    void run (int32_t* left, int32_t* right, int count) noexcept;
 
     double sampleRate = 44100.0;
     Settings stored;
@@ -97,6 +105,7 @@ private:
     StateVariableFilter lowCut[2], highCut[2];
     int32_t wetGain = 0, dryGain = 32768; // Q15
 
+    const int32_t* sineTable = nullptr; // the shared table, looked up once in prepare
     uint32_t modPhase[2] {}, modIncrement[2] {};
     int32_t modDepth = 0; // Q16 samples
 

@@ -23,3 +23,28 @@ const SharedTables& sharedTables();
 
 // Q16 base-2 level to a Q24 linear gain.
 uint32_t gainFromLog2 (int32_t level) noexcept;
+
+// The same with the exp2 table passed in, for per-sample callers that look the
+// table up once per block.
+inline uint32_t gainFromLog2 (const uint32_t* exp2, int32_t level) noexcept
+{
+    if (level < -24 * 65536)
+        return 0;
+    const int32_t n = level >> 16;
+    uint32_t index, fraction, shift;
+    if (n > 6)
+    {
+        index = 4095;
+        fraction = 15;
+        shift = 0;
+    }
+    else
+    {
+        index = static_cast<uint32_t> (level >> 4) & 4095u;
+        fraction = static_cast<uint32_t> (level) & 15u;
+        shift = static_cast<uint32_t> (6 - n);
+    }
+    const uint32_t base = exp2[index];
+    const uint32_t slope = exp2[index + 1] - exp2[index];
+    return (base + ((slope * fraction) >> 4)) >> shift;
+}
