@@ -78,6 +78,11 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
     const bool ringNoise = p.noiseType >= kNoiseRing;
     const bool toneRuns = p.toneLevel > 0 || ringNoise;
     const bool filterOn = p.filterType != kFilterOff;
+    CoefCache coefCache;
+
+    // The tone's increment, kept while its pitch does not move (a settled bend).
+    int32_t lastTonePitch = -1;
+    uint32_t lastToneInc = 0;
 
     // The samples are gathered in a small local buffer and added to the buses
     // afterwards, so the loop's stores never alias the voice's own state.
@@ -123,7 +128,13 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
         if (toneRuns)
         {
             const int64_t pitch = tonePitch + ((bendEnv * bendAmount) >> 30);
-            const uint32_t inc = pitchToIncrement (tables.exp2, nonNegativePitch (pitch), p.pitchIncrementBase);
+            const int32_t tonePitchNow = nonNegativePitch (pitch);
+            if (tonePitchNow != lastTonePitch)
+            {
+                lastTonePitch = tonePitchNow;
+                lastToneInc = pitchToIncrement (tables.exp2, tonePitchNow, p.pitchIncrementBase);
+            }
+            const uint32_t inc = lastToneInc;
 
             int64_t pm = 0;
             if (p.overtoneDepth > 0)
@@ -159,7 +170,7 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
             if (previous <= 0)
             {
                 coefCountdown = 7;
-                updateFilterCoefs (p, pitchTable, noiseKey, filterKey, true);
+                updateFilterCoefs (p, pitchTable, noiseKey, filterKey, true, coefCache);
             }
             const int64_t noise = (((p.noiseLevel * filterNoise (p, x)) >> 24) * noiseEnvNow) >> 30;
             sum += noise;
@@ -174,7 +185,7 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
             {
                 if (coefCountdown <= 0)
                 {
-                    updateFilterCoefs (p, pitchTable, noiseKey, filterKey, false);
+                    updateFilterCoefs (p, pitchTable, noiseKey, filterKey, false, coefCache);
                     coefCountdown = 7;
                 }
                 else

@@ -113,7 +113,13 @@ private:
     int32_t ampDecayMix (const VoiceParams& p) const noexcept;
     int64_t noiseSample (const VoiceParams& p, const SharedTables& tables, int32_t noiseKey, int64_t raw) noexcept;
     int64_t filterNoise (const VoiceParams& p, int64_t x) noexcept;
+    // The pitches of the coefficients last computed in the current rendering call.
+    struct CoefCache
+    {
+        bool noiseValid = false, filterValid = false;
+        int64_t noisePitch = 0, filterPitch = 0;
+    };
     void updateFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey, int32_t filterKey,
-                            bool noiseFilterToo) noexcept;
+                            bool noiseFilterToo, CoefCache& cache) noexcept;
     int64_t clickSample (const VoiceParams& p, const SharedTables& tables) noexcept;
 };

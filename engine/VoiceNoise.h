@@ -119,26 +119,38 @@ inline int64_t Voice::filterNoise (const VoiceParams& p, int64_t x) noexcept
 }
 
 inline void Voice::updateFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey,
-                                      int32_t filterKey, bool noiseFilterToo) noexcept
+                                      int32_t filterKey, bool noiseFilterToo, CoefCache& cache) noexcept
 {
+    // Within one rendering call the table and the settings are fixed, so a pitch
+    // equal to the last one computed in this call gives the coefficients already held.
     if (noiseFilterToo)
     {
         const int64_t pitch = int64_t { noiseKey } + p.noisePitch + ((int64_t { sweepEnv } * p.sweepDepth) >> 30);
-        if (p.noiseFilter == kNoiseLp24)
+        if (! cache.noiseValid || pitch != cache.noisePitch)
         {
-            // The first stage gets a quarter of the resonance so the cascade does not ring twice.
-            noiseFilterCoefs[0] = svfCoefficients (pitchTable, pitch, p.noiseReso >> 2);
-            noiseFilterCoefs[1] = svfCoefficients (pitchTable, pitch, p.noiseReso);
-        }
-        else
-        {
-            noiseFilterCoefs[0] = svfCoefficients (pitchTable, pitch, p.noiseReso);
+            cache.noiseValid = true;
+            cache.noisePitch = pitch;
+            if (p.noiseFilter == kNoiseLp24)
+            {
+                // The first stage gets a quarter of the resonance so the cascade does not ring twice.
+                noiseFilterCoefs[0] = svfCoefficients (pitchTable, pitch, p.noiseReso >> 2);
+                noiseFilterCoefs[1] = svfCoefficients (pitchTable, pitch, p.noiseReso);
+            }
+            else
+            {
+                noiseFilterCoefs[0] = svfCoefficients (pitchTable, pitch, p.noiseReso);
+            }
         }
     }
     if (p.filterType != kFilterOff)
     {
         const int64_t pitch = int64_t { filterKey } + p.filterPitch + ((int64_t { filterEnv } * p.filterEnvDepth) >> 30);
-        filterCoefs = svfCoefficients (pitchTable, pitch, p.filterReso);
+        if (! cache.filterValid || pitch != cache.filterPitch)
+        {
+            cache.filterValid = true;
+            cache.filterPitch = pitch;
+            filterCoefs = svfCoefficients (pitchTable, pitch, p.filterReso);
+        }
     }
 }
 
