@@ -29,49 +29,77 @@ void MasterEq::loadSections (const EqSections& sections) noexcept
     }
 }
 
-void MasterEq::runSection (const Stage& s, ChannelState& stL, ChannelState& stR, int32_t* left, int32_t* right,
-                          int count) noexcept
+namespace
 {
-    // Both channels in one loop: their recursions are independent, so the
-    // processor can overlap them.
-    const int64_t b0 = s.b0, b1 = s.b1, b2 = s.b2, a1 = s.a1, a2 = s.a2;
-    int32_t lx1 = stL.x1, lx2 = stL.x2, ly1 = stL.y1, ly2 = stL.y2;
-    int32_t rx1 = stR.x1, rx2 = stR.x2, ry1 = stR.y1, ry2 = stR.y2;
-    int64_t lError = stL.error, rError = stR.error;
-    for (int i = 0; i < count; ++i)
+// One section on one channel, with its coefficients and memory in locals.
+struct Biquad
+{
+    int64_t b0, b1, b2, a1, a2;
+    int32_t x1, x2, y1, y2;
+    int64_t error;
+
+    int32_t step (int32_t x) noexcept
     {
-        const int32_t lx = left[i], rx = right[i];
-        const int64_t lAcc = b0 * lx + b1 * lx1 + b2 * lx2 - a1 * ly1 - a2 * ly2 + lError;
-        const int64_t rAcc = b0 * rx + b1 * rx1 + b2 * rx2 - a1 * ry1 - a2 * ry2 + rError;
-        const int32_t ly = clampSample (lAcc >> 26);
-        const int32_t ry = clampSample (rAcc >> 26);
+        const int64_t acc = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2 + error;
+        const int32_t y = clampSample (acc >> 26);
         // Carry only what the shift dropped: feeding back the clamped excess too
         // would grow without bound while the section saturates.
-        lError = lAcc & kErrorMask;
-        rError = rAcc & kErrorMask;
-        lx2 = lx1;
-        lx1 = lx;
-        ly2 = ly1;
-        ly1 = ly;
-        rx2 = rx1;
-        rx1 = rx;
-        ry2 = ry1;
-        ry1 = ry;
-        left[i] = ly;
-        right[i] = ry;
+        error = acc & kErrorMask;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
     }
-    stL = { lx1, lx2, ly1, ly2, lError };
-    stR = { rx1, rx2, ry1, ry2, rError };
+};
+} // namespace
+
+template <int Sections>
+void MasterEq::runSections (Stage* const* group, int32_t* left, int32_t* right, int count) noexcept
+{
+    // Both channels and up to two sections in one loop: the channels' recursions
+    // are independent, so the processor can overlap them, and the samples between
+    // the two sections stay in registers.
+    Biquad l[Sections], r[Sections];
+    for (int k = 0; k < Sections; ++k)
+    {
+        const Stage& s = *group[k];
+        const ChannelState& cl = s.channel[0];
+        const ChannelState& cr = s.channel[1];
+        l[k] = { s.b0, s.b1, s.b2, s.a1, s.a2, cl.x1, cl.x2, cl.y1, cl.y2, cl.error };
+        r[k] = { s.b0, s.b1, s.b2, s.a1, s.a2, cr.x1, cr.x2, cr.y1, cr.y2, cr.error };
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        int32_t lx = left[i], rx = right[i];
+        for (int k = 0; k < Sections; ++k)
+        {
+            lx = l[k].step (lx);
+            rx = r[k].step (rx);
+        }
+        left[i] = lx;
+        right[i] = rx;
+    }
+    for (int k = 0; k < Sections; ++k)
+    {
+        group[k]->channel[0] = { l[k].x1, l[k].x2, l[k].y1, l[k].y2, l[k].error };
+        group[k]->channel[1] = { r[k].x1, r[k].x2, r[k].y1, r[k].y2, r[k].error };
+    }
 }
 
 void MasterEq::process (int32_t* left, int32_t* right, int count) noexcept
 {
-    // Each section is causal and feeds only the next, so running it over the whole
-    // block before the next section gives the same samples as going sample by sample.
+    // Each section is causal and feeds only the next, so running it (or a pair)
+    // over the whole block before the next gives the same samples as going
+    // sample by sample.
+    Stage* active[kNumEqSections];
+    int n = 0;
     for (auto& stage : stages)
-    {
-        if (! stage.active)
-            continue;
-        runSection (stage, stage.channel[0], stage.channel[1], left, right, count);
-    }
+        if (stage.active)
+            active[n++] = &stage;
+    int k = 0;
+    for (; k + 1 < n; k += 2)
+        runSections<2> (active + k, left, right, count);
+    if (k < n)
+        runSections<1> (active + k, left, right, count);
 }

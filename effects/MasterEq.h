@@ -51,8 +51,8 @@ private:
         ChannelState channel[2];
     };
 
-    static void runSection (const Stage& stage, ChannelState& left, ChannelState& right, int32_t* leftSamples,
-                            int32_t* rightSamples, int count) noexcept;
+    template <int Sections>
+    static void runSections (Stage* const* group, int32_t* left, int32_t* right, int count) noexcept;
 
     Stage stages[kNumEqSections];
     int numActive = 0;
