@@ -18,3 +18,15 @@ inline juce::AudioBuffer<float> renderBlock (KavorexProcessor& processor, int ch
     processor.processBlock (buffer, midi);
     return buffer;
 }
+
+inline juce::MemoryBlock saveState (KavorexProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+inline void restoreState (KavorexProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+}

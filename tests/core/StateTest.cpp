@@ -10,11 +10,6 @@ juce::MemoryBlock stateOf (const juce::XmlElement& xml)
     juce::AudioProcessor::copyXmlToBinary (xml, block);
     return block;
 }
-
-void restore (KavorexProcessor& processor, const juce::MemoryBlock& block)
-{
-    processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-}
 } // namespace
 
 TEST (PluginState, EveryParameterAndEngineSettingComesBack)
@@ -31,7 +26,7 @@ TEST (PluginState, EveryParameterAndEngineSettingComesBack)
     source.getStateInformation (saved);
 
     KavorexProcessor restored;
-    restore (restored, saved);
+    restoreState (restored, saved);
     for (const auto& spec : kParamSpecs)
         EXPECT_EQ (restored.valueTreeState.getRawParameterValue (spec.id)->load(),
                    source.valueTreeState.getRawParameterValue (spec.id)->load())
@@ -56,7 +51,7 @@ TEST (PluginState, HostPositionsComeBackEvenForSwitchesLeftInBetween)
     juce::Random random (99);
     for (auto* param : processor.getParameters())
         param->setValueNotifyingHost (0.05f + 0.2f * random.nextFloat());
-    restore (processor, saved);
+    restoreState (processor, saved);
 
     EXPECT_EQ (processor.valueTreeState.getParameter ("compOn")->getValue(), compOn);
     juce::MemoryBlock again;
@@ -71,12 +66,12 @@ TEST (PluginState, EngineSettingsAreClampedOrDefaulted)
     wild.setAttribute ("engineMode", 7);
     wild.setAttribute ("polyphony", 0);
     wild.setAttribute ("bendRange", 48);
-    restore (processor, stateOf (wild));
+    restoreState (processor, stateOf (wild));
     EXPECT_EQ (processor.engineMode.load(), 2);
     EXPECT_EQ (processor.polyphony.load(), 1);
     EXPECT_EQ (processor.bendRange.load(), 24);
 
-    restore (processor, stateOf (juce::XmlElement ("KAVOREX")));
+    restoreState (processor, stateOf (juce::XmlElement ("KAVOREX")));
     EXPECT_EQ (processor.engineMode.load(), 0);
     EXPECT_EQ (processor.polyphony.load(), 8);
     EXPECT_EQ (processor.bendRange.load(), 2);
@@ -92,14 +87,14 @@ TEST (PluginState, ForeignOrBrokenDataChangesNothing)
 
     juce::XmlElement foreign ("SOMETHING_ELSE");
     foreign.setAttribute ("polyphony", 12);
-    restore (processor, stateOf (foreign));
+    restoreState (processor, stateOf (foreign));
 
     const char garbage[] = "not a state at all";
     processor.setStateInformation (garbage, sizeof (garbage));
     processor.setStateInformation (nullptr, 0);
 
     juce::MemoryBlock truncated (before.getData(), before.getSize() / 2);
-    restore (processor, truncated);
+    restoreState (processor, truncated);
 
     juce::MemoryBlock after;
     processor.getStateInformation (after);

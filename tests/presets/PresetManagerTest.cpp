@@ -41,7 +41,7 @@ TEST_F (PresetManagerTest, PresetsNeverTouchTheMasterVolume)
 {
     KavorexProcessor processor;
     auto& pm = processor.presetManager;
-    setPlain (processor, "masterVol", -20.0f);
+    setPlainValue (processor, "masterVol", -20.0f);
     pm.loadPreset (5);
     EXPECT_NEAR (plain (processor, "masterVol"), -20.0f, 1e-4f);
     ASSERT_TRUE (pm.savePresetAs ("MINE", "Kick"));
@@ -54,7 +54,7 @@ TEST_F (PresetManagerTest, SaveAsFromTheFactoryBankCreatesTheUserBank)
 {
     KavorexProcessor processor;
     auto& pm = processor.presetManager;
-    setPlain (processor, "tonePitch", 77.0f);
+    setPlainValue (processor, "tonePitch", 77.0f);
     ASSERT_TRUE (pm.savePresetAs ("SAME", "Tom"));
     ASSERT_TRUE (pm.savePresetAs ("SAME", "Tom")); // a second preset of the same name stays
 
@@ -89,7 +89,7 @@ TEST_F (PresetManagerTest, EditingOperationsNeedAWritableCurrentPreset)
     EXPECT_EQ (pm.getCurrentPresetName(), "INIT");
     EXPECT_FALSE (pm.savePreset());
     ASSERT_TRUE (pm.savePresetAs ("ONE", "Kick"));
-    setPlain (processor, "level", 12.0f);
+    setPlainValue (processor, "level", 12.0f);
     ASSERT_TRUE (pm.savePreset());
     ASSERT_TRUE (pm.renamePreset ("RENAMED", "Snare"));
     EXPECT_NEAR (plain (processor, "level"), 12.0f, 1e-4f); // renaming applies nothing
@@ -117,7 +117,7 @@ TEST_F (PresetManagerTest, DeletingTheLastAndTheOnlyPreset)
     ASSERT_TRUE (pm.deletePreset());
     ASSERT_TRUE (pm.deletePreset());
     EXPECT_EQ (pm.currentPreset, -1);
-    setPlain (processor, "tonePitch", 300.0f);
+    setPlainValue (processor, "tonePitch", 300.0f);
     EXPECT_FALSE (pm.deletePreset());
     EXPECT_NEAR (plain (processor, "tonePitch"), 300.0f, 1e-2f);
 }

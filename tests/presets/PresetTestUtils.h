@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/KavorexProcessor.h"
+#include "tests/core/ProcessorTestUtils.h"
 #include "presets/BankFile.h"
 
 #include <gtest/gtest.h>
@@ -41,11 +42,5 @@ protected:
     static float plain (KavorexProcessor& processor, const char* id)
     {
         return processor.valueTreeState.getRawParameterValue (id)->load();
-    }
-
-    static void setPlain (KavorexProcessor& processor, const char* id, float value)
-    {
-        auto* param = processor.valueTreeState.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (value));
     }
 };

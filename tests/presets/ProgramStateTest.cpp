@@ -2,21 +2,6 @@
 
 using ProgramState = EmptyDataFolder;
 
-namespace
-{
-juce::MemoryBlock saveState (KavorexProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
-void restoreState (KavorexProcessor& processor, const juce::MemoryBlock& block)
-{
-    processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-}
-} // namespace
-
 TEST_F (ProgramState, ProgramsAreThePresetsOfTheCurrentBank)
 {
     KavorexProcessor processor;
@@ -45,7 +30,7 @@ TEST_F (ProgramState, StateCarriesParametersSelectionAndSettings)
     source.presetManager.selectBank (1);
     source.presetManager.loadPreset (1);
     source.presetManager.filter = "Snare";
-    setPlain (source, "drive", 42.0f);
+    setPlainValue (source, "drive", 42.0f);
     source.engineMode.store (2);
     source.polyphony.store (12);
     source.bendRange.store (7);
@@ -74,7 +59,7 @@ TEST_F (ProgramState, InitSurvivesSaveAndRestore)
 {
     KavorexProcessor source;
     source.presetManager.initPreset();
-    setPlain (source, "tonePitch", 222.0f);
+    setPlainValue (source, "tonePitch", 222.0f);
     const auto state = saveState (source);
     const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
     EXPECT_EQ (xml->getIntAttribute ("preset"), -1);
