@@ -2,6 +2,7 @@
 // parameter, the preset selection and the three engine settings.
 
 #include "KavorexProcessor.h"
+#include "XmlNesting.h"
 
 int KavorexProcessor::getNumPrograms()
 {
@@ -45,6 +46,11 @@ void KavorexProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // The state is a binary header of eight bytes followed by XML text.
+    if (data != nullptr && sizeInBytes > 8
+        && ! xmlNestingWithin (static_cast<const char*> (data) + 8, static_cast<size_t> (sizeInBytes - 8)))
+        return;
+
     auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType()))
         return;

@@ -1,5 +1,7 @@
 #include "BankFile.h"
 
+#include "../core/XmlNesting.h"
+
 bool writeBankFile (const Bank& bank, const juce::File& file)
 {
     juce::XmlElement root ("KavorexBank");
@@ -23,6 +25,9 @@ bool writeBankFile (const Bank& bank, const juce::File& file)
 bool readBankFile (const juce::File& file, Bank& bank)
 {
     if (! file.existsAsFile())
+        return false;
+    const auto text = file.loadFileAsString();
+    if (! xmlNestingWithin (text.toRawUTF8(), text.getNumBytesAsUTF8()))
         return false;
     const auto root = juce::parseXML (file);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("KavorexBank"))
