@@ -1,6 +1,6 @@
 #include "BankFile.h"
 
-#include "../core/XmlNesting.h"
+#include "../core/XmlPrecheck.h"
 
 bool writeBankFile (const Bank& bank, const juce::File& file)
 {
@@ -26,10 +26,11 @@ bool readBankFile (const juce::File& file, Bank& bank)
 {
     if (! file.existsAsFile())
         return false;
+    // Checked and parsed as the same text, so that nothing unchecked reaches the parser.
     const auto text = file.loadFileAsString();
-    if (! xmlNestingWithin (text.toRawUTF8(), text.getNumBytesAsUTF8()))
+    if (! xmlIsSafeToParse (text.toRawUTF8(), text.getNumBytesAsUTF8()))
         return false;
-    const auto root = juce::parseXML (file);
+    const auto root = juce::parseXML (text);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("KavorexBank"))
         return false;
 

@@ -89,6 +89,14 @@ std::vector<BadText> badBankFiles()
         { "huge name", [] {
               return textBytes ("<KavorexBank name=\"" + juce::String::repeatedString ("N", 1 << 20) + "\"/>");
           } },
+        { "instruction inside an element", [] {
+              return textBytes ("<KavorexBank name=\"P\"><Preset name=\"x\"><?pi data?>text</Preset></KavorexBank>");
+          } },
+        { "UTF-8 cut short at the end", [] {
+              juce::MemoryBlock block = textBytes ("<KavorexBank name=\"x\"/>");
+              block.append ("\xf0", 1);
+              return block;
+          } },
         { "not UTF-8", [] {
               juce::MemoryBlock block = textBytes ("<KavorexBank name=\"");
               const unsigned char bad[] = { 0xff, 0xfe, 0xc3, 0x28, 0xa0, 0xa1, 0xe2, 0x28, 0xa1, 0xf0, 0x90, 0x28, 0xbc };
@@ -181,6 +189,12 @@ TEST (BadState, NeverCrashesNorTouchesTheBankList)
                         stateFromText ("<KAVOREX engineMode=\"99999999999999999999\" polyphony=\"-1e300\" bendRange=\"nan\" "
                                        "preset=\"2147483648\" bank=\"Factory\"><PARAM id=\"tonePitch\" value=\"1e999\"/>"
                                        "<PARAM id=\"masterVol\" value=\"nan\"/><PARAM id=\"limCeiling\" value=\"-inf\"/></KAVOREX>"));
+    cases.emplace_back ("instruction inside the state", stateFromText ("<KAVOREX polyphony=\"3\"><?pi?>text</KAVOREX>"));
+    cases.emplace_back ("UTF-8 cut short by the stated length", [] {
+        auto block = stateFromText ("<KAVOREX presetName=\"\xe2\x82\xac\"/>");
+        static_cast<int*> (block.getData())[1] = 23; // ends inside the three-byte sequence
+        return block;
+    }());
     cases.emplace_back ("length beyond the data", [] {
         auto block = stateFromText ("<KAVOREX/>");
         static_cast<int*> (block.getData())[1] = 0x7fffffff;
