@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 namespace
 {
@@ -30,7 +31,8 @@ public:
                 // Text: only inside the root element.
                 if (depth == 0 && ! isSpace (text[pos]))
                     return false;
-                ++pos;
+                if (text[pos] == '&' ? ! readEntity() : (++pos, false))
+                    return false;
                 continue;
             }
             if (startsWith ("<!--"))
@@ -140,6 +142,44 @@ private:
         return pos > start;
     }
 
+    static bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
+    static bool isHexDigit (char c) noexcept
+    {
+        return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
+
+    // One of the five named entities or a numeric character reference; the
+    // parser reads anything else up to the next ';' wherever that is, or steps
+    // over the character that ends a bad reference.
+    bool readEntity() noexcept
+    {
+        ++pos;
+        for (const char* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+        {
+            const size_t n = std::strlen (name);
+            bool same = length - pos >= n;
+            for (size_t k = 0; same && k < n; ++k)
+                same = (text[pos + k] | 0x20) == (name[k] | 0x20);
+            if (same)
+            {
+                pos += n;
+                return true;
+            }
+        }
+        if (pos >= length || text[pos] != '#')
+            return false;
+        ++pos;
+        const bool hex = pos < length && (text[pos] == 'x' || text[pos] == 'X');
+        pos += hex ? 1 : 0;
+        size_t digits = 0;
+        while (pos < length && (hex ? isHexDigit (text[pos]) : isDigit (text[pos])))
+            ++pos, ++digits;
+        if (digits == 0 || digits > (hex ? 6u : 7u) || pos >= length || text[pos] != ';')
+            return false;
+        ++pos;
+        return true;
+    }
+
     // <name (attribute="value")* then "/>" or ">"; values in either quote, without '<'.
     bool readOpeningTag (bool& opens) noexcept
     {
@@ -173,8 +213,12 @@ private:
                 return false;
             const char quote = text[pos++];
             while (pos < length && text[pos] != quote)
-                if (text[pos++] == '<')
+            {
+                if (text[pos] == '<')
                     return false;
+                if (text[pos] == '&' ? ! readEntity() : (++pos, false))
+                    return false;
+            }
             if (pos >= length)
                 return false;
             ++pos;

@@ -64,7 +64,12 @@ INSTANTIATE_TEST_SUITE_P (
                        StructureCase { nested (200000), 64, false }, StructureCase { "<r><?pi?>text</r>", 8, false },
                        StructureCase { "<a b c=\"<x><x><x>\">", 8, false },
                        StructureCase { "<a <!-- /> -->>", 8, false },
-                       StructureCase { "<!DOCTYPE r [<!ENTITY e \"<a>\">]><r>&e;</r>", 8, false }));
+                       StructureCase { "<!DOCTYPE r [<!ENTITY e \"<a>\">]><r>&e;</r>", 8, false },
+                       // entities: the five named ones and numeric references only
+                       StructureCase { "<r a=\"&amp;&QUOT;&#65;&#x41;\">&lt;&gt;&apos;&#233;</r>", 1, true },
+                       StructureCase { "<r a=\"&amptonePitch\" b=\"x\"/>", 8, false },
+                       StructureCase { "<r a=\"&#x41=;\"/>", 8, false }, StructureCase { "<r>&#x</r>", 8, false },
+                       StructureCase { "<r>&e;</r>", 8, false }, StructureCase { "<r>a & b</r>", 8, false }));
 
 TEST_P (Utf8, AcceptsOnlyWellFormedSequencesUpToTheFirstZero)
 {
