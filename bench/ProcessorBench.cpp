@@ -20,7 +20,7 @@
 
 namespace
 {
-constexpr double kRate = 48000.0;
+constexpr double kHostRate = 48000.0;
 constexpr int kBlock = 256;
 constexpr int kBlocksPerSecond = 188; // 188 x 256 = 48128 samples, just over one second
 
@@ -113,7 +113,7 @@ void renderSeconds (benchmark::State& state, KavorexProcessor& processor, const 
         }
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
-    const double audioSeconds = kBlocksPerSecond * kBlock / kRate;
+    const double audioSeconds = kBlocksPerSecond * kBlock / kHostRate;
     state.counters["x_realtime"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["core%"] = benchmark::Counter (audioSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate
                                                                             | benchmark::Counter::kInvert);
@@ -123,7 +123,7 @@ std::unique_ptr<KavorexProcessor> preparedProcessor()
 {
     ensureEnvironment();
     auto processor = std::make_unique<KavorexProcessor>();
-    processor->prepareToPlay (kRate, kBlock);
+    processor->prepareToPlay (kHostRate, kBlock);
     return processor;
 }
 
