@@ -68,8 +68,13 @@ public:
     int getBlockCapacity() const noexcept { return blockCapacity; }
 
 private:
+    static constexpr int kChannelMidiReserveBytes = 64 * 1024; // some 7000 three-byte events
+
     std::vector<float> renderLeft, renderRight;
+    juce::MidiBuffer channelMidi;
     int blockCapacity = 0;
+
+    void dropLongMessages (juce::MidiBuffer& midi) noexcept;
 
     void readParameters() noexcept;
     void resyncHostValues (const juce::ValueTree& tree);

@@ -11,7 +11,29 @@ void KavorexProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     engine.prepare (sampleRate, blockCapacity);
     renderLeft.assign (static_cast<size_t> (blockCapacity), 0.0f);
     renderRight.assign (static_cast<size_t> (blockCapacity), 0.0f);
+    channelMidi.ensureSize (kChannelMidiReserveBytes);
     keyboardState.reset();
+}
+
+void KavorexProcessor::dropLongMessages (juce::MidiBuffer& midi) noexcept
+{
+    // The keyboard-state merge and the event walk copy every event into a
+    // juce::MidiMessage, which allocates for one longer than eight bytes. Only
+    // messages of up to three bytes mean anything to the instrument, so a block
+    // carrying longer ones (system exclusive) is rebuilt without them, through a
+    // buffer reserved in prepareToPlay; the host's buffer only shrinks.
+    bool anyLong = false;
+    for (const auto metadata : midi)
+        anyLong = anyLong || metadata.numBytes > 3;
+    if (! anyLong)
+        return;
+
+    channelMidi.clear();
+    for (const auto metadata : midi)
+        if (metadata.numBytes <= 3)
+            channelMidi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+    midi.clear();
+    midi.addEvents (channelMidi, 0, -1, 0);
 }
 
 void KavorexProcessor::readParameters() noexcept
@@ -70,6 +92,7 @@ void KavorexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
 
+    dropLongMessages (midi);
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
 
     if (blockCapacity == 0)

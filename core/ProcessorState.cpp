@@ -2,6 +2,7 @@
 // parameter, the preset selection and the three engine settings.
 
 #include "KavorexProcessor.h"
+#include "XmlPrecheck.h"
 
 int KavorexProcessor::getNumPrograms()
 {
@@ -43,8 +44,29 @@ void KavorexProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+namespace
+{
+// The library's binary state wrapper is a magic number, a little-endian text
+// length and the text; getXmlFromBinary parses the smaller of that length and
+// the bytes that follow. Exactly those bytes are checked here.
+bool stateTextIsSafeToParse (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return true; // nothing the parser would see
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + 4));
+    if (length <= 0)
+        return true;
+    const int parsed = juce::jmin (sizeInBytes - 8, length);
+    return xmlIsSafeToParse (reinterpret_cast<const char*> (bytes + 8), static_cast<size_t> (parsed));
+}
+} // namespace
+
 void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (! stateTextIsSafeToParse (data, sizeInBytes))
+        return;
+
     auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType()))
         return;

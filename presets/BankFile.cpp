@@ -1,5 +1,7 @@
 #include "BankFile.h"
 
+#include "../core/XmlPrecheck.h"
+
 bool writeBankFile (const Bank& bank, const juce::File& file)
 {
     juce::XmlElement root ("KavorexBank");
@@ -24,7 +26,11 @@ bool readBankFile (const juce::File& file, Bank& bank)
 {
     if (! file.existsAsFile())
         return false;
-    const auto root = juce::parseXML (file);
+    // Checked and parsed as the same text, so that nothing unchecked reaches the parser.
+    const auto text = file.loadFileAsString();
+    if (! xmlIsSafeToParse (text.toRawUTF8(), text.getNumBytesAsUTF8()))
+        return false;
+    const auto root = juce::parseXML (text);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("KavorexBank"))
         return false;
 

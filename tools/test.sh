@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release build, then the whole DSP
-# test suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds everything and runs every test three times over:
+#   build/       the release build: every test, the host test included;
+#   build-san/   the whole suite again under AddressSanitizer and
+#                UndefinedBehaviorSanitizer (no recovery: the first report fails);
+#   build-fuzz/  the libFuzzer targets (clang): their seed corpus replayed and a
+#                bounded, seeded round of mutations.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
 
 jobs=$(nproc)
+sanitizer_env=(UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
-cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVOREX_SANITIZE=ON -DKAVOREX_PLUGIN=OFF -DKAVOREX_BENCH=OFF
-cmake --build build-san -j "$jobs"
-(cd build-san && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
+# The host test is left out here: it needs the plug-in bundles and a second
+# copy of the JUCE modules (see tests/CMakeLists.txt).
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVOREX_SANITIZE=ON -DKAVOREX_BENCH=OFF
+cmake --build build-san -j "$jobs" --target kavorex_all_tests
+(cd build-san && env "${sanitizer_env[@]}" ctest --output-on-failure -j "$jobs")
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVOREX_FUZZ=ON -DKAVOREX_BENCH=OFF
+cmake --build build-fuzz -j "$jobs" --target kavorex_fuzz_targets
+(cd build-fuzz && env "${sanitizer_env[@]}" ctest --output-on-failure -j "$jobs")

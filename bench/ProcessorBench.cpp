@@ -1,0 +1,241 @@
+// The performance report: the whole plug-in path (processor, engine, effects,
+// output stage) at 48 kHz in host blocks of 256, and the cost of the message-
+// thread operations a host or the editor triggers. One iteration of a render
+// benchmark is one second of audio, so
+//   x_realtime = seconds of audio rendered per second of computation,
+//   core%      = share of one core that real-time playback takes.
+// Run: build/bench/kavorex_bench --benchmark_filter=Report
+
+#include "core/KavorexProcessor.h"
+#include "engine/FixedPoint.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+namespace
+{
+constexpr double kHostRate = 48000.0;
+constexpr int kBlock = 256;
+constexpr int kBlocksPerSecond = 188; // 188 x 256 = 48128 samples, just over one second
+
+// HOME points at an empty temporary folder, so that construction finds only the
+// factory bank and never the user's own files, and JUCE is initialised once.
+struct BenchEnvironment
+{
+    BenchEnvironment()
+    {
+        if (::mkdtemp (home) != nullptr)
+            ::setenv ("HOME", home, 1);
+        ::unsetenv ("XDG_DOCUMENTS_DIR");
+        ::unsetenv ("XDG_CONFIG_HOME");
+        juceLibrary = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+    ~BenchEnvironment() { juce::File (home).deleteRecursively(); }
+
+    char home[40] = "/tmp/kavorex-bench-home-XXXXXX";
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceLibrary;
+};
+
+void ensureEnvironment()
+{
+    static BenchEnvironment environment;
+}
+
+void setPlain (KavorexProcessor& processor, int index, float value)
+{
+    auto* param = processor.getParameters()[index];
+    param->setValueNotifyingHost (processor.valueTreeState.getParameter (kParamSpecs[index].id)->convertTo0to1 (value));
+}
+
+void setAllDefaults (KavorexProcessor& processor)
+{
+    for (int i = 0; i < kNumParams; ++i)
+        setPlain (processor, i, kParamSpecs[i].defaultValue);
+}
+
+void effectsOff (KavorexProcessor& processor)
+{
+    for (int index : { kEqOn, kCompOn, kLimOn, kRevOn })
+        setPlain (processor, index, 0.0f);
+}
+
+void everyEffectOn (KavorexProcessor& processor)
+{
+    setPlain (processor, kEqOn, 1.0f);
+    setPlain (processor, kEqLcSlope, 2.0f);
+    setPlain (processor, kEqHcSlope, 2.0f);
+    for (int gain : { kEqLowGain, kEqB1Gain, kEqB2Gain, kEqB3Gain, kEqB4Gain, kEqHighGain })
+        setPlain (processor, gain, 3.0f);
+    setPlain (processor, kCompOn, 1.0f);
+    setPlain (processor, kLimOn, 1.0f);
+    setPlain (processor, kRevOn, 1.0f);
+    setPlain (processor, kRevType, 5.0f); // "Reverse", the costliest type
+}
+
+// Everything on in the voice: overtone, skin, LP24 noise with sweep, band-pass
+// filter with envelope, drive, bit and rate reduction (Vintage mode is set by the caller).
+void heaviestVoice (KavorexProcessor& processor)
+{
+    const std::initializer_list<std::pair<int, float>> settings = {
+        { kToneWave, 3.0f }, { kToneShape, 40.0f }, { kToneOver, 50.0f }, { kSkinLevel, 50.0f },
+        { kNoiseLevel, 60.0f }, { kNoiseFilter, 0.0f }, { kNoiseSweep, 3.0f }, { kNoiseReso, 40.0f },
+        { kFiltType, 2.0f }, { kFiltEnv, 2.0f }, { kFiltReso, 40.0f }, { kDrive, 50.0f },
+        { kBits, 12.0f }, { kRate, 20000.0f }, { kAmpDecay, 8000.0f }, { kNoiseDecay, 5000.0f } };
+    for (const auto& [index, value] : settings)
+        setPlain (processor, index, value);
+}
+
+using Events = std::function<void (juce::MidiBuffer&, int block)>;
+
+// Renders one second per iteration with the given MIDI per block.
+void renderSeconds (benchmark::State& state, KavorexProcessor& processor, const Events& events,
+                    const std::function<void()>& everySecond = {})
+{
+    juce::AudioBuffer<float> buffer (2, kBlock);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    for (auto _ : state)
+    {
+        if (everySecond)
+            everySecond();
+        for (int block = 0; block < kBlocksPerSecond; ++block)
+        {
+            midi.clear();
+            if (events)
+                events (midi, block);
+            processor.processBlock (buffer, midi);
+        }
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+    const double audioSeconds = kBlocksPerSecond * kBlock / kHostRate;
+    state.counters["x_realtime"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["core%"] = benchmark::Counter (audioSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate
+                                                                            | benchmark::Counter::kInvert);
+}
+
+std::unique_ptr<KavorexProcessor> preparedProcessor()
+{
+    ensureEnvironment();
+    auto processor = std::make_unique<KavorexProcessor>();
+    processor->prepareToPlay (kHostRate, kBlock);
+    return processor;
+}
+
+void Report_1_IdleInstance (benchmark::State& state)
+{
+    auto processor = preparedProcessor(); // the first factory preset, no note
+    renderSeconds (state, *processor, {});
+}
+
+void Report_2_OneDefaultVoice (benchmark::State& state)
+{
+    auto processor = preparedProcessor();
+    setAllDefaults (*processor);
+    setPlain (*processor, kAmpDecay, 8000.0f); // long enough to sound the whole second
+    setPlain (*processor, kNoiseDecay, 5000.0f);
+    renderSeconds (state, *processor, [] (juce::MidiBuffer& midi, int block) {
+        if (block == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 110), 0);
+    });
+}
+
+void Report_3_MasterVolumeOnly (benchmark::State& state)
+{
+    auto processor = preparedProcessor();
+    setAllDefaults (*processor);
+    effectsOff (*processor);
+    setPlain (*processor, kMasterVol, -6.0f);
+    renderSeconds (state, *processor, {});
+}
+
+void Report_4_FactoryKickPatternEightVoices (benchmark::State& state)
+{
+    auto processor = preparedProcessor();
+    const auto& factory = processor->presetManager.banks.front().presets;
+    int kick = 0;
+    while (kick < static_cast<int> (factory.size()) && factory[static_cast<size_t> (kick)].category != "Kick")
+        ++kick;
+    processor->presetManager.loadPreset (kick);
+    processor->polyphony.store (8);
+    // Eight keys struck together on every beat at 240 bpm: eight voices sound at once.
+    renderSeconds (state, *processor, [] (juce::MidiBuffer& midi, int block) {
+        if (block % 47 == 0)
+            for (int key = 0; key < 8; ++key)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 36 + key, (juce::uint8) 120), key * 4);
+    });
+    state.SetLabel (factory[static_cast<size_t> (kick)].name.toStdString());
+}
+
+void Report_5_TwentyFourHeaviestVoicesAllEffects (benchmark::State& state)
+{
+    auto processor = preparedProcessor();
+    setAllDefaults (*processor);
+    heaviestVoice (*processor);
+    everyEffectOn (*processor);
+    processor->engineMode.store (1);
+    juce::AudioBuffer<float> warmUp (2, kBlock);
+    juce::MidiBuffer none;
+    processor->processBlock (warmUp, none); // takes the parameters in
+
+    auto& engine = processor->engine;
+    renderSeconds (state, *processor, {}, [&engine] {
+        // All 24 voices at once, past the polyphony setting, as stealing can leave them.
+        for (int i = 0; i < SynthEngine::kNumVoices; ++i)
+        {
+            uint32_t seeds[Voice::kSeedCount];
+            uint32_t s = 0x9E3779B1u * static_cast<uint32_t> (i + 2) + 1u;
+            for (auto& seed : seeds)
+                seed = s = xorshift (s);
+            engine.voices[i].start (engine.voiceParams, 36 + i, 110, seeds);
+        }
+    });
+}
+
+void Report_6_ConstructProcessor (benchmark::State& state)
+{
+    ensureEnvironment();
+    for (auto _ : state)
+    {
+        KavorexProcessor processor; // parameter tree, factory bank, first preset applied
+        benchmark::DoNotOptimize (&processor);
+    }
+}
+
+void Report_7_StateRoundTrip (benchmark::State& state)
+{
+    auto processor = preparedProcessor();
+    for (auto _ : state)
+    {
+        juce::MemoryBlock saved;
+        processor->getStateInformation (saved);
+        processor->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    }
+}
+
+void Report_8_ApplyPreset (benchmark::State& state)
+{
+    auto processor = preparedProcessor();
+    const int count = processor->getNumPrograms();
+    int next = 0;
+    for (auto _ : state)
+    {
+        processor->presetManager.loadPreset (next);
+        next = (next + 1) % count;
+    }
+}
+} // namespace
+
+BENCHMARK (Report_1_IdleInstance)->Unit (benchmark::kMillisecond);
+BENCHMARK (Report_2_OneDefaultVoice)->Unit (benchmark::kMillisecond);
+BENCHMARK (Report_3_MasterVolumeOnly)->Unit (benchmark::kMillisecond);
+BENCHMARK (Report_4_FactoryKickPatternEightVoices)->Unit (benchmark::kMillisecond);
+BENCHMARK (Report_5_TwentyFourHeaviestVoicesAllEffects)->Unit (benchmark::kMillisecond);
+BENCHMARK (Report_6_ConstructProcessor)->Unit (benchmark::kMillisecond);
+BENCHMARK (Report_7_StateRoundTrip)->Unit (benchmark::kMillisecond);
+BENCHMARK (Report_8_ApplyPreset)->Unit (benchmark::kMillisecond);

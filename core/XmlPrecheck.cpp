@@ -1,0 +1,276 @@
+#include "XmlPrecheck.h"
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+namespace
+{
+// A strict reader of the plain XML that bank files and states consist of. It
+// accepts only text that the library's parser reads without any error, because
+// the parser's error recovery goes on reading the rest of the text and can
+// still recurse or loop on it. Everything else is refused; the parser would
+// have refused it too.
+class StrictXmlScan
+{
+public:
+    StrictXmlScan (const char* t, size_t n, int limit) : text (t), length (n), maxDepth (limit)
+    {
+        // The parser stops at the first zero byte.
+        if (const void* zero = std::memchr (text, 0, length))
+            length = static_cast<size_t> (static_cast<const char*> (zero) - text);
+    }
+
+    bool safe()
+    {
+        bool rootSeen = false;
+        while (pos < length)
+        {
+            if (text[pos] != '<')
+            {
+                // Text: only inside the root element.
+                if (depth == 0 && ! isSpace (text[pos]))
+                    return false;
+                if (text[pos] == '&' ? ! readEntity() : (++pos, false))
+                    return false;
+                continue;
+            }
+            if (startsWith ("<!--"))
+            {
+                if (! skipPast ("-->"))
+                    return false;
+            }
+            else if (startsWith ("<?"))
+            {
+                // Only the prolog may hold processing instructions.
+                if (rootSeen || ! skipPast ("?>"))
+                    return false;
+            }
+            else if (startsWith ("<![CDATA["))
+            {
+                if (depth == 0 || ! skipPast ("]]>"))
+                    return false;
+            }
+            else if (startsWith ("<!DOCTYPE"))
+            {
+                // No internal subset: its entities could expand into elements.
+                if (rootSeen || ! skipDeclarationWithoutSubset())
+                    return false;
+            }
+            else if (startsWith ("</"))
+            {
+                if (depth == 0 || ! skipPast (">"))
+                    return false;
+                if (--depth == 0)
+                    return true; // the parser reads nothing after the root element
+            }
+            else
+            {
+                rootSeen = true;
+                bool opens = false;
+                if (! readOpeningTag (opens))
+                    return false;
+                if (opens && ++depth > maxDepth)
+                    return false;
+                if (depth == 0)
+                    return true; // a self-closed root element
+            }
+        }
+        return false; // unterminated: the parser would fail
+    }
+
+private:
+    const char* text;
+    size_t length;
+    int maxDepth;
+    size_t pos = 0;
+    int depth = 0;
+
+    static bool isSpace (char c) noexcept { return c == ' ' || (c >= 9 && c <= 13); }
+
+    // The parser's identifier characters: letters, digits, '_', '-', ':', '.'.
+    static bool isNameChar (char c) noexcept
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+               || c == ':' || c == '.';
+    }
+
+    bool startsWith (const char* prefix) const noexcept
+    {
+        const size_t n = std::strlen (prefix);
+        return length - pos >= n && std::memcmp (text + pos, prefix, n) == 0;
+    }
+
+    bool skipPast (const char* terminator) noexcept
+    {
+        const size_t n = std::strlen (terminator);
+        for (size_t i = pos + 1; i + n <= length; ++i)
+            if (std::memcmp (text + i, terminator, n) == 0)
+            {
+                pos = i + n;
+                return true;
+            }
+        return false;
+    }
+
+    bool skipDeclarationWithoutSubset() noexcept
+    {
+        for (size_t i = pos + 2; i < length; ++i)
+        {
+            if (text[i] == '[' || text[i] == '<')
+                return false;
+            if (text[i] == '>')
+            {
+                pos = i + 1;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void skipSpaces() noexcept
+    {
+        while (pos < length && isSpace (text[pos]))
+            ++pos;
+    }
+
+    bool readName() noexcept
+    {
+        const size_t start = pos;
+        while (pos < length && isNameChar (text[pos]))
+            ++pos;
+        return pos > start;
+    }
+
+    static bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
+    static bool isHexDigit (char c) noexcept
+    {
+        return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
+
+    // One of the five named entities or a numeric character reference; the
+    // parser reads anything else up to the next ';' wherever that is, or steps
+    // over the character that ends a bad reference.
+    bool readEntity() noexcept
+    {
+        ++pos;
+        for (const char* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+        {
+            const size_t n = std::strlen (name);
+            bool same = length - pos >= n;
+            for (size_t k = 0; same && k < n; ++k)
+                same = (text[pos + k] | 0x20) == (name[k] | 0x20);
+            if (same)
+            {
+                pos += n;
+                return true;
+            }
+        }
+        if (pos >= length || text[pos] != '#')
+            return false;
+        ++pos;
+        const bool hex = pos < length && (text[pos] == 'x' || text[pos] == 'X');
+        pos += hex ? 1 : 0;
+        size_t digits = 0;
+        while (pos < length && (hex ? isHexDigit (text[pos]) : isDigit (text[pos])))
+            ++pos, ++digits;
+        if (digits == 0 || digits > (hex ? 6u : 7u) || pos >= length || text[pos] != ';')
+            return false;
+        ++pos;
+        return true;
+    }
+
+    // <name (attribute="value")* then "/>" or ">"; values in either quote, without '<'.
+    bool readOpeningTag (bool& opens) noexcept
+    {
+        ++pos;
+        if (! readName())
+            return false;
+        for (;;)
+        {
+            const size_t before = pos;
+            skipSpaces();
+            if (startsWith ("/>"))
+            {
+                pos += 2;
+                opens = false;
+                return true;
+            }
+            if (startsWith (">"))
+            {
+                pos += 1;
+                opens = true;
+                return true;
+            }
+            if (pos == before || ! readName())
+                return false; // attributes are separated by white space
+            skipSpaces();
+            if (! startsWith ("="))
+                return false;
+            ++pos;
+            skipSpaces();
+            if (pos >= length || (text[pos] != '"' && text[pos] != '\''))
+                return false;
+            const char quote = text[pos++];
+            while (pos < length && text[pos] != quote)
+            {
+                if (text[pos] == '<')
+                    return false;
+                if (text[pos] == '&' ? ! readEntity() : (++pos, false))
+                    return false;
+            }
+            if (pos >= length)
+                return false;
+            ++pos;
+        }
+    }
+};
+} // namespace
+
+bool xmlStructureIsSafe (const char* text, size_t length, int maxDepth) noexcept
+{
+    return StrictXmlScan (text, length, maxDepth).safe();
+}
+
+bool isWellFormedUtf8 (const char* text, size_t length) noexcept
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*> (text);
+    size_t i = 0;
+    while (i < length && bytes[i] != 0)
+    {
+        const uint8_t lead = bytes[i];
+        size_t extra = 0;
+        uint32_t codePoint = 0;
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xc2 && lead <= 0xdf)
+            extra = 1, codePoint = lead & 0x1fu;
+        else if (lead >= 0xe0 && lead <= 0xef)
+            extra = 2, codePoint = lead & 0x0fu;
+        else if (lead >= 0xf0 && lead <= 0xf4)
+            extra = 3, codePoint = lead & 0x07u;
+        else
+            return false;
+        if (length - i <= extra)
+            return false;
+        for (size_t k = 1; k <= extra; ++k)
+        {
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                return false;
+            codePoint = (codePoint << 6) | (bytes[i + k] & 0x3fu);
+        }
+        const uint32_t smallest[] = { 0, 0x80, 0x800, 0x10000 };
+        if (codePoint < smallest[extra] || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool xmlIsSafeToParse (const char* text, size_t length) noexcept
+{
+    return isWellFormedUtf8 (text, length) && xmlStructureIsSafe (text, length);
+}

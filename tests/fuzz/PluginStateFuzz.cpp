@@ -1,0 +1,41 @@
+// Fuzz target: any bytes as a host's saved state. Restoring must not crash or
+// hang, must leave the bank list alone and the engine settings in range, and
+// the instrument must still render finite audio and save its state again.
+
+#include "FuzzSupport.h"
+
+#include <vector>
+
+namespace
+{
+std::vector<juce::String> bankNames (const KavorexProcessor& processor)
+{
+    std::vector<juce::String> names;
+    for (const auto& bank : processor.presetManager.banks)
+        names.push_back (bank.name);
+    return names;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    auto& processor = fuzzProcessor();
+    static const auto banks = bankNames (processor);
+
+    processor.setStateInformation (data, static_cast<int> (size));
+
+    fuzzRequire (bankNames (processor) == banks, "restoring a state changed the bank list");
+    fuzzRequire (processor.engineMode.load() >= 0 && processor.engineMode.load() <= 2, "engine mode out of range");
+    fuzzRequire (processor.polyphony.load() >= 1 && processor.polyphony.load() <= 16, "voice count out of range");
+    fuzzRequire (processor.bendRange.load() >= 1 && processor.bendRange.load() <= 24, "bend range out of range");
+    const int program = processor.getCurrentProgram();
+    fuzzRequire (program >= 0 && program < processor.getNumPrograms(), "current program out of range");
+    processor.getProgramName (program);
+    fuzzRequire (rendersFinite (processor), "a restored state produced a non-finite sample");
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    fuzzRequire (bankNames (processor) == banks, "a state round trip changed the bank list");
+    return 0;
+}

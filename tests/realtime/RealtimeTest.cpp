@@ -1,0 +1,187 @@
+// After prepareToPlay the audio thread must neither allocate nor take a lock of
+// the program's own: a host's audio callback may be starved by either. Every
+// block here changes every parameter (written from another thread between
+// blocks, as a host's automation or the editor would) and carries notes, wheels,
+// controllers and all-sound-off, so every recomputation path runs.
+
+#include "AudioThreadAudit.h"
+#include "core/KavorexProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+TEST (AudioThreadAudit, SeesAllocationsAndLocksOfThisThreadOnly)
+{
+    std::mutex mutex;
+    AuditCounts counts;
+    {
+        AudioThreadAudit audit;
+        auto* volatile p = new int (3);
+        delete p;
+        void* volatile block = std::malloc (100);
+        std::free (block);
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+        }
+        std::thread other ([] { delete new int (4); });
+        other.join();
+        counts = audit.counts();
+    }
+    // Starting a thread allocates its state on this thread, so only a lower
+    // bound is exact here; the other thread's allocation is not counted.
+    EXPECT_GE (counts.allocations, 1);
+    EXPECT_GE (counts.frees, 1);
+    EXPECT_GE (counts.locks, 1);
+
+    AudioThreadAudit quiet;
+    EXPECT_EQ (quiet.counts().allocations, 0);
+    EXPECT_EQ (quiet.counts().locks, 0);
+}
+
+namespace
+{
+// Writes every parameter from its own thread whenever the audio side asks,
+// and waits for the next request; the handshake is two atomics, so the audio
+// thread itself never blocks on a lock.
+class ParameterWriter
+{
+public:
+    ParameterWriter (KavorexProcessor& p, uint32_t seed) : processor (p), random (static_cast<juce::int64> (seed))
+    {
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~ParameterWriter()
+    {
+        quit.store (true);
+        thread.join();
+    }
+
+    // Blocks until the writer has set all 98 parameters once more.
+    void writeAll()
+    {
+        const int target = written.load() + 1;
+        requested.store (target);
+        while (written.load() < target)
+            std::this_thread::yield();
+    }
+
+private:
+    void run()
+    {
+        while (! quit.load())
+        {
+            if (requested.load() == written.load())
+            {
+                std::this_thread::yield();
+                continue;
+            }
+            for (auto* param : processor.getParameters())
+                param->setValueNotifyingHost (random.nextFloat());
+            processor.engineMode.store (random.nextInt (3));
+            processor.polyphony.store (1 + random.nextInt (16));
+            processor.bendRange.store (1 + random.nextInt (24));
+            written.fetch_add (1);
+        }
+    }
+
+    KavorexProcessor& processor;
+    juce::Random random;
+    std::atomic<int> requested { 0 }, written { 0 };
+    std::atomic<bool> quit { false };
+    std::thread thread;
+};
+
+juce::MidiBuffer busyMidi (juce::Random& random, int samples)
+{
+    juce::MidiBuffer midi;
+    const int last = juce::jmax (0, samples - 1);
+    for (int i = 0; i < 12; ++i)
+    {
+        const int channel = 1 + random.nextInt (16);
+        const int at = random.nextInt (last + 1);
+        switch (random.nextInt (8))
+        {
+            case 0:
+            case 1:
+            case 2: midi.addEvent (juce::MidiMessage::noteOn (channel, random.nextInt (128), (juce::uint8) (1 + random.nextInt (127))), at); break;
+            case 3: midi.addEvent (juce::MidiMessage::noteOff (channel, random.nextInt (128)), at); break;
+            case 4: midi.addEvent (juce::MidiMessage::pitchWheel (channel, random.nextInt (16384)), at); break;
+            case 5: midi.addEvent (juce::MidiMessage::controllerEvent (channel, 1, random.nextInt (128)), at); break;
+            case 6: midi.addEvent (juce::MidiMessage::controllerEvent (channel, random.nextBool() ? 120 : 123, 0), at); break;
+            default: midi.addEvent (juce::MidiMessage::controllerEvent (channel, random.nextInt (128), random.nextInt (128)), at); break;
+        }
+    }
+    // A host may pass system exclusive data along with the notes.
+    const juce::uint8 sysex[] = { 0x7e, 0x7f, 0x06, 0x01, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60 };
+    midi.addEvent (juce::MidiMessage::createSysExMessage (sysex, sizeof (sysex)), random.nextInt (last + 1));
+    return midi;
+}
+
+// Locks that the library's keyboard-state merge takes for this MIDI: the one
+// lock the audio thread is allowed.
+int64_t keyboardMergeLocks (const juce::MidiBuffer& midi, int samples)
+{
+    juce::MidiKeyboardState keyboard;
+    juce::MidiBuffer copy (midi);
+    AudioThreadAudit audit;
+    keyboard.processNextMidiBuffer (copy, 0, samples, true);
+    return audit.counts().locks;
+}
+
+struct RealtimeCase
+{
+    double rate;
+    int maximumBlock;
+    uint32_t seed;
+};
+
+class AudioThread : public ::testing::TestWithParam<RealtimeCase>
+{
+};
+} // namespace
+
+TEST_P (AudioThread, RendersWithoutAllocatingOrLocking)
+{
+    const auto c = GetParam();
+    std::printf ("seed %u, %.0f Hz, blocks up to %d\n", c.seed, c.rate, c.maximumBlock);
+
+    KavorexProcessor processor;
+    processor.prepareToPlay (c.rate, c.maximumBlock);
+    ParameterWriter writer (processor, c.seed);
+    juce::Random random (static_cast<juce::int64> (c.seed) + 1);
+
+    // Larger than the capacity now and then, so a block is split into several engine calls.
+    juce::AudioBuffer<float> buffer (2, 3 * processor.getBlockCapacity());
+    double peak = 0.0;
+    for (int block = 0; block < 150; ++block)
+    {
+        writer.writeAll();
+        const int samples = block % 10 == 9 ? buffer.getNumSamples() : random.nextInt (c.maximumBlock + 1);
+        auto midi = busyMidi (random, samples);
+        const int64_t allowedLocks = keyboardMergeLocks (midi, samples);
+        buffer.setSize (2, samples, false, false, true);
+
+        AuditCounts counts;
+        {
+            AudioThreadAudit audit;
+            processor.processBlock (buffer, midi);
+            counts = audit.counts();
+        }
+        ASSERT_EQ (counts.allocations, 0) << "block " << block;
+        ASSERT_EQ (counts.frees, 0) << "block " << block;
+        ASSERT_LE (counts.locks, allowedLocks) << "block " << block;
+        peak = juce::jmax (peak, static_cast<double> (buffer.getMagnitude (0, samples)));
+    }
+    EXPECT_GT (peak, 0.0); // the blocks did render sound
+}
+
+INSTANTIATE_TEST_SUITE_P (HostRates, AudioThread,
+                          ::testing::Values (RealtimeCase { 44100.0, 256, 11 }, RealtimeCase { 48000.0, 1024, 12 },
+                                             RealtimeCase { 96000.0, 64, 13 }, RealtimeCase { 192000.0, 512, 14 }),
+                          [] (const auto& param) { return "rate" + std::to_string (static_cast<int> (param.param.rate)); });
