@@ -84,165 +84,183 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
     int32_t lastTonePitch = -1;
     uint32_t lastToneInc = 0;
 
-    // The samples are gathered in a small local buffer and added to the buses
-    // afterwards, so the loop's stores never alias the voice's own state.
+    // The voice is rendered in chunks of up to 64 samples, in two passes. The
+    // first runs the sources and envelopes and gathers their sum; the second runs
+    // each shaping stage over the whole chunk in its own loop. Every shaping stage
+    // depends only on its input and its own memory, so the order of the work
+    // between stages does not change a bit, while each small loop keeps its state
+    // in registers and decides its settings once per chunk instead of every sample.
+    // The results are added to the buses last, so no store aliases the voice's state.
     constexpr int kChunk = 64;
+    int64_t chunkSum[kChunk];
+    int32_t chunkFade[kChunk];
     int64_t chunkLeft[kChunk], chunkRight[kChunk];
-    int chunkFill = 0, chunkStart = 0;
+    int done = 0;
     bool ended = false;
-    auto flushChunk = [&] {
-        for (int i = 0; i < chunkFill; ++i)
-        {
-            addToBus (left[chunkStart + i], chunkLeft[i]);
-            addToBus (right[chunkStart + i], chunkRight[i]);
-        }
-        chunkStart += chunkFill;
-        chunkFill = 0;
-    };
 
-    for (int n = 0; n < count && ! ended; ++n)
+    while (done < count && ! ended)
     {
-        if (chunkFill == kChunk)
-            flushChunk();
+        const int chunkEnd = std::min (count - done, kChunk);
+        int filled = 0;     // samples that reach the shaping stages
+        bool fadedOut = false; // the last of them ends the fade and is not added
 
-        stepMultiHit (p);
-
-        // Source envelopes.
-        bendLin = bendLin > p.bendStep ? bendLin - p.bendStep : 0;
-        bendExp = decayQ30 (bendExp, p.bendDecay);
-        const int64_t bendEnv = (int64_t { bendLin } * (32768 - p.bendCurve) + int64_t { bendExp } * p.bendCurve) >> 15;
-        clickEnv = decayQ30 (clickEnv, p.clickDecay);
-        sweepEnv = decayQ30 (sweepEnv, p.sweepDecay);
-        filterEnv = decayQ30 (filterEnv, p.filterEnvDecay);
-
-        // "Gate" releases at the first sample after the note-off (checked every
-        // sample, so a repeat that cleared the release cannot depend on block size).
-        if (released && p.gateMode && ! releasing)
-            releasing = true;
-        const int64_t ampEnv = stepAmpEnvelope (p);
-        const int64_t noiseEnvNow = stepNoiseEnvelope (p);
-
-        // Tone.
-        int64_t sum = 0;
-        int64_t raw = 0;
-        if (toneRuns)
+        for (; filled < chunkEnd; )
         {
-            const int64_t pitch = tonePitch + ((bendEnv * bendAmount) >> 30);
-            const int32_t tonePitchNow = nonNegativePitch (pitch);
-            if (tonePitchNow != lastTonePitch)
-            {
-                lastTonePitch = tonePitchNow;
-                lastToneInc = pitchToIncrement (tables.exp2, tonePitchNow, p.pitchIncrementBase);
-            }
-            const uint32_t inc = lastToneInc;
+            stepMultiHit (p);
 
-            int64_t pm = 0;
-            if (p.overtoneDepth > 0)
-            {
-                // The overtone bends the tone's phase, its depth following the amplitude envelope.
-                pm = ((static_cast<int64_t> ((uint64_t { p.overtoneDepth } * static_cast<uint64_t> (ampEnv)) >> 30))
-                      * sine (tables.sine, overtonePhase)) >> 24;
-                overtonePhase += static_cast<uint32_t> ((int64_t { inc } * p.overtoneRatio) >> 16);
-            }
+            // Source envelopes.
+            bendLin = bendLin > p.bendStep ? bendLin - p.bendStep : 0;
+            bendExp = decayQ30 (bendExp, p.bendDecay);
+            const int64_t bendEnv = (int64_t { bendLin } * (32768 - p.bendCurve) + int64_t { bendExp } * p.bendCurve) >> 15;
+            clickEnv = decayQ30 (clickEnv, p.clickDecay);
+            sweepEnv = decayQ30 (sweepEnv, p.sweepDecay);
+            filterEnv = decayQ30 (filterEnv, p.filterEnvDecay);
 
-            raw = oscillator (p, tables.sine, tonePhase + static_cast<uint32_t> (pm), inc);
-            if (p.skinLevel > 0)
-            {
-                const uint32_t skinInc = limitIncrement ((static_cast<uint64_t> (p.skinRatio) * inc) >> 16);
-                raw += (int64_t { p.skinLevel } * oscillator (p, tables.sine, skinPhase, skinInc)) >> 24;
-                skinPhase += skinInc;
-            }
-            tonePhase += inc;
+            // "Gate" releases at the first sample after the note-off (checked every
+            // sample, so a repeat that cleared the release cannot depend on block size).
+            if (released && p.gateMode && ! releasing)
+                releasing = true;
+            const int64_t ampEnv = stepAmpEnvelope (p);
+            const int64_t noiseEnvNow = stepNoiseEnvelope (p);
 
-            const int64_t toneOut = (((p.toneLevel * raw) >> 24) * ampEnv) >> 30;
-            sum = toneOut;
-            if (monitored)
-                trackPeak (toneMax, toneOut);
-        }
-
-        // Noise with its filter; the shared countdown renews both filters' coefficients every 8 samples.
-        bool noiseRan = false;
-        if (p.noiseLevel > 0 && noiseEnvNow > 0)
-        {
-            noiseRan = true;
-            const int64_t x = noiseSample (p, tables, noiseKey, raw);
-            const int32_t previous = coefCountdown--;
-            if (previous <= 0)
+            // Tone.
+            int64_t sum = 0;
+            int64_t raw = 0;
+            if (toneRuns)
             {
-                coefCountdown = 7;
-                updateFilterCoefs (p, pitchTable, noiseKey, filterKey, true, coefCache);
-            }
-            const int64_t noise = (((p.noiseLevel * filterNoise (p, x)) >> 24) * noiseEnvNow) >> 30;
-            sum += noise;
-            if (monitored)
-                trackPeak (noiseMax, noise);
-        }
-
-        // Voice filter on tone and noise.
-        if (filterOn)
-        {
-            if (! noiseRan)
-            {
-                if (coefCountdown <= 0)
+                const int64_t pitch = tonePitch + ((bendEnv * bendAmount) >> 30);
+                const int32_t tonePitchNow = nonNegativePitch (pitch);
+                if (tonePitchNow != lastTonePitch)
                 {
-                    updateFilterCoefs (p, pitchTable, noiseKey, filterKey, false, coefCache);
+                    lastTonePitch = tonePitchNow;
+                    lastToneInc = pitchToIncrement (tables.exp2, tonePitchNow, p.pitchIncrementBase);
+                }
+                const uint32_t inc = lastToneInc;
+
+                int64_t pm = 0;
+                if (p.overtoneDepth > 0)
+                {
+                    // The overtone bends the tone's phase, its depth following the amplitude envelope.
+                    pm = ((static_cast<int64_t> ((uint64_t { p.overtoneDepth } * static_cast<uint64_t> (ampEnv)) >> 30))
+                          * sine (tables.sine, overtonePhase)) >> 24;
+                    overtonePhase += static_cast<uint32_t> ((int64_t { inc } * p.overtoneRatio) >> 16);
+                }
+
+                raw = oscillator (p, tables.sine, tonePhase + static_cast<uint32_t> (pm), inc);
+                if (p.skinLevel > 0)
+                {
+                    const uint32_t skinInc = limitIncrement ((static_cast<uint64_t> (p.skinRatio) * inc) >> 16);
+                    raw += (int64_t { p.skinLevel } * oscillator (p, tables.sine, skinPhase, skinInc)) >> 24;
+                    skinPhase += skinInc;
+                }
+                tonePhase += inc;
+
+                const int64_t toneOut = (((p.toneLevel * raw) >> 24) * ampEnv) >> 30;
+                sum = toneOut;
+                if (monitored)
+                    trackPeak (toneMax, toneOut);
+            }
+
+            // Noise with its filter; the shared countdown renews both filters' coefficients every 8 samples.
+            bool noiseRan = false;
+            if (p.noiseLevel > 0 && noiseEnvNow > 0)
+            {
+                noiseRan = true;
+                const int64_t x = noiseSample (p, tables, noiseKey, raw);
+                const int32_t previous = coefCountdown--;
+                if (previous <= 0)
+                {
                     coefCountdown = 7;
+                    updateFilterCoefs (p, pitchTable, noiseKey, filterKey, true, coefCache);
                 }
-                else
-                {
-                    --coefCountdown;
-                }
+                const int64_t noise = (((p.noiseLevel * filterNoise (p, x)) >> 24) * noiseEnvNow) >> 30;
+                sum += noise;
+                if (monitored)
+                    trackPeak (noiseMax, noise);
             }
-            if (p.filterType == kFilterLp)
-                sum = svfLowPass (filterCoefs, filterState, sum);
-            else if (p.filterType == kFilterBp)
-                sum = svfStep (filterCoefs, filterState, sum).band;
-            else
-                sum = svfStep (filterCoefs, filterState, sum).high;
-        }
 
-        // Click, after the filter so that it keeps its snap.
-        if (clickAmount > 0 && clickEnv > 4096)
-        {
-            const int64_t click = (((clickAmount * clickSample (p, tables)) >> 24) * clickEnv) >> 30;
-            sum += click;
-            if (monitored)
-                trackPeak (clickMax, click);
-        }
-
-        if (p.driveOn)
-            sum = drive (p, sum);
-        if (p.bitShift > 0)
-            sum = reduceBits (p, sum);
-        if (p.rateIncrement != 0)
-            sum = reduceRate (p, sum);
-        sum = applyEngineMode (p, sum);
-        const int64_t y = blockDc (sum);
-
-        int64_t out = (y * voiceGain) >> 15;
-        if (monitored)
-            trackPeak (outMax, out);
-
-        if (fading)
-        {
-            // A choked voice fades over 4 ms so that it does not click.
-            fadeGain -= fadeStep;
-            if (fadeGain <= 0)
+            // Voice filter on tone and noise.
+            if (filterOn)
             {
-                ended = true; // this sample is not added
+                if (! noiseRan)
+                {
+                    if (coefCountdown <= 0)
+                    {
+                        updateFilterCoefs (p, pitchTable, noiseKey, filterKey, false, coefCache);
+                        coefCountdown = 7;
+                    }
+                    else
+                    {
+                        --coefCountdown;
+                    }
+                }
+                if (p.filterType == kFilterLp)
+                    sum = svfLowPass (filterCoefs, filterState, sum);
+                else if (p.filterType == kFilterBp)
+                    sum = svfStep (filterCoefs, filterState, sum).band;
+                else
+                    sum = svfStep (filterCoefs, filterState, sum).high;
+            }
+
+            // Click, after the filter so that it keeps its snap.
+            if (clickAmount > 0 && clickEnv > 4096)
+            {
+                const int64_t click = (((clickAmount * clickSample (p, tables)) >> 24) * clickEnv) >> 30;
+                sum += click;
+                if (monitored)
+                    trackPeak (clickMax, click);
+            }
+
+            chunkSum[filled] = sum;
+            ++filled;
+
+            if (fading)
+            {
+                // A choked voice fades over 4 ms so that it does not click.
+                fadeGain -= fadeStep;
+                if (fadeGain <= 0)
+                {
+                    // This sample still passes the shaping stages but is not added.
+                    ended = true;
+                    fadedOut = true;
+                    break;
+                }
+                chunkFade[filled - 1] = fadeGain;
+            }
+
+            // Everything has died away: the voice ends after this sample.
+            if (ampStage == 4 && noiseStage == 4 && hitsLeft == 0 && clickEnv <= 65535)
+            {
+                ended = true;
                 break;
             }
-            out = (out * fadeGain) >> 15;
         }
 
-        chunkLeft[chunkFill] = (out * p.panLeft) >> 15;
-        chunkRight[chunkFill] = (out * p.panRight) >> 15;
-        ++chunkFill;
+        shapeChunk (p, chunkSum, filled);
 
-        // Everything has died away: the voice ends after this sample.
-        ended = ampStage == 4 && noiseStage == 4 && hitsLeft == 0 && clickEnv <= 65535;
+        const int added = fadedOut ? filled - 1 : filled;
+        for (int i = 0; i < filled; ++i)
+        {
+            const int64_t out = (chunkSum[i] * voiceGain) >> 15;
+            if (monitored)
+                trackPeak (outMax, out);
+            chunkSum[i] = out;
+        }
+        if (fading)
+            for (int i = 0; i < added; ++i)
+                chunkSum[i] = (chunkSum[i] * chunkFade[i]) >> 15;
+        for (int i = 0; i < added; ++i)
+        {
+            chunkLeft[i] = (chunkSum[i] * p.panLeft) >> 15;
+            chunkRight[i] = (chunkSum[i] * p.panRight) >> 15;
+        }
+        for (int i = 0; i < added; ++i)
+        {
+            addToBus (left[done + i], chunkLeft[i]);
+            addToBus (right[done + i], chunkRight[i]);
+        }
+        done += filled;
     }
-    flushChunk();
 
     if (ended)
         active = false;

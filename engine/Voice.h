@@ -104,6 +104,8 @@ struct Voice
     int64_t reduceRate (const VoiceParams& p, int64_t sum) noexcept;
     int64_t applyEngineMode (const VoiceParams& p, int64_t sum) noexcept;
     int64_t blockDc (int64_t sum) noexcept;
+    // All the shaping stages above over count sums in place, one stage at a time.
+    void shapeChunk (const VoiceParams& p, int64_t* sums, int count) noexcept;
 
 private:
     // Multi-hit interval: the spacing varied by a random r in -16384..16383 and the spread.

@@ -55,3 +55,25 @@ inline int64_t Voice::blockDc (int64_t sum) noexcept
     dcOut = y;
     return y;
 }
+
+inline void Voice::shapeChunk (const VoiceParams& p, int64_t* sums, int count) noexcept
+{
+    // Each stage reads only its input and its own memory, so running the stages
+    // one after another over the chunk gives the same result as running them
+    // sample by sample; their settings are fixed for the chunk.
+    if (p.driveOn)
+        for (int i = 0; i < count; ++i)
+            sums[i] = drive (p, sums[i]);
+    if (p.bitShift > 0)
+        for (int i = 0; i < count; ++i)
+            sums[i] = reduceBits (p, sums[i]);
+    if (p.rateIncrement != 0)
+        for (int i = 0; i < count; ++i)
+            sums[i] = reduceRate (p, sums[i]);
+    if (p.engineMode == kModeVintage || p.engineMode == kModeLoFi)
+        for (int i = 0; i < count; ++i)
+            sums[i] = applyEngineMode (p, sums[i]);
+
+    for (int i = 0; i < count; ++i)
+        sums[i] = blockDc (sums[i]);
+}
