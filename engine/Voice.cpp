@@ -90,11 +90,11 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
     // depends only on its input and its own memory, so the order of the work
     // between stages does not change a bit, while each small loop keeps its state
     // in registers and decides its settings once per chunk instead of every sample.
-    // The results are added to the buses last, so no store aliases the voice's state.
     constexpr int kChunk = 64;
     int64_t chunkSum[kChunk];
     int32_t chunkFade[kChunk];
-    int64_t chunkLeft[kChunk], chunkRight[kChunk];
+    const bool monitoredNow = monitored, fadingNow = fading;
+    const int64_t panLeft = p.panLeft, panRight = p.panRight;
     int done = 0;
     bool ended = false;
 
@@ -238,27 +238,23 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
 
         shapeChunk (p, chunkSum, filled);
 
+        // Gain, peak, fade and pan, straight into the buses. The settings and the
+        // peak are held in locals: the bus stores could otherwise alias them.
         const int added = fadedOut ? filled - 1 : filled;
+        int32_t peak = outMax;
         for (int i = 0; i < filled; ++i)
         {
-            const int64_t out = (chunkSum[i] * voiceGain) >> 15;
-            if (monitored)
-                trackPeak (outMax, out);
-            chunkSum[i] = out;
+            int64_t out = (chunkSum[i] * voiceGain) >> 15;
+            if (monitoredNow)
+                trackPeak (peak, out);
+            if (i == added)
+                break; // the sample that ends the fade is not added
+            if (fadingNow)
+                out = (out * chunkFade[i]) >> 15;
+            addToBus (left[done + i], (out * panLeft) >> 15);
+            addToBus (right[done + i], (out * panRight) >> 15);
         }
-        if (fading)
-            for (int i = 0; i < added; ++i)
-                chunkSum[i] = (chunkSum[i] * chunkFade[i]) >> 15;
-        for (int i = 0; i < added; ++i)
-        {
-            chunkLeft[i] = (chunkSum[i] * p.panLeft) >> 15;
-            chunkRight[i] = (chunkSum[i] * p.panRight) >> 15;
-        }
-        for (int i = 0; i < added; ++i)
-        {
-            addToBus (left[done + i], chunkLeft[i]);
-            addToBus (right[done + i], chunkRight[i]);
-        }
+        outMax = peak;
         done += filled;
     }
 
