@@ -13,7 +13,11 @@ constexpr int32_t kUnityQ15 = 1 << 15;
 
 inline int32_t clampSample (int64_t x) noexcept
 {
-    return x > kSampleLimit ? kSampleLimit : (x < -kSampleLimit ? -kSampleLimit : static_cast<int32_t> (x));
+    // One unsigned comparison settles the usual in-range case (values below
+    // -kSampleLimit wrap around to huge unsigned ones).
+    if (static_cast<uint64_t> (x) + kSampleLimit <= 2u * kSampleLimit)
+        return static_cast<int32_t> (x);
+    return x > 0 ? kSampleLimit : -kSampleLimit;
 }
 
 // Signed 64-bit product shifted right arithmetically (rounds toward minus infinity).
