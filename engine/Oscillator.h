@@ -14,10 +14,9 @@ enum ToneWave : int32_t { kWaveSine = 0, kWaveTriangle, kWaveSdsTri, kWaveSaw, k
 // gain for the 2/3-scaled input, reaching exactly full scale at +-1.0.
 inline int64_t softSaturate (int64_t y) noexcept
 {
-    if (y > kUnityQ24 - 1)
-        return kUnityQ24;
-    if (y < -(kUnityQ24 - 1))
-        return -kUnityQ24;
+    // One unsigned comparison settles the usual in-range case.
+    if (static_cast<uint64_t> (y) + (kUnityQ24 - 1) > 2u * (kUnityQ24 - 1))
+        return y > 0 ? kUnityQ24 : -kUnityQ24;
     return (3 * y - ((y * ((y * y) >> 24)) >> 24)) >> 1;
 }
 

@@ -81,7 +81,9 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
     CoefCache coefCache;
 
     // The tone's increment, kept while its pitch does not move (a settled bend).
-    int32_t lastTonePitch = -1;
+    // The pitch is compared before its limits are applied, which are then needed
+    // only on a change; no pitch reaches INT64_MIN, so the first sample computes.
+    int64_t lastTonePitch = INT64_MIN;
     uint32_t lastToneInc = 0;
 
     // The voice is rendered in chunks of up to 64 samples, in two passes. The
@@ -129,11 +131,10 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
             if (toneRuns)
             {
                 const int64_t pitch = tonePitch + ((bendEnv * bendAmount) >> 30);
-                const int32_t tonePitchNow = nonNegativePitch (pitch);
-                if (tonePitchNow != lastTonePitch)
+                if (pitch != lastTonePitch)
                 {
-                    lastTonePitch = tonePitchNow;
-                    lastToneInc = pitchToIncrement (tables.exp2, tonePitchNow, p.pitchIncrementBase);
+                    lastTonePitch = pitch;
+                    lastToneInc = pitchToIncrement (tables.exp2, nonNegativePitch (pitch), p.pitchIncrementBase);
                 }
                 const uint32_t inc = lastToneInc;
 
