@@ -28,11 +28,12 @@ inline int32_t nonNegativePitch (int64_t pitch) noexcept
 
 inline int64_t Voice::noiseSample (const VoiceParams& p, const SharedTables& tables, int32_t noiseKey, int64_t raw) noexcept
 {
+    // White, the default, is tested on its own before the dispatch over the others.
+    if (p.noiseType == kNoiseWhite)
+        return nextWhite (rng);
+
     switch (p.noiseType)
     {
-        case kNoiseWhite:
-            return nextWhite (rng);
-
         case kNoisePink:
         {
             // Three leaky integrators at spread corner frequencies approximate -3 dB/octave.
@@ -105,10 +106,12 @@ inline int64_t Voice::noiseSample (const VoiceParams& p, const SharedTables& tab
 
 inline int64_t Voice::filterNoise (const VoiceParams& p, int64_t x) noexcept
 {
+    // LP24, the default, is tested on its own before the dispatch over the others.
+    if (p.noiseFilter == kNoiseLp24)
+        return svfLowPass (noiseFilterCoefs[1], noiseFilterState[1], svfLowPass (noiseFilterCoefs[0], noiseFilterState[0], x));
+
     switch (p.noiseFilter)
     {
-        case kNoiseLp24:
-            return svfLowPass (noiseFilterCoefs[1], noiseFilterState[1], svfLowPass (noiseFilterCoefs[0], noiseFilterState[0], x));
         case kNoiseLp12:
             return svfLowPass (noiseFilterCoefs[0], noiseFilterState[0], x);
         case kNoiseBp:
