@@ -114,9 +114,6 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
             bendLin = bendLin > p.bendStep ? bendLin - p.bendStep : 0;
             bendExp = decayQ30 (bendExp, p.bendDecay);
             const int64_t bendEnv = (int64_t { bendLin } * (32768 - p.bendCurve) + int64_t { bendExp } * p.bendCurve) >> 15;
-            clickEnv = decayQ30 (clickEnv, p.clickDecay);
-            sweepEnv = decayQ30 (sweepEnv, p.sweepDecay);
-            filterEnv = decayQ30 (filterEnv, p.filterEnvDecay);
 
             // "Gate" releases at the first sample after the note-off (checked every
             // sample, so a repeat that cleared the release cannot depend on block size).
@@ -161,6 +158,13 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
                 if (monitored)
                     trackPeak (toneMax, toneOut);
             }
+
+            // The other source envelopes, first read from here on. (Stepping them
+            // apart from the bend keeps the compiler from packing the four stores
+            // into one vector store, which costs more than it saves.)
+            clickEnv = decayQ30 (clickEnv, p.clickDecay);
+            sweepEnv = decayQ30 (sweepEnv, p.sweepDecay);
+            filterEnv = decayQ30 (filterEnv, p.filterEnvDecay);
 
             // Noise with its filter; the shared countdown renews both filters' coefficients every 8 samples.
             bool noiseRan = false;
