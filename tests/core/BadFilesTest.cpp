@@ -113,7 +113,8 @@ TEST (BadBankFiles, NeverCrashAndRefuseOrClampWhatTheyHold)
     for (const auto& c : badBankFiles())
     {
         SCOPED_TRACE (c.name);
-        const auto file = juce::File::createTempFile ("kvbank");
+        const juce::TemporaryFile temporary (".kvbank");
+        const auto& file = temporary.getFile();
         const auto bytes = c.bytes();
         ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
         Bank bank;
@@ -123,7 +124,6 @@ TEST (BadBankFiles, NeverCrashAndRefuseOrClampWhatTheyHold)
             EXPECT_EQ (bank.name, "untouched");
             EXPECT_TRUE (bank.presets.empty());
         }
-        file.deleteFile();
     }
 }
 
@@ -133,7 +133,8 @@ TEST (BadBankFiles, TruncatedAndMutatedCopiesOfAValidFile)
     std::printf ("seed %u\n", seed);
     juce::Random random (seed);
     const auto valid = validBankText();
-    const auto file = juce::File::createTempFile ("kvbank");
+    const juce::TemporaryFile temporary (".kvbank");
+    const auto& file = temporary.getFile();
     for (int round = 0; round < 300; ++round)
     {
         juce::MemoryBlock bytes = textBytes (valid);
@@ -147,7 +148,6 @@ TEST (BadBankFiles, TruncatedAndMutatedCopiesOfAValidFile)
         Bank bank;
         readBankFile (file, bank);
     }
-    file.deleteFile();
 }
 
 TEST (BadBankFiles, ImportingOneLeavesTheBankListAsItWas)
@@ -157,7 +157,8 @@ TEST (BadBankFiles, ImportingOneLeavesTheBankListAsItWas)
     for (const auto& c : badBankFiles())
     {
         SCOPED_TRACE (c.name);
-        const auto file = juce::File::createTempFile ("kvbank");
+        const juce::TemporaryFile temporary (".kvbank");
+        const auto& file = temporary.getFile();
         const auto bytes = c.bytes();
         ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
         Bank probe;
@@ -171,7 +172,6 @@ TEST (BadBankFiles, ImportingOneLeavesTheBankListAsItWas)
             const float value = processor.valueTreeState.getRawParameterValue (spec.id)->load();
             EXPECT_TRUE (value >= spec.min && value <= spec.max) << spec.id << " " << value;
         }
-        file.deleteFile();
     }
 }
 
