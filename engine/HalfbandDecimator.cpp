@@ -2,40 +2,66 @@
 
 #include "FixedPoint.h"
 
-const int32_t HalfbandDecimator::kCoefficients[kTaps] = {
-    -252, 0, 1320, 0, -3813, 0, 8718, 0, -17377, 0, 31529, 0, -53373, 0, 85672, 0,
-    -132000, 0, 197289, 0, -289125, 0, 420940, 0, -620876, 0, 962112, 0, -1714659, 0, 5318204,
-    8388608,
-    5318204, 0, -1714659, 0, 962112, 0, -620876, 0, 420940, 0, -289125, 0, 197289, 0, -132000,
-    0, 85672, 0, -53373, 0, 31529, 0, -17377, 0, 8718, 0, -3813, 0, 1320, 0, -252
-};
+#include <algorithm>
+#include <iterator>
+
+namespace
+{
+constexpr int64_t sumOfMagnitudes()
+{
+    int64_t sum = 0;
+    for (int32_t c : HalfbandDecimator::kCoefficients)
+        sum += c < 0 ? -int64_t { c } : c;
+    return sum;
+}
+
+// With inputs held to the bus limit, no product and no partial sum of an output
+// can reach 2^53, below which doubles represent every integer exactly.
+static_assert (sumOfMagnitudes() * kSampleLimit < (int64_t { 1 } << 53));
+
+double heldToBus (int32_t x) noexcept
+{
+    return std::clamp (static_cast<double> (x), -double { kSampleLimit }, double { kSampleLimit });
+}
+} // namespace
 
 void HalfbandDecimator::reset() noexcept
 {
-    for (auto& h : history)
-        h = 0;
-    writeIndex = 0;
-}
-
-void HalfbandDecimator::push (int32_t sample) noexcept
-{
-    history[writeIndex] = sample;
-    history[writeIndex + kTaps] = sample;
-    writeIndex = writeIndex == kTaps - 1 ? 0 : writeIndex + 1;
+    std::fill (std::begin (odd), std::end (odd), 0.0);
+    std::fill (std::begin (even), std::end (even), 0.0);
 }
 
 void HalfbandDecimator::process (const int32_t* in, int32_t* out, int outCount) noexcept
 {
-    for (int i = 0; i < outCount; ++i)
+    for (int done = 0; done < outCount; done += kChunk)
     {
-        push (in[2 * i]);
-        push (in[2 * i + 1]);
-
-        // Only the even taps and the centre are non-zero.
-        const int32_t* x = history + writeIndex;
-        int64_t acc = static_cast<int64_t> (kCoefficients[31]) * x[31];
-        for (int k = 0; k < 31; k += 2)
-            acc += static_cast<int64_t> (kCoefficients[k]) * (static_cast<int64_t> (x[k]) + x[kTaps - 1 - k]);
-        out[i] = clampSample ((acc + (1 << 23)) >> 24);
+        const int n = std::min (kChunk, outCount - done);
+        processChunk (in + 2 * done, out + done, n);
     }
+}
+
+void HalfbandDecimator::processChunk (const int32_t* in, int32_t* out, int n) noexcept
+{
+    for (int j = 0; j < n; ++j)
+    {
+        even[kEvenHistory + j] = heldToBus (in[2 * j]);
+        odd[kOddHistory + j] = heldToBus (in[2 * j + 1]);
+    }
+
+    // Output i sees the 63 inputs ending with in[2i + 1]: tap 2m meets the odd
+    // sample odd[i + m], its mirror tap odd[i + 31 - m], and the centre even[i].
+    double acc[kChunk];
+    for (int i = 0; i < n; ++i)
+        acc[i] = double { kCoefficients[31] } * even[i];
+    for (int m = 0; m < 16; ++m)
+    {
+        const double c = kCoefficients[2 * m];
+        for (int i = 0; i < n; ++i)
+            acc[i] += c * (odd[i + m] + odd[i + kOddHistory - m]);
+    }
+    for (int i = 0; i < n; ++i)
+        out[i] = clampSample ((static_cast<int64_t> (acc[i]) + (1 << 23)) >> 24);
+
+    std::copy (odd + n, odd + n + kOddHistory, odd);
+    std::copy (even + n, even + n + kEvenHistory, even);
 }

@@ -4,21 +4,40 @@
 
 // 63-tap halfband low-pass that brings the oversampled voice bus back to the
 // host rate: two input samples in, one out.
+//
+// Only the centre and the even taps are non-zero, and the even taps always meet
+// the odd input samples, so the filter splits into a 32-tap symmetric filter on
+// the odd samples plus the centre tap on the even ones. Both run over chunks of
+// outputs at a time, in double precision: every product and partial sum is an
+// integer below 2^53 (see the .cpp), so the doubles hold them exactly and the
+// result is bit for bit that of 64-bit integer arithmetic, while the compiler can
+// run several outputs per instruction.
 class HalfbandDecimator
 {
 public:
     static constexpr int kTaps = 63;
-    static const int32_t kCoefficients[kTaps]; // Q24
+    static constexpr int32_t kCoefficients[kTaps] = {
+        -252, 0, 1320, 0, -3813, 0, 8718, 0, -17377, 0, 31529, 0, -53373, 0, 85672, 0,
+        -132000, 0, 197289, 0, -289125, 0, 420940, 0, -620876, 0, 962112, 0, -1714659, 0, 5318204,
+        8388608,
+        5318204, 0, -1714659, 0, 962112, 0, -620876, 0, 420940, 0, -289125, 0, 197289, 0, -132000,
+        0, 85672, 0, -53373, 0, 31529, 0, -17377, 0, 8718, 0, -3813, 0, 1320, 0, -252
+    }; // Q24
 
     void reset() noexcept;
 
     // Reads 2 * outCount samples from in and writes outCount samples to out.
+    // Inputs are bus samples; anything beyond the bus limit +-(2^27 - 1) is held to it.
     void process (const int32_t* in, int32_t* out, int outCount) noexcept;
 
 private:
-    // Each sample is written twice, kTaps apart, so the latest 63 always lie contiguously.
-    int32_t history[2 * kTaps] = {};
-    int writeIndex = 0;
+    static constexpr int kChunk = 64;
+    static constexpr int kOddHistory = 31;  // the paired taps reach 31 odd samples back
+    static constexpr int kEvenHistory = 15; // the centre tap lies 15 even samples back
 
-    void push (int32_t sample) noexcept;
+    // The recent odd and even input samples, oldest first, followed by the chunk.
+    double odd[kOddHistory + kChunk] = {};
+    double even[kEvenHistory + kChunk] = {};
+
+    void processChunk (const int32_t* in, int32_t* out, int outCount) noexcept;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -57,4 +58,52 @@ TEST (HalfbandDecimator, SaturatesInsteadOfWrapping)
     decimator.process (in.data(), out.data(), 128);
     for (int32_t v : out)
         EXPECT_LE (std::abs (v), (1 << 27) - 1);
+}
+
+namespace
+{
+// The filter written the plain way: the latest 63 inputs, 64-bit products.
+struct ReferenceDecimator
+{
+    std::vector<int32_t> history = std::vector<int32_t> (HalfbandDecimator::kTaps, 0);
+
+    int32_t step (int32_t a, int32_t b)
+    {
+        history.erase (history.begin(), history.begin() + 2);
+        history.push_back (a);
+        history.push_back (b);
+        int64_t acc = 0;
+        for (int k = 0; k < HalfbandDecimator::kTaps; ++k)
+            acc += int64_t { HalfbandDecimator::kCoefficients[k] } * history[static_cast<size_t> (k)];
+        const int64_t y = (acc + (1 << 23)) >> 24;
+        return static_cast<int32_t> (std::clamp<int64_t> (y, -((1 << 27) - 1), (1 << 27) - 1));
+    }
+};
+} // namespace
+
+// Full-scale noise split into calls of awkward lengths (across the internal
+// chunk boundaries) gives exactly the plain 64-bit filter's output.
+TEST (HalfbandDecimator, MatchesThePlainIntegerFilterForAnyCallLengths)
+{
+    constexpr int32_t limit = (1 << 27) - 1;
+    HalfbandDecimator decimator;
+    decimator.reset();
+    ReferenceDecimator reference;
+    uint32_t x = 12345;
+    const int lengths[] = { 1, 63, 64, 65, 2, 200, 7, 128, 31 };
+    for (int round = 0; round < 4; ++round)
+        for (int length : lengths)
+        {
+            std::vector<int32_t> in (static_cast<size_t> (2 * length)), out (static_cast<size_t> (length));
+            for (auto& v : in)
+            {
+                x = x * 1664525u + 1013904223u;
+                // Mostly full-scale extremes, which give the largest sums.
+                v = (x >> 30) == 0 ? static_cast<int32_t> (x >> 4) - (1 << 27) : ((x >> 29) & 1 ? limit : -limit);
+            }
+            decimator.process (in.data(), out.data(), length);
+            for (int i = 0; i < length; ++i)
+                ASSERT_EQ (out[static_cast<size_t> (i)], reference.step (in[static_cast<size_t> (2 * i)], in[static_cast<size_t> (2 * i + 1)]))
+                    << "length " << length << " output " << i;
+        }
 }

@@ -1,16 +1,13 @@
+#include "../GoldenLines.h"
 #include "VoiceTestRig.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 
 // Short renders of one voice per wave and per noise type, compared bit for bit
-// with stored data. After an intended change of the sound, run the tests once
-// with KAVOREX_UPDATE_GOLDEN=1 to rewrite tests/data/voice_golden.txt.
+// with stored data (tests/data/voice_golden.txt).
 
 namespace
 {
@@ -70,32 +67,8 @@ std::string renderGolden (const GoldenCase& c)
 
 TEST (VoiceGolden, RendersMatchTheStoredData)
 {
-    const std::string path = std::string (KAVOREX_TEST_DATA) + "/voice_golden.txt";
-    const char* update = std::getenv ("KAVOREX_UPDATE_GOLDEN");
-    const bool rewrite = update != nullptr && std::string (update) == "1";
-
-    std::map<std::string, std::string> stored;
-    if (! rewrite)
-    {
-        std::ifstream in (path);
-        ASSERT_TRUE (in.good()) << "missing " << path << " (run once with KAVOREX_UPDATE_GOLDEN=1)";
-        for (std::string line; std::getline (in, line);)
-            if (! line.empty())
-                stored[line.substr (0, line.find (' '))] = line;
-    }
-
-    std::ostringstream all;
+    std::vector<std::pair<std::string, std::string>> lines;
     for (const auto& c : goldenCases())
-    {
-        const std::string line = renderGolden (c);
-        all << line << '\n';
-        if (! rewrite)
-            EXPECT_EQ (line, stored[c.name]) << c.name;
-    }
-    if (rewrite)
-    {
-        std::ofstream out (path);
-        out << all.str();
-        ASSERT_TRUE (out.good()) << "cannot write " << path;
-    }
+        lines.emplace_back (c.name, renderGolden (c));
+    expectGoldenLines ("voice_golden.txt", lines);
 }
