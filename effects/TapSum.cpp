@@ -1,5 +1,7 @@
 #include "TapSum.h"
 
+#include "CpuFeatures.h"
+
 #include <algorithm>
 
 namespace
@@ -24,23 +26,12 @@ namespace
         addTap (t, i, first, count, sums);
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define KAVOREX_TAPSUM_AVX2 1
+#ifdef KAVOREX_HAS_AVX2_VERSIONS
 [[gnu::target ("avx2")]] void sumAvx2 (const TapSum& t, uint32_t first, int count, int64_t* sums) noexcept
 {
     addAllTaps (t, first, count, sums);
 }
 #endif
-
-bool processorHasAvx2() noexcept
-{
-#ifdef KAVOREX_TAPSUM_AVX2
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2");
-#else
-    return false;
-#endif
-}
 } // namespace
 
 void TapSum::portable (const TapSum& t, uint32_t first, int count, int64_t* sums) noexcept
@@ -50,13 +41,12 @@ void TapSum::portable (const TapSum& t, uint32_t first, int count, int64_t* sums
 
 bool TapSum::hasFasterVersion() noexcept
 {
-    static const bool avx2 = processorHasAvx2();
-    return avx2;
+    return processorHasAvx2();
 }
 
 TapSum::Function TapSum::fastest() noexcept
 {
-#ifdef KAVOREX_TAPSUM_AVX2
+#ifdef KAVOREX_HAS_AVX2_VERSIONS
     if (hasFasterVersion())
         return sumAvx2;
 #endif
