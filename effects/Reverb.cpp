@@ -20,8 +20,9 @@ void Reverb::prepare (double rate)
         diffuser.ring.allocate (trunc64 (0.03 * rate) + 8);
     for (auto& diffuser : outputDiffusers)
         diffuser.ring.allocate (trunc64 (0.02 * rate) + 8);
-    // The longest tap the knobs allow ends 0.1 s short of this, which leaves
-    // "Reverse" room to write a whole chunk of input ahead of its taps.
+    // The longest tap in range (0.3 s of predelay plus a 2.5 s window) ends 0.1 s
+    // short of this, which leaves "Reverse" room to write a whole chunk of input
+    // ahead of its taps; runReverse shortens the chunk for any tap beyond.
     predelayMemory.allocate (trunc64 (2.9 * rate) + 16);
     sumTaps = TapSum::fastest();
     clearMemory();
