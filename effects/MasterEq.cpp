@@ -87,7 +87,7 @@ void MasterEq::runSections (Stage* const* group, int32_t* left, int32_t* right, 
     }
 }
 
-void MasterEq::process (int32_t* left, int32_t* right, int count) noexcept
+void MasterEq::process (int32_t* left, int32_t* right, int count, Version version) noexcept
 {
     // Each section is causal and feeds only the next, so running it (or a pair)
     // over the whole block before the next gives the same samples as going
@@ -97,6 +97,11 @@ void MasterEq::process (int32_t* left, int32_t* right, int count) noexcept
     for (auto& stage : stages)
         if (stage.active)
             active[n++] = &stage;
+    if (version == Version::Fastest && hasVectorVersion())
+    {
+        runVector (active, n, left, right, count);
+        return;
+    }
     int k = 0;
     for (; k + 1 < n; k += 2)
         runSections<2> (active + k, left, right, count);

@@ -32,7 +32,14 @@ public:
     // that stays active keeps its memory so a parameter move does not click.
     void loadSections (const EqSections& sections) noexcept;
 
-    void process (int32_t* left, int32_t* right, int count) noexcept;
+    // Where the processor has AVX2 the two channels run side by side in one
+    // vector; the portable version gives the same samples.
+    enum class Version { Fastest, Portable };
+
+    void process (int32_t* left, int32_t* right, int count, Version version = Version::Fastest) noexcept;
+
+    // Whether Version::Fastest differs from Version::Portable on this processor.
+    static bool hasVectorVersion() noexcept;
 
     int activeCount() const noexcept { return numActive; }
     bool isActive (int section) const noexcept { return stages[section].active; }
@@ -53,6 +60,9 @@ private:
 
     template <int Sections>
     static void runSections (Stage* const* group, int32_t* left, int32_t* right, int count) noexcept;
+
+    // Every section in the group over the block, both channels in one vector.
+    static void runVector (Stage* const* group, int sections, int32_t* left, int32_t* right, int count) noexcept;
 
     Stage stages[kNumEqSections];
     int numActive = 0;

@@ -20,7 +20,11 @@ void Reverb::prepare (double rate)
         diffuser.ring.allocate (trunc64 (0.03 * rate) + 8);
     for (auto& diffuser : outputDiffusers)
         diffuser.ring.allocate (trunc64 (0.02 * rate) + 8);
+    // The longest tap in range (0.3 s of predelay plus a 2.5 s window) ends 0.1 s
+    // short of this, which leaves "Reverse" room to write a whole chunk of input
+    // ahead of its taps; runReverse shortens the chunk for any tap beyond.
     predelayMemory.allocate (trunc64 (2.9 * rate) + 16);
+    sumTaps = TapSum::fastest();
     clearMemory();
     dirty = true;
 }
@@ -81,47 +85,6 @@ struct Reverb::NetworkView
         diffusers.storeCounter (r.inputDiffusers);
     }
 };
-
-// The predelay memory and the output diffusers as locals for one block.
-struct Reverb::ReverseView
-{
-    RingGroup<1> predelay;
-    DiffuserChain diffusers;
-
-    explicit ReverseView (Reverb& r) noexcept : predelay (r.predelayMemory), diffusers (r.outputDiffusers)
-    {
-        predelay.data[0] = r.predelayMemory.data.data();
-    }
-
-    void storeTo (Reverb& r) const noexcept
-    {
-        r.predelayMemory.counter = predelay.counter;
-        diffusers.storeCounter (r.outputDiffusers);
-    }
-};
-
-[[gnu::always_inline]] inline void Reverb::reverseTaps (ReverseView& view, int32_t a, int64_t& wetL, int64_t& wetR) noexcept
-{
-    RingGroup<1>& memory = view.predelay;
-    memory.write (0, a);
-    const int32_t* data = memory.data[0];
-    const uint32_t mask = memory.mask, now = memory.counter;
-    int64_t sumL = 0, sumR = 0;
-    for (int i = 0; i < kTaps; ++i)
-    {
-        const int64_t gain = tapGains[i];
-        sumL += gain * data[(now - taps[0][i]) & mask];
-        sumR += gain * data[(now - taps[1][i]) & mask];
-    }
-    memory.advance();
-    int32_t l = clampSample (sumL >> 15);
-    int32_t r = clampSample (sumR >> 15);
-    l = view.diffusers.process (0, 2, l);
-    r = view.diffusers.process (2, 4, r);
-    view.diffusers.rings.advance();
-    wetL = l;
-    wetR = r;
-}
 
 [[gnu::always_inline]] inline int32_t Reverb::readModulatedLine (const NetworkView& view, int line, uint32_t phase) const noexcept
 {
@@ -227,58 +190,31 @@ void Reverb::process (int32_t* left, int32_t* right, int count) noexcept
     }
 
     if (stored.type == Reverse)
-        run<true, false> (left, right, count);
+        runReverse (left, right, count);
     else if (stored.type == Gated)
-        run<false, true> (left, right, count);
+        run<true> (left, right, count);
     else
-        run<false, false> (left, right, count);
+        run<false> (left, right, count);
 }
 
-template <bool IsReverse, bool IsGated>
+template <bool IsGated>
 void Reverb::run (int32_t* left, int32_t* right, int count) noexcept
 {
-    std::conditional_t<IsReverse, ReverseView, NetworkView> view (*this);
-    StateVariableFilter lowCutL = lowCut[0], lowCutR = lowCut[1], highCutL = highCut[0], highCutR = highCut[1];
-    const int64_t dry = dryGain, wet = wetGain;
+    NetworkView view (*this);
+    OutputStage output (*this);
     for (int i = 0; i < count; ++i)
     {
-        int32_t a = clampSample ((int64_t { left[i] } + right[i]) >> 1);
-
-        // Colour: sample-rate reduction, then bit dropping.
-        if (holdFactor > 1)
-        {
-            if (holdCounter <= 0)
-            {
-                holdCounter = holdFactor;
-                heldSample = a;
-            }
-            a = heldSample;
-            --holdCounter;
-        }
-        if (bitDrop > 0)
-            a &= ~((int32_t { 1 } << bitDrop) - 1);
-
+        const int32_t a = colouredInput (left[i], right[i]);
         int64_t wetL, wetR;
-        if constexpr (IsReverse)
-            reverseTaps (view, a, wetL, wetR);
-        else
-            network (view, a, wetL, wetR);
+        network (view, a, wetL, wetR);
         if constexpr (IsGated)
         {
             const int64_t factor = gateFactor (a);
             wetL = clampSample ((wetL * factor) >> 15);
             wetR = clampSample ((wetR * factor) >> 15);
         }
-
-        wetL = highCutL.step (lowCutL.step (wetL).highPass).lowPass;
-        wetR = highCutR.step (lowCutR.step (wetR).highPass).lowPass;
-
-        left[i] = clampSample ((int64_t { left[i] } * dry + wetL * wet) >> 15);
-        right[i] = clampSample ((int64_t { right[i] } * dry + wetR * wet) >> 15);
+        output.mix (left[i], right[i], wetL, wetR);
     }
     view.storeTo (*this);
-    lowCut[0] = lowCutL;
-    lowCut[1] = lowCutR;
-    highCut[0] = highCutL;
-    highCut[1] = highCutR;
+    output.storeTo (*this);
 }

@@ -3,6 +3,7 @@
 #include "DelayRing.h"
 #include "RingGroup.h"
 #include "StateVariableFilter.h"
+#include "TapSum.h"
 
 #include <cstdint>
 
@@ -18,6 +19,7 @@ public:
 
     static constexpr int kLines = 8;
     static constexpr int kTaps = 48;
+    static constexpr int kReverseChunk = 64; // samples whose taps "Reverse" sums in one pass
     static constexpr int32_t kGateThreshold = 67108; // about -48 dB
 
     struct Settings
@@ -71,18 +73,65 @@ private:
     void computeCoefficients() noexcept;
     void clearNetwork() noexcept;
 
-    // The rings and the per-sample state of one path held in locals for a block.
+    // The network's rings and per-sample state held in locals for a block.
     struct NetworkView;
-    struct ReverseView;
 
-    // One sample of each path; both return the wet pair before the filters.
-    void reverseTaps (ReverseView& view, int32_t a, int64_t& wetL, int64_t& wetR) noexcept;
+    // One sample of the network; returns the wet pair before the filters.
     void network (NetworkView& view, int32_t a, int64_t& wetL, int64_t& wetR) noexcept;
     int64_t gateFactor (int32_t a) noexcept;
     int32_t readModulatedLine (const NetworkView& view, int line, uint32_t phase) const noexcept;
 
-    template <bool IsReverse, bool IsGated>
+    template <bool IsGated>
     void run (int32_t* left, int32_t* right, int count) noexcept;
+    void runReverse (int32_t* left, int32_t* right, int count) noexcept;
+
+    // The mono input after the colour (sample-rate reduction, then bit dropping).
+    int32_t colouredInput (int32_t left, int32_t right) noexcept
+    {
+        int32_t a = clampSample ((int64_t { left } + right) >> 1);
+        if (holdFactor > 1)
+        {
+            if (holdCounter <= 0)
+            {
+                holdCounter = holdFactor;
+                heldSample = a;
+            }
+            a = heldSample;
+            --holdCounter;
+        }
+        if (bitDrop > 0)
+            a &= ~((int32_t { 1 } << bitDrop) - 1);
+        return a;
+    }
+
+    // The tone filters and the wet/dry mix, the filters held in locals for a block.
+    struct OutputStage
+    {
+        StateVariableFilter lowCutL, lowCutR, highCutL, highCutR;
+        int64_t dry, wet;
+
+        explicit OutputStage (const Reverb& r) noexcept
+            : lowCutL (r.lowCut[0]), lowCutR (r.lowCut[1]), highCutL (r.highCut[0]), highCutR (r.highCut[1]),
+              dry (r.dryGain), wet (r.wetGain)
+        {
+        }
+
+        void mix (int32_t& left, int32_t& right, int64_t wetL, int64_t wetR) noexcept
+        {
+            wetL = highCutL.step (lowCutL.step (wetL).highPass).lowPass;
+            wetR = highCutR.step (lowCutR.step (wetR).highPass).lowPass;
+            left = clampSample ((int64_t { left } * dry + wetL * wet) >> 15);
+            right = clampSample ((int64_t { right } * dry + wetR * wet) >> 15);
+        }
+
+        void storeTo (Reverb& r) const noexcept
+        {
+            r.lowCut[0] = lowCutL;
+            r.lowCut[1] = lowCutR;
+            r.highCut[0] = highCutL;
+            r.highCut[1] = highCutR;
+        }
+    };
 
     double sampleRate = 44100.0;
     Settings stored;
@@ -101,6 +150,8 @@ private:
     uint32_t predelay = 0;
     uint32_t taps[2][kTaps] {};
     int32_t tapGains[kTaps] {};
+    uint32_t longestTap = 0;
+    TapSum::Function sumTaps = TapSum::portable; // the fastest version, chosen in prepare
 
     StateVariableFilter lowCut[2], highCut[2];
     int32_t wetGain = 0, dryGain = 32768; // Q15

@@ -144,6 +144,7 @@ void Reverb::computeCoefficients() noexcept
     const double norm = 1.4 / std::sqrt (energy);
     const int64_t maxTap = static_cast<int64_t> (predelayMemory.mask) - 2;
     uint32_t x = 42405;
+    longestTap = 0;
     for (int i = 0; i < kTaps; ++i)
     {
         for (int channel = 0; channel < 2; ++channel)
@@ -152,6 +153,7 @@ void Reverb::computeCoefficients() noexcept
             const double slot = static_cast<double> (x & 65535u) / 65536.0 + i;
             const int64_t t = static_cast<int64_t> (predelay) + trunc64 (slot * window / 48.0);
             taps[channel][i] = static_cast<uint32_t> (std::clamp<int64_t> (t, 0, std::max<int64_t> (0, maxTap)));
+            longestTap = std::max (longestTap, taps[channel][i]);
         }
         const int32_t g = roundToInt32 (baseGains[i] * norm * 32768.0);
         tapGains[i] = (i % 2 == 1) ? -g : g;

@@ -150,3 +150,59 @@ TEST (Equalizer, SaturatesInsteadOfWrappingAndRecovers)
             ASSERT_EQ (s.left[i] > 0, in.left[i] > 0) << i;
     EXPECT_LT (peakAbs (s.left, hot + 24000, s.size()), kFullScale / 1000);
 }
+
+// The vector version must give the portable version's samples exactly, also
+// while sections saturate, with an odd or even number of active sections, and
+// across blocks that do not fill its internal chunks.
+TEST (Equalizer, VectorVersionMatchesThePortableOne)
+{
+    if (! MasterEq::hasVectorVersion())
+        GTEST_SKIP() << "this processor runs only the portable version";
+
+    const struct
+    {
+        const char* name;
+        void (*design) (Params&);
+        double amplitude; // of the noise, in full scales
+        int activeSections;
+    } cases[] = {
+        { "one shelf, quiet", [] (Params& p) { p[kEqLowGain] = 6.0f; }, 0.5, 1 },
+        { "one shelf, saturating", [] (Params& p) { p[kEqLowFreq] = 200.0f; p[kEqLowGain] = 18.0f; }, 7.9, 1 },
+        { "all boosted, saturating", [] (Params& p) { p[kEqLcSlope] = 2.0f; p[kEqHcSlope] = 2.0f;
+              for (int g : { kEqLowGain, kEqB1Gain, kEqB2Gain, kEqB3Gain, kEqB4Gain, kEqHighGain }) p[g] = 18.0f;
+              for (int q : { kEqB1Q, kEqB2Q, kEqB3Q, kEqB4Q }) p[q] = 12.0f; }, 7.9, 10 },
+        { "all cut, hot", [] (Params& p) { p[kEqLcSlope] = 2.0f; p[kEqHcSlope] = 1.0f;
+              for (int g : { kEqLowGain, kEqB1Gain, kEqB2Gain, kEqB3Gain, kEqB4Gain, kEqHighGain }) p[g] = -18.0f; }, 4.0, 9 },
+    };
+    const int blocks[] = { 1, 63, 64, 65, 500, 3 };
+    for (const auto& c : cases)
+    {
+        Params p = Params::neutral();
+        c.design (p);
+        const EqSections sections = designEqSections (p.values, 44100.0);
+        MasterEq portable, vector;
+        portable.loadSections (sections);
+        vector.loadSections (sections);
+        ASSERT_EQ (vector.activeCount(), c.activeSections) << c.name;
+
+        Stereo a = noise (20000, c.amplitude * kFullScale, 4242);
+        for (size_t i = 0; i < 300; ++i)
+            a.left[i * 40] = (i % 2 == 0) ? kSampleLimit : -kSampleLimit;
+        Stereo b = a;
+        size_t start = 0;
+        for (int k = 0; start < a.size(); ++k)
+        {
+            const int n = static_cast<int> (std::min<size_t> (static_cast<size_t> (blocks[k % 6]), a.size() - start));
+            portable.process (a.left.data() + start, a.right.data() + start, n, MasterEq::Version::Portable);
+            vector.process (b.left.data() + start, b.right.data() + start, n, MasterEq::Version::Fastest);
+            start += static_cast<size_t> (n);
+        }
+        EXPECT_EQ (a.left, b.left) << c.name;
+        EXPECT_EQ (a.right, b.right) << c.name;
+        if (c.amplitude > 7.0)
+        {
+            EXPECT_EQ (*std::max_element (a.left.begin(), a.left.end()), kSampleLimit) << c.name;
+            EXPECT_EQ (*std::min_element (a.right.begin(), a.right.end()), -kSampleLimit) << c.name;
+        }
+    }
+}
