@@ -6,6 +6,7 @@
 #include "VoiceShaping.h"
 
 #include <algorithm>
+#include <type_traits>
 
 void Voice::start (const VoiceParams& p, int midiNote, int midiVelocity, const uint32_t (&seeds)[kSeedCount]) noexcept
 {
@@ -106,140 +107,167 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
         int filled = 0;     // samples that reach the shaping stages
         bool fadedOut = false; // the last of them ends the fade and is not added
 
-        for (; filled < chunkEnd; )
+        // Envelopes that have decayed to exactly zero stay there until a repeat
+        // strikes, so a chunk that no repeat can reach skips them: a settled bend
+        // leaves the tone's pitch fixed, and the click, sweep and filter envelopes
+        // drop out. The loop is compiled once for each of these cases.
+        const bool repeatMayStrike = hitsLeft > 0;
+        const bool bendMoves = bendLin != 0 || bendExp != 0 || (repeatMayStrike && p.multiAll);
+        const bool sideMoves = clickEnv != 0 || sweepEnv != 0 || filterEnv != 0 || repeatMayStrike;
+        const auto renderSources = [&] (auto bendCase, auto sideCase)
         {
-            stepMultiHit (p);
-
-            // Source envelopes.
-            bendLin = bendLin > p.bendStep ? bendLin - p.bendStep : 0;
-            bendExp = decayQ30 (bendExp, p.bendDecay);
-            const int64_t bendEnv = (int64_t { bendLin } * (32768 - p.bendCurve) + int64_t { bendExp } * p.bendCurve) >> 15;
-
-            // "Gate" releases at the first sample after the note-off (checked every
-            // sample, so a repeat that cleared the release cannot depend on block size).
-            if (released && p.gateMode && ! releasing)
-                releasing = true;
-            const int64_t ampEnv = stepAmpEnvelope (p);
-            const int64_t noiseEnvNow = stepNoiseEnvelope (p);
-
-            // Tone.
-            int64_t sum = 0;
-            int64_t raw = 0;
-            if (toneRuns)
+            constexpr bool kBendMoves = decltype (bendCase)::value;
+            constexpr bool kSideMoves = decltype (sideCase)::value;
+            for (; filled < chunkEnd; )
             {
-                const int64_t pitch = tonePitch + ((bendEnv * bendAmount) >> 30);
-                if (pitch != lastTonePitch)
-                {
-                    lastTonePitch = pitch;
-                    lastToneInc = pitchToIncrement (tables.exp2, nonNegativePitch (pitch), p.pitchIncrementBase);
-                }
-                const uint32_t inc = lastToneInc;
+                stepMultiHit (p);
 
-                int64_t pm = 0;
-                if (p.overtoneDepth > 0)
+                // Source envelopes.
+                int64_t bendEnv = 0;
+                if constexpr (kBendMoves)
                 {
-                    // The overtone bends the tone's phase, its depth following the amplitude envelope.
-                    pm = ((static_cast<int64_t> ((uint64_t { p.overtoneDepth } * static_cast<uint64_t> (ampEnv)) >> 30))
-                          * sine (tables.sine, overtonePhase)) >> 24;
-                    overtonePhase += static_cast<uint32_t> ((int64_t { inc } * p.overtoneRatio) >> 16);
+                    bendLin = bendLin > p.bendStep ? bendLin - p.bendStep : 0;
+                    bendExp = decayQ30 (bendExp, p.bendDecay);
+                    bendEnv = (int64_t { bendLin } * (32768 - p.bendCurve) + int64_t { bendExp } * p.bendCurve) >> 15;
                 }
 
-                raw = oscillator (p, tables.sine, tonePhase + static_cast<uint32_t> (pm), inc);
-                if (p.skinLevel > 0)
+                // "Gate" releases at the first sample after the note-off (checked every
+                // sample, so a repeat that cleared the release cannot depend on block size).
+                if (released && p.gateMode && ! releasing)
+                    releasing = true;
+                const int64_t ampEnv = stepAmpEnvelope (p);
+                const int64_t noiseEnvNow = stepNoiseEnvelope (p);
+
+                // Tone.
+                int64_t sum = 0;
+                int64_t raw = 0;
+                if (toneRuns)
                 {
-                    const uint32_t skinInc = limitIncrement ((static_cast<uint64_t> (p.skinRatio) * inc) >> 16);
-                    raw += (int64_t { p.skinLevel } * oscillator (p, tables.sine, skinPhase, skinInc)) >> 24;
-                    skinPhase += skinInc;
-                }
-                tonePhase += inc;
-
-                const int64_t toneOut = (((p.toneLevel * raw) >> 24) * ampEnv) >> 30;
-                sum = toneOut;
-                if (monitored)
-                    trackPeak (toneMax, toneOut);
-            }
-
-            // The other source envelopes, first read from here on. (Stepping them
-            // apart from the bend keeps the compiler from packing the four stores
-            // into one vector store, which costs more than it saves.)
-            clickEnv = decayQ30 (clickEnv, p.clickDecay);
-            sweepEnv = decayQ30 (sweepEnv, p.sweepDecay);
-            filterEnv = decayQ30 (filterEnv, p.filterEnvDecay);
-
-            // Noise with its filter; the shared countdown renews both filters' coefficients every 8 samples.
-            bool noiseRan = false;
-            if (p.noiseLevel > 0 && noiseEnvNow > 0)
-            {
-                noiseRan = true;
-                const int64_t x = noiseSample (p, tables, noiseKey, raw);
-                const int32_t previous = coefCountdown--;
-                if (previous <= 0)
-                {
-                    coefCountdown = 7;
-                    updateFilterCoefs (p, pitchTable, noiseKey, filterKey, true, coefCache);
-                }
-                const int64_t noise = (((p.noiseLevel * filterNoise (p, x)) >> 24) * noiseEnvNow) >> 30;
-                sum += noise;
-                if (monitored)
-                    trackPeak (noiseMax, noise);
-            }
-
-            // Voice filter on tone and noise.
-            if (filterOn)
-            {
-                if (! noiseRan)
-                {
-                    if (coefCountdown <= 0)
+                    const int64_t pitch = kBendMoves ? tonePitch + ((bendEnv * bendAmount) >> 30) : tonePitch;
+                    if (pitch != lastTonePitch)
                     {
-                        updateFilterCoefs (p, pitchTable, noiseKey, filterKey, false, coefCache);
+                        lastTonePitch = pitch;
+                        lastToneInc = pitchToIncrement (tables.exp2, nonNegativePitch (pitch), p.pitchIncrementBase);
+                    }
+                    const uint32_t inc = lastToneInc;
+
+                    int64_t pm = 0;
+                    if (p.overtoneDepth > 0)
+                    {
+                        // The overtone bends the tone's phase, its depth following the amplitude envelope.
+                        pm = ((static_cast<int64_t> ((uint64_t { p.overtoneDepth } * static_cast<uint64_t> (ampEnv)) >> 30))
+                              * sine (tables.sine, overtonePhase)) >> 24;
+                        overtonePhase += static_cast<uint32_t> ((int64_t { inc } * p.overtoneRatio) >> 16);
+                    }
+
+                    raw = oscillator (p, tables.sine, tonePhase + static_cast<uint32_t> (pm), inc);
+                    if (p.skinLevel > 0)
+                    {
+                        const uint32_t skinInc = limitIncrement ((static_cast<uint64_t> (p.skinRatio) * inc) >> 16);
+                        raw += (int64_t { p.skinLevel } * oscillator (p, tables.sine, skinPhase, skinInc)) >> 24;
+                        skinPhase += skinInc;
+                    }
+                    tonePhase += inc;
+
+                    const int64_t toneOut = (((p.toneLevel * raw) >> 24) * ampEnv) >> 30;
+                    sum = toneOut;
+                    if (monitored)
+                        trackPeak (toneMax, toneOut);
+                }
+
+                // The other source envelopes, first read from here on. (Stepping them
+                // apart from the bend keeps the compiler from packing the four stores
+                // into one vector store, which costs more than it saves.)
+                if constexpr (kSideMoves)
+                {
+                    clickEnv = decayQ30 (clickEnv, p.clickDecay);
+                    sweepEnv = decayQ30 (sweepEnv, p.sweepDecay);
+                    filterEnv = decayQ30 (filterEnv, p.filterEnvDecay);
+                }
+
+                // Noise with its filter; the shared countdown renews both filters' coefficients every 8 samples.
+                bool noiseRan = false;
+                if (p.noiseLevel > 0 && noiseEnvNow > 0)
+                {
+                    noiseRan = true;
+                    const int64_t x = noiseSample (p, tables, noiseKey, raw);
+                    const int32_t previous = coefCountdown--;
+                    if (previous <= 0)
+                    {
                         coefCountdown = 7;
+                        updateFilterCoefs (p, pitchTable, noiseKey, filterKey, true, coefCache);
                     }
-                    else
-                    {
-                        --coefCountdown;
-                    }
+                    const int64_t noise = (((p.noiseLevel * filterNoise (p, x)) >> 24) * noiseEnvNow) >> 30;
+                    sum += noise;
+                    if (monitored)
+                        trackPeak (noiseMax, noise);
                 }
-                if (p.filterType == kFilterLp)
-                    sum = svfLowPass (filterCoefs, filterState, sum);
-                else if (p.filterType == kFilterBp)
-                    sum = svfStep (filterCoefs, filterState, sum).band;
-                else
-                    sum = svfStep (filterCoefs, filterState, sum).high;
-            }
 
-            // Click, after the filter so that it keeps its snap.
-            if (clickAmount > 0 && clickEnv > 4096)
-            {
-                const int64_t click = (((clickAmount * clickSample (p, tables)) >> 24) * clickEnv) >> 30;
-                sum += click;
-                if (monitored)
-                    trackPeak (clickMax, click);
-            }
-
-            chunkSum[filled] = sum;
-            ++filled;
-
-            if (fading)
-            {
-                // A choked voice fades over 4 ms so that it does not click.
-                fadeGain -= fadeStep;
-                if (fadeGain <= 0)
+                // Voice filter on tone and noise.
+                if (filterOn)
                 {
-                    // This sample still passes the shaping stages but is not added.
+                    if (! noiseRan)
+                    {
+                        if (coefCountdown <= 0)
+                        {
+                            updateFilterCoefs (p, pitchTable, noiseKey, filterKey, false, coefCache);
+                            coefCountdown = 7;
+                        }
+                        else
+                        {
+                            --coefCountdown;
+                        }
+                    }
+                    if (p.filterType == kFilterLp)
+                        sum = svfLowPass (filterCoefs, filterState, sum);
+                    else if (p.filterType == kFilterBp)
+                        sum = svfStep (filterCoefs, filterState, sum).band;
+                    else
+                        sum = svfStep (filterCoefs, filterState, sum).high;
+                }
+
+                // Click, after the filter so that it keeps its snap.
+                if (kSideMoves && clickAmount > 0 && clickEnv > 4096)
+                {
+                    const int64_t click = (((clickAmount * clickSample (p, tables)) >> 24) * clickEnv) >> 30;
+                    sum += click;
+                    if (monitored)
+                        trackPeak (clickMax, click);
+                }
+
+                chunkSum[filled] = sum;
+                ++filled;
+
+                if (fading)
+                {
+                    // A choked voice fades over 4 ms so that it does not click.
+                    fadeGain -= fadeStep;
+                    if (fadeGain <= 0)
+                    {
+                        // This sample still passes the shaping stages but is not added.
+                        ended = true;
+                        fadedOut = true;
+                        break;
+                    }
+                    chunkFade[filled - 1] = fadeGain;
+                }
+
+                // Everything has died away: the voice ends after this sample.
+                if (ampStage == 4 && noiseStage == 4 && hitsLeft == 0 && clickEnv <= 65535)
+                {
                     ended = true;
-                    fadedOut = true;
                     break;
                 }
-                chunkFade[filled - 1] = fadeGain;
             }
-
-            // Everything has died away: the voice ends after this sample.
-            if (ampStage == 4 && noiseStage == 4 && hitsLeft == 0 && clickEnv <= 65535)
-            {
-                ended = true;
-                break;
-            }
-        }
+        };
+        if (bendMoves && sideMoves)
+            renderSources (std::true_type {}, std::true_type {});
+        else if (bendMoves)
+            renderSources (std::true_type {}, std::false_type {});
+        else if (sideMoves)
+            renderSources (std::false_type {}, std::true_type {});
+        else
+            renderSources (std::false_type {}, std::false_type {});
 
         shapeChunk (p, chunkSum, filled);
 
