@@ -271,13 +271,15 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
 
         shapeChunk (p, chunkSum, filled);
 
-        // Gain, peak, fade and pan, straight into the buses. The settings and the
-        // peak are held in locals: the bus stores could otherwise alias them.
+        // The DC blocker, gain, peak, fade and pan, straight into the buses. The
+        // settings, the peak and the blocker's memories are held in locals: the bus
+        // stores could otherwise alias them.
         const int added = fadedOut ? filled - 1 : filled;
         int32_t peak = outMax;
+        int64_t dcInNow = dcIn, dcOutNow = dcOut;
         for (int i = 0; i < filled; ++i)
         {
-            int64_t out = (chunkSum[i] * voiceGain) >> 15;
+            int64_t out = (blockDc (chunkSum[i], dcInNow, dcOutNow) * voiceGain) >> 15;
             if (monitoredNow)
                 trackPeak (peak, out);
             if (i == added)
@@ -288,6 +290,8 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
             addToBus (right[done + i], (out * panRight) >> 15);
         }
         outMax = peak;
+        dcIn = dcInNow;
+        dcOut = dcOutNow;
         done += filled;
     }
 

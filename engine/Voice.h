@@ -103,8 +103,7 @@ struct Voice
     static int64_t reduceBits (const VoiceParams& p, int64_t sum) noexcept;
     int64_t reduceRate (const VoiceParams& p, int64_t sum) noexcept;
     int64_t applyEngineMode (const VoiceParams& p, int64_t sum) noexcept;
-    int64_t blockDc (int64_t sum) noexcept;
-    // All the shaping stages above over count sums in place, one stage at a time.
+    // The shaping stages above over count sums in place, one stage at a time.
     void shapeChunk (const VoiceParams& p, int64_t* sums, int count) noexcept;
 
 private:

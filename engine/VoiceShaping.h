@@ -5,6 +5,7 @@
 
 // The shaping stages after the sources: drive, bit and rate reduction, the
 // engine mode's character and the DC blocker. All run at the internal rate.
+// The DC blocker runs in the loop that adds the voice to the buses.
 
 enum EngineMode : int32_t { kModeClean = 0, kModeVintage = 1, kModeLoFi = 2 };
 
@@ -48,7 +49,8 @@ inline int64_t Voice::applyEngineMode (const VoiceParams& p, int64_t sum) noexce
     return sum;
 }
 
-inline int64_t Voice::blockDc (int64_t sum) noexcept
+// The DC blocker's step on its two memories (held in locals by the caller).
+inline int64_t blockDc (int64_t sum, int64_t& dcIn, int64_t& dcOut) noexcept
 {
     const int64_t y = sum - dcIn + ((dcOut * 32745) >> 15);
     dcIn = sum;
@@ -73,7 +75,4 @@ inline void Voice::shapeChunk (const VoiceParams& p, int64_t* sums, int count) n
     if (p.engineMode == kModeVintage || p.engineMode == kModeLoFi)
         for (int i = 0; i < count; ++i)
             sums[i] = applyEngineMode (p, sums[i]);
-
-    for (int i = 0; i < count; ++i)
-        sums[i] = blockDc (sums[i]);
 }
