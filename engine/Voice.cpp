@@ -66,6 +66,11 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
     const VoiceParams p = params;
     const SharedTables& tables = sharedTables();
 
+    // "Gate" releases at the first sample after the note-off (a repeat that
+    // clears the release sets it again at once).
+    if (released && p.gateMode)
+        releasing = true;
+
     // Per-call set-up: key tracking, velocity scaling of bend, click and level.
     const int64_t keyOct = (int64_t { keyOffset } * 65536) / 12;
     const int64_t tonePitch = p.basePitch + ((p.keyTrack * keyOct) >> 16);
@@ -131,10 +136,6 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
                     bendEnv = (int64_t { bendLin } * (32768 - p.bendCurve) + int64_t { bendExp } * p.bendCurve) >> 15;
                 }
 
-                // "Gate" releases at the first sample after the note-off (checked every
-                // sample, so a repeat that cleared the release cannot depend on block size).
-                if (released && p.gateMode && ! releasing)
-                    releasing = true;
                 const int64_t ampEnv = stepAmpEnvelope (p);
                 const int64_t noiseEnvNow = stepNoiseEnvelope (p);
 

@@ -41,7 +41,9 @@ inline void Voice::restartForRepeat (const VoiceParams& p) noexcept
     {
         // The whole voice strikes again; the oscillators keep their phases.
         holdCount = p.holdSamples;
-        releasing = false;
+        // A released "Gate" note releases again from the new attack, in this same
+        // sample, so the result cannot depend on where the host's blocks fall.
+        releasing = released && p.gateMode;
         clickEnv = kUnityQ30;
         sweepEnv = kUnityQ30;
         filterEnv = kUnityQ30;
