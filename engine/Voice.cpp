@@ -90,7 +90,7 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
     // The pitch is compared before its limits are applied, which are then needed
     // only on a change; no pitch reaches INT64_MIN, so the first sample computes.
     int64_t lastTonePitch = INT64_MIN;
-    uint32_t lastToneInc = 0;
+    uint32_t lastToneInc = 0, lastOvertoneInc = 0, lastSkinInc = 0;
 
     // The voice is rendered in chunks of up to 64 samples, in two passes. The
     // first runs the sources and envelopes and gathers their sum; the second runs
@@ -147,8 +147,13 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
                     const int64_t pitch = kBendMoves ? tonePitch + ((bendEnv * bendAmount) >> 30) : tonePitch;
                     if (pitch != lastTonePitch)
                     {
+                        // The overtone's and the skin's increments follow the tone's.
                         lastTonePitch = pitch;
                         lastToneInc = pitchToIncrement (tables.exp2, nonNegativePitch (pitch), p.pitchIncrementBase);
+                        if (p.overtoneDepth > 0)
+                            lastOvertoneInc = static_cast<uint32_t> ((int64_t { lastToneInc } * p.overtoneRatio) >> 16);
+                        if (p.skinLevel > 0)
+                            lastSkinInc = limitIncrement ((static_cast<uint64_t> (p.skinRatio) * lastToneInc) >> 16);
                     }
                     const uint32_t inc = lastToneInc;
 
@@ -158,15 +163,14 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
                         // The overtone bends the tone's phase, its depth following the amplitude envelope.
                         pm = ((static_cast<int64_t> ((uint64_t { p.overtoneDepth } * static_cast<uint64_t> (ampEnv)) >> 30))
                               * sine (tables.sine, overtonePhase)) >> 24;
-                        overtonePhase += static_cast<uint32_t> ((int64_t { inc } * p.overtoneRatio) >> 16);
+                        overtonePhase += lastOvertoneInc;
                     }
 
                     raw = oscillator (p, tables.sine, tonePhase + static_cast<uint32_t> (pm), inc);
                     if (p.skinLevel > 0)
                     {
-                        const uint32_t skinInc = limitIncrement ((static_cast<uint64_t> (p.skinRatio) * inc) >> 16);
-                        raw += (int64_t { p.skinLevel } * oscillator (p, tables.sine, skinPhase, skinInc)) >> 24;
-                        skinPhase += skinInc;
+                        raw += (int64_t { p.skinLevel } * oscillator (p, tables.sine, skinPhase, lastSkinInc)) >> 24;
+                        skinPhase += lastSkinInc;
                     }
                     tonePhase += inc;
 
