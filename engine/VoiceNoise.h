@@ -26,7 +26,9 @@ inline int32_t nonNegativePitch (int64_t pitch) noexcept
     return pitch < 0 ? 0 : static_cast<int32_t> (pitch > INT32_MAX ? INT32_MAX : pitch);
 }
 
-inline int64_t Voice::noiseSample (const VoiceParams& p, const SharedTables& tables, int32_t noiseKey, int64_t raw) noexcept
+// Always inlined, like the filter below: the rendering loop is compiled in several
+// variants, and left to itself the compiler calls these out of line.
+[[gnu::always_inline]] inline int64_t Voice::noiseSample (const VoiceParams& p, const SharedTables& tables, int32_t noiseKey, int64_t raw) noexcept
 {
     // White, the default, is tested on its own before the dispatch over the others.
     if (p.noiseType == kNoiseWhite)
@@ -104,7 +106,7 @@ inline int64_t Voice::noiseSample (const VoiceParams& p, const SharedTables& tab
     }
 }
 
-inline int64_t Voice::filterNoise (const VoiceParams& p, int64_t x) noexcept
+[[gnu::always_inline]] inline int64_t Voice::filterNoise (const VoiceParams& p, int64_t x) noexcept
 {
     // LP24, the default, is tested on its own before the dispatch over the others.
     if (p.noiseFilter == kNoiseLp24)
