@@ -22,7 +22,7 @@ inline int64_t softSaturate (int64_t y) noexcept
 
 // Saw that falls from +1 to -1 over the cycle; with shape it becomes a hard-synced
 // inner saw (1 to 4 times faster) under a ramp that decays over each cycle.
-inline int32_t sawWave (const VoiceParams& p, uint32_t x, uint32_t inc) noexcept
+[[gnu::always_inline]] inline int32_t sawWave (const VoiceParams& p, uint32_t x, uint32_t inc) noexcept
 {
     if (p.shape == 0)
         return (static_cast<int32_t> (x - kHalfCycle) >> 7) - polyBlep (x, inc);

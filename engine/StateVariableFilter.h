@@ -49,7 +49,7 @@ inline SvfCoefs svfCoefficients (const int32_t* pitchTable, int64_t pitch, int32
     return c;
 }
 
-inline SvfOutputs svfStep (const SvfCoefs& c, SvfState& s, int64_t x) noexcept
+[[gnu::always_inline]] inline SvfOutputs svfStep (const SvfCoefs& c, SvfState& s, int64_t x) noexcept
 {
     const int64_t d = x - s.ic2;
     const int64_t band = (static_cast<int64_t> (c.a1) * s.ic1 + c.a2 * d) >> 24;
@@ -61,7 +61,7 @@ inline SvfOutputs svfStep (const SvfCoefs& c, SvfState& s, int64_t x) noexcept
 }
 
 // Only the wanted output, so the compiler can drop the others.
-inline int64_t svfLowPass (const SvfCoefs& c, SvfState& s, int64_t x) noexcept
+[[gnu::always_inline]] inline int64_t svfLowPass (const SvfCoefs& c, SvfState& s, int64_t x) noexcept
 {
     const int64_t d = x - s.ic2;
     const int64_t band = (static_cast<int64_t> (c.a1) * s.ic1 + c.a2 * d) >> 24;

@@ -119,7 +119,9 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
         const bool repeatMayStrike = hitsLeft > 0;
         const bool bendMoves = bendLin != 0 || bendExp != 0 || (repeatMayStrike && p.multiAll);
         const bool sideMoves = clickEnv != 0 || sweepEnv != 0 || filterEnv != 0 || repeatMayStrike;
-        const auto renderSources = [&] (auto bendCase, auto sideCase)
+        // Forced inline (like the filters and waves it calls): as separate functions
+        // the variants would reach every local of this call through memory.
+        const auto renderSources = [&] (auto bendCase, auto sideCase) __attribute__ ((always_inline))
         {
             constexpr bool kBendMoves = decltype (bendCase)::value;
             constexpr bool kSideMoves = decltype (sideCase)::value;
