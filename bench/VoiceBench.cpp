@@ -94,6 +94,9 @@ BENCHMARK_CAPTURE (renderVoicesDirectly, metal_hat, kMetalHat, 0, 1)->Unit (benc
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest, kHeaviest, 1, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24, kHeaviest, 1, 24)->Unit (benchmark::kMillisecond);
 
+// The engine alone (decimator and the default effects): subtracted from the
+// rows below, it leaves the cost of the voices themselves.
+BENCHMARK_CAPTURE (renderThroughEngine, no_voice, kDefaultSound, 0, 0)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderThroughEngine, default_voice, kDefaultSound, 0, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderThroughEngine, heaviest, kHeaviest, 1, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderThroughEngine, heaviest_x24, kHeaviest, 1, 24)->Unit (benchmark::kMillisecond);
