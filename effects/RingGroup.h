@@ -2,6 +2,7 @@
 
 #include "DelayRing.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Rings that are sized alike and always advance together (the reverb's lines,
@@ -9,7 +10,7 @@
 // length of one block. One counter and one mask then serve the whole group, and
 // the compiler can keep them in registers: the samples written through the data
 // pointers cannot alias a local. The counter goes back to every ring at the end.
-template <int N>
+template <std::size_t N>
 struct RingGroup
 {
     int32_t* data[N];

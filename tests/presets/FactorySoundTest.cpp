@@ -116,9 +116,13 @@ TEST (FactorySound, EveryPresetSoundsLikeItsCategory)
         EXPECT_GT (m.peakDb, -4.5) << "level";
         EXPECT_LT (m.peakDb, -0.25) << "level";
         if (kLongSounds.count (record.name) == 0)
+        {
             EXPECT_LT (tailDb (r), m.peakDb - 24.0) << "still sounding at the end of the window";
+        }
         if (e.maxCentroidHz > 0)
+        {
             EXPECT_LT (m.centroidHz, e.maxCentroidHz);
+        }
         EXPECT_GE (m.centroidHz, e.minCentroidHz);
         EXPECT_GE (m.lowShare, e.minLowShare);
         EXPECT_LE (m.lowShare, e.maxLowShare);
