@@ -46,7 +46,7 @@ inline uint32_t pitchToIncrement (const uint32_t* exp2Table, int32_t pitch, uint
 // Two-sample polynomial correction for a unit step (+-1.0 = 2^24 per side) at
 // phase 0 of a wave with increment inc. Subtracting it from a falling edge, or
 // adding it to a rising one, removes most of the aliasing of the hard edge.
-inline int32_t polyBlep (uint32_t p, uint32_t inc) noexcept
+[[gnu::always_inline]] inline int32_t polyBlep (uint32_t p, uint32_t inc) noexcept
 {
     if (inc == 0)
         return 0;
