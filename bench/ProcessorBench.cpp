@@ -36,7 +36,14 @@ struct BenchEnvironment
         ::unsetenv ("XDG_CONFIG_HOME");
         juceLibrary = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     }
-    ~BenchEnvironment() { juce::File (home).deleteRecursively(); }
+    ~BenchEnvironment()
+    {
+        juce::File (home).deleteRecursively();
+        // Left to the end of the process: JUCE's registry of objects to delete at
+        // shutdown is created after this object (with the first processor), so it
+        // is already gone when static destruction reaches here.
+        static_cast<void> (juceLibrary.release());
+    }
 
     char home[40] = "/tmp/kavorex-bench-home-XXXXXX";
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceLibrary;
