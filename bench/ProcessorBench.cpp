@@ -236,6 +236,41 @@ void Report_8_ApplyPreset (benchmark::State& state)
         next = (next + 1) % count;
     }
 }
+
+// The worst callback at a high host rate: the reverb has sounded for longer than
+// its memory holds, then one block brings all-sound-off (controller 123) on as
+// many channels as the argument says, as hosts send it when the transport
+// stops. One iteration is that one callback.
+void Report_9_AllSoundOffCallback (benchmark::State& state)
+{
+    ensureEnvironment();
+    const double rate = static_cast<double> (state.range (0));
+    const int channels = static_cast<int> (state.range (1));
+    KavorexProcessor processor;
+    processor.prepareToPlay (rate, kBlock);
+    setPlain (processor, kRevOn, 1.0f);
+    setPlain (processor, kRevType, 5.0f); // "Reverse": the largest memory
+    juce::AudioBuffer<float> buffer (2, kBlock);
+    juce::MidiBuffer notes, silence;
+    notes.addEvent (juce::MidiMessage::noteOn (1, 38, (juce::uint8) 120), 0);
+    for (int channel = 1; channel <= channels; ++channel)
+        silence.addEvent (juce::MidiMessage::controllerEvent (channel, 123, 0), 0);
+    const int blocksToFillMemory = static_cast<int> (3.0 * rate / kBlock) + 1;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int block = 0; block < blocksToFillMemory; ++block)
+        {
+            auto midi = block % 64 == 0 ? notes : juce::MidiBuffer();
+            processor.processBlock (buffer, midi);
+        }
+        auto midi = silence;
+        state.ResumeTiming();
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+}
 } // namespace
 
 BENCHMARK (Report_1_IdleInstance)->Unit (benchmark::kMillisecond);
@@ -246,3 +281,11 @@ BENCHMARK (Report_5_TwentyFourHeaviestVoicesAllEffects)->Unit (benchmark::kMilli
 BENCHMARK (Report_6_ConstructProcessor)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_7_StateRoundTrip)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_8_ApplyPreset)->Unit (benchmark::kMillisecond);
+BENCHMARK (Report_9_AllSoundOffCallback)
+    ->Unit (benchmark::kMillisecond)
+    ->ArgNames ({ "rate", "channels" })
+    ->Args ({ 192000, 1 })
+    ->Args ({ 192000, 16 })
+    ->Args ({ 384000, 1 })
+    ->Args ({ 384000, 16 })
+    ->Iterations (12);

@@ -11,7 +11,9 @@ juce_add_plugin(Kavorex
   PRODUCT_NAME "Kavorex"
   COMPANY_NAME "Lumbrane"
   COMPANY_WEBSITE "https://lumbrane.example"
-  COMPANY_EMAIL "support@lumbrane.example"
+  # A URI, as the LV2 metadata writes it inside <...>; a bare address would be
+  # read as a path inside the bundle.
+  COMPANY_EMAIL "mailto:support@lumbrane.example"
   DESCRIPTION "Kavorex"
   VERSION 1.0.0
   PLUGIN_MANUFACTURER_CODE ${KAVOREX_MANUFACTURER_CODE}

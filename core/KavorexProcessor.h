@@ -77,6 +77,7 @@ private:
     void dropLongMessages (juce::MidiBuffer& midi) noexcept;
 
     void readParameters() noexcept;
+    void sanitiseParameterValues (juce::ValueTree& tree);
     void resyncHostValues (const juce::ValueTree& tree);
     void handleMidiEvent (const juce::MidiMessage& message) noexcept;
     void renderStretch (juce::AudioBuffer<float>& buffer, int start, int end) noexcept;

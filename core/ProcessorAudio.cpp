@@ -21,7 +21,9 @@ void KavorexProcessor::dropLongMessages (juce::MidiBuffer& midi) noexcept
     // juce::MidiMessage, which allocates for one longer than eight bytes. Only
     // messages of up to three bytes mean anything to the instrument, so a block
     // carrying longer ones (system exclusive) is rebuilt without them, through a
-    // buffer reserved in prepareToPlay; the host's buffer only shrinks.
+    // buffer reserved in prepareToPlay; the host's buffer only shrinks. A flood
+    // beyond the reserve (some 7000 events in one block) is cut there rather
+    // than grow the buffer on the audio thread.
     bool anyLong = false;
     for (const auto metadata : midi)
         anyLong = anyLong || metadata.numBytes > 3;
@@ -29,9 +31,14 @@ void KavorexProcessor::dropLongMessages (juce::MidiBuffer& midi) noexcept
         return;
 
     channelMidi.clear();
+    constexpr int eventHeaderBytes = static_cast<int> (sizeof (int32_t) + sizeof (uint16_t));
     for (const auto metadata : midi)
         if (metadata.numBytes <= 3)
+        {
+            if (channelMidi.data.size() + eventHeaderBytes + metadata.numBytes > kChannelMidiReserveBytes)
+                break;
             channelMidi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+        }
     midi.clear();
     midi.addEvents (channelMidi, 0, -1, 0);
 }

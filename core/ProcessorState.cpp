@@ -2,7 +2,11 @@
 // parameter, the preset selection and the three engine settings.
 
 #include "KavorexProcessor.h"
+#include "NumberText.h"
+#include "SafeXml.h"
 #include "XmlPrecheck.h"
+
+#include <limits>
 
 int KavorexProcessor::getNumPrograms()
 {
@@ -53,6 +57,8 @@ bool stateTextIsSafeToParse (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8)
         return true; // nothing the parser would see
+    if (sizeInBytes > kMaxStateBytes + 8)
+        return false;
     const auto* bytes = static_cast<const juce::uint8*> (data);
     const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + 4));
     if (length <= 0)
@@ -60,7 +66,38 @@ bool stateTextIsSafeToParse (const void* data, int sizeInBytes)
     const int parsed = juce::jmin (sizeInBytes - 8, length);
     return xmlIsSafeToParse (reinterpret_cast<const char*> (bytes + 8), static_cast<size_t> (parsed));
 }
+
+// The tree's numbers as text, read without the library's number code (which
+// overflows on a long digit string or exponent).
+juce::String propertyText (const juce::ValueTree& tree, const char* key)
+{
+    return tree.getProperty (key).toString();
+}
+
+int settingFromState (const juce::ValueTree& tree, const char* key, int low, int high, int fallback)
+{
+    if (! tree.hasProperty (key))
+        return fallback;
+    return parseClampedInt (propertyText (tree, key).toStdString(), low, high, fallback);
+}
 } // namespace
+
+// Every parameter value of a restored tree becomes a finite number; one that a
+// float cannot hold (a NaN, an infinity, an overflowing exponent, text) is held
+// to the parameter's default, so that nothing non-finite reaches a parameter or
+// is written into a later state.
+void KavorexProcessor::sanitiseParameterValues (juce::ValueTree& tree)
+{
+    for (auto child : tree)
+    {
+        auto* param = valueTreeState.getParameter (child.getProperty ("id").toString());
+        if (param == nullptr || ! child.hasProperty ("value"))
+            continue;
+        const auto value = parseFloatValue (propertyText (child, "value").toStdString());
+        const float plain = value ? *value : param->convertFrom0to1 (param->getDefaultValue());
+        child.setProperty ("value", static_cast<double> (plain), nullptr);
+    }
+}
 
 void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
@@ -71,10 +108,11 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType()))
         return;
 
-    const auto tree = juce::ValueTree::fromXml (*xml);
-    engineMode.store (juce::jlimit (0, 2, static_cast<int> (tree.getProperty ("engineMode", 0))));
-    polyphony.store (juce::jlimit (1, 16, static_cast<int> (tree.getProperty ("polyphony", 8))));
-    bendRange.store (juce::jlimit (1, 24, static_cast<int> (tree.getProperty ("bendRange", 2))));
+    auto tree = juce::ValueTree::fromXml (*xml);
+    sanitiseParameterValues (tree);
+    engineMode.store (settingFromState (tree, "engineMode", 0, 2, 0));
+    polyphony.store (settingFromState (tree, "polyphony", 1, 16, 8));
+    bendRange.store (settingFromState (tree, "bendRange", 1, 24, 2));
 
     valueTreeState.replaceState (tree);
     resyncHostValues (tree);
@@ -82,7 +120,7 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
     presetManager.filter = tree.getProperty ("filter", "All").toString();
     presetManager.sendChangeMessage();
     presetManager.restoreSelection (tree.getProperty ("bank", "Factory").toString(),
-                                    static_cast<int> (tree.getProperty ("preset", 0)),
+                                    settingFromState (tree, "preset", -1, std::numeric_limits<int>::max(), 0),
                                     tree.getProperty ("presetName", "INIT").toString());
 }
 

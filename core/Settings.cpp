@@ -1,5 +1,8 @@
 #include "Settings.h"
 
+#include "NumberText.h"
+#include "SafeXml.h"
+
 namespace
 {
 const char* const kSettingsTag = "KavorexSettings";
@@ -20,11 +23,9 @@ juce::File getSettingsFile()
 
 juce::String readSetting (const juce::String& key, const juce::String& fallback)
 {
-    const auto file = getSettingsFile();
-    if (! file.existsAsFile())
-        return fallback;
-    // Any well-formed document serves reads, whatever its root tag.
-    if (auto xml = juce::parseXML (file))
+    // Any well-formed document serves reads, whatever its root tag; a damaged
+    // one reads as missing.
+    if (auto xml = parseCheckedXmlFile (getSettingsFile(), kMaxSettingsFileBytes))
         return xml->getStringAttribute (key, fallback);
     return fallback;
 }
@@ -32,18 +33,20 @@ juce::String readSetting (const juce::String& key, const juce::String& fallback)
 bool writeSetting (const juce::String& key, const juce::String& value)
 {
     const auto file = getSettingsFile();
-    std::unique_ptr<juce::XmlElement> xml;
-    if (file.existsAsFile())
-        xml = juce::parseXML (file);
+    auto xml = parseCheckedXmlFile (file, kMaxSettingsFileBytes);
     if (xml == nullptr || xml->getTagName() != kSettingsTag)
         xml = std::make_unique<juce::XmlElement> (kSettingsTag);
     xml->setAttribute (key, value);
+    // The library writes a temporary file beside it and renames it over the
+    // old one, so a crash in the middle leaves the old file or the new one,
+    // never a broken one.
     return xml->writeTo (file);
 }
 
 int loadWindowScale()
 {
-    return juce::jlimit (50, 200, readSetting ("windowScale", "100").getIntValue());
+    // Text that is not a number reads as 0, and so as the smallest scale.
+    return parseClampedInt (readSetting ("windowScale", "100").toStdString(), 50, 200, 50);
 }
 
 void saveWindowScale (int scale)

@@ -29,6 +29,20 @@ struct DelayRing
 
     void clear() noexcept { std::fill (data.begin(), data.end(), 0); }
 
+    // Zeroes what can have been written since the ring was last all zero, given
+    // that it has advanced at most `advanced` times since (and is written only
+    // at positions it has advanced over): all of it once that covers the ring.
+    void clearRecent (uint64_t advanced) noexcept
+    {
+        if (advanced >= data.size())
+        {
+            clear();
+            return;
+        }
+        for (uint32_t p = counter - static_cast<uint32_t> (advanced); p != counter; ++p)
+            data[p & mask] = 0;
+    }
+
     // The sample written `delay` samples before the current position.
     int32_t read (uint32_t delay) const noexcept { return data[(counter - delay) & mask]; }
 

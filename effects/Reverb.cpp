@@ -25,19 +25,25 @@ void Reverb::prepare (double rate)
     // ahead of its taps; runReverse shortens the chunk for any tap beyond.
     predelayMemory.allocate (trunc64 (2.9 * rate) + 16);
     sumTaps = TapSum::fastest();
+    samplesSinceClear = ~uint64_t { 0 }; // freshly sized: clear it all
     clearMemory();
     dirty = true;
 }
 
 void Reverb::clearMemory() noexcept
 {
+    // Only what the samples since the last clear can have written: hosts send
+    // all-sound-off on all sixteen channels at once, and at 384 kHz zeroing the
+    // whole memory sixteen times would take tens of milliseconds.
+    const uint64_t advanced = samplesSinceClear;
     for (auto& line : lines)
-        line.clear();
+        line.clearRecent (advanced);
     for (auto& diffuser : inputDiffusers)
-        diffuser.ring.clear();
+        diffuser.ring.clearRecent (advanced);
     for (auto& diffuser : outputDiffusers)
-        diffuser.ring.clear();
-    predelayMemory.clear();
+        diffuser.ring.clearRecent (advanced);
+    predelayMemory.clearRecent (advanced);
+    samplesSinceClear = 0;
     for (int channel = 0; channel < 2; ++channel)
     {
         lowCut[channel].clear();
@@ -189,6 +195,8 @@ void Reverb::process (int32_t* left, int32_t* right, int count) noexcept
         return;
     }
 
+    // Every ring advances once per sample at most.
+    samplesSinceClear += static_cast<uint64_t> (count);
     if (stored.type == Reverse)
         runReverse (left, right, count);
     else if (stored.type == Gated)

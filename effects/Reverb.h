@@ -57,7 +57,8 @@ public:
     void process (int32_t* left, int32_t* right, int count) noexcept;
 
     // All-sound-off: zeroes every ring and signal state; counters, modulation
-    // phases and coefficients stay.
+    // phases and coefficients stay. Costs only as much as the samples processed
+    // since the last call.
     void clearMemory() noexcept;
 
     // Read-only views for tests and displays.
@@ -147,6 +148,7 @@ private:
     AllpassDiffuser outputDiffusers[4]; // left, left, right, right
 
     DelayRing predelayMemory;
+    uint64_t samplesSinceClear = 0; // how far the rings can have advanced since clearMemory
     uint32_t predelay = 0;
     uint32_t taps[2][kTaps] {};
     int32_t tapGains[kTaps] {};

@@ -1,6 +1,7 @@
 #include "BankFile.h"
 
-#include "../core/XmlPrecheck.h"
+#include "../core/NumberText.h"
+#include "../core/SafeXml.h"
 
 bool writeBankFile (const Bank& bank, const juce::File& file)
 {
@@ -22,15 +23,20 @@ bool writeBankFile (const Bank& bank, const juce::File& file)
     return root.writeTo (file);
 }
 
+namespace
+{
+// Read without the library's number code, which overflows on a long exponent.
+// A value that is missing or is not a finite number ("inf", "nan", 1E999) reads
+// as 0; any value is then limited to the parameter's range when applied.
+float readParamValue (const juce::XmlElement& param)
+{
+    return parseFloatValue (param.getStringAttribute ("value").toStdString()).value_or (0.0f);
+}
+} // namespace
+
 bool readBankFile (const juce::File& file, Bank& bank)
 {
-    if (! file.existsAsFile())
-        return false;
-    // Checked and parsed as the same text, so that nothing unchecked reaches the parser.
-    const auto text = file.loadFileAsString();
-    if (! xmlIsSafeToParse (text.toRawUTF8(), text.getNumBytesAsUTF8()))
-        return false;
-    const auto root = juce::parseXML (text);
+    const auto root = parseCheckedXmlFile (file, kMaxBankFileBytes);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("KavorexBank"))
         return false;
 
@@ -44,7 +50,7 @@ bool readBankFile (const juce::File& file, Bank& bank)
         preset.name = presetXml->getStringAttribute ("name", "UNTITLED");
         preset.category = presetXml->getStringAttribute ("category", "FX");
         for (auto* param : presetXml->getChildWithTagNameIterator ("Param"))
-            preset.values[param->getStringAttribute ("id")] = static_cast<float> (param->getDoubleAttribute ("value", 0.0));
+            preset.values[param->getStringAttribute ("id")] = readParamValue (*param);
         bank.presets.push_back (std::move (preset));
     }
     return true;

@@ -1,7 +1,12 @@
 #include "core/KavorexProcessor.h"
+#include "core/SafeXml.h"
 #include "core/Settings.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class SettingsFile : public ::testing::Test
 {
@@ -73,4 +78,45 @@ TEST_F (SettingsFile, ProcessorReadsTheWindowScaleAtConstruction)
     saveWindowScale (175);
     KavorexProcessor processor;
     EXPECT_EQ (processor.windowScale.load(), 175);
+}
+
+TEST_F (SettingsFile, NumbersThatOverflowAndOversizedFilesAreHeld)
+{
+    writeRaw ("<KavorexSettings windowScale=\"99999999999999999999999\"/>");
+    EXPECT_EQ (loadWindowScale(), 200);
+    writeRaw ("<KavorexSettings windowScale=\"-1E999999999999\"/>");
+    EXPECT_EQ (loadWindowScale(), 50);
+
+    writeRaw ("<KavorexSettings windowScale=\"150\" skin=\"retro\" pad=\""
+              + juce::String::repeatedString ("x", static_cast<int> (kMaxSettingsFileBytes)) + "\"/>");
+    EXPECT_EQ (loadWindowScale(), 100);
+    EXPECT_FALSE (loadSkinIsRetro());
+    saveWindowScale (80); // replaces the oversized file
+    EXPECT_EQ (loadWindowScale(), 80);
+}
+
+TEST_F (SettingsFile, AWriterKilledInTheMiddleOfAWriteLeavesAWholeFile)
+{
+    // A large attribute makes every write long enough to be cut in the middle.
+    writeSetting ("padding", juce::String::repeatedString ("p", 32 * 1024));
+    const uint32_t seed = 77;
+    std::printf ("seed %u\n", seed);
+    juce::Random random (seed);
+    for (int round = 0; round < 30; ++round)
+    {
+        const pid_t writer = fork();
+        ASSERT_GE (writer, 0);
+        if (writer == 0)
+            for (int i = 0;; ++i)
+                saveWindowScale (50 + i % 151);
+        usleep (static_cast<useconds_t> (500 + random.nextInt (5000)));
+        kill (writer, SIGKILL);
+        waitpid (writer, nullptr, 0);
+
+        const auto xml = parseCheckedXmlFile (getSettingsFile(), kMaxSettingsFileBytes);
+        ASSERT_NE (xml, nullptr) << "round " << round;
+        EXPECT_EQ (xml->getStringAttribute ("padding").length(), 32 * 1024);
+        const int scale = loadWindowScale();
+        EXPECT_TRUE (scale >= 50 && scale <= 200);
+    }
 }

@@ -53,8 +53,12 @@ INSTANTIATE_TEST_SUITE_P (
                        StructureCase { "<r><a/><b></b><c x='>'></c></r>", 2, true },
                        // the prolog, comments and CDATA are not elements
                        StructureCase { "<?xml version=\"1.0\"?><!DOCTYPE r><r><!-- <a><b><c> --><![CDATA[<a><b>]]></r>", 1, true },
-                       // the parser reads nothing after the root element
-                       StructureCase { std::string ("<r/>\n\0", 6), 1, true }, StructureCase { "<r></r><a><b><c>", 1, true },
+                       // after the root element only white space and comments
+                       StructureCase { std::string ("<r/>\n\0<x", 8), 1, true }, StructureCase { "<r></r><a><b><c>", 1, false },
+                       StructureCase { "<r/> <!-- end -->\n", 1, true }, StructureCase { "<r/>x", 1, false },
+                       // a terminator is searched after the whole opener, as the parser does
+                       StructureCase { "<?>\n<r/>\n<?x?><a>", 8, false }, StructureCase { "<!--><r/>-->", 8, false },
+                       StructureCase { "<r><![CDATA[]]></r>", 8, true }, StructureCase { "<!DOCTYPE r><!DOCTYPE s><r/>", 8, false },
                        // unterminated or malformed text would fail to parse anyway
                        StructureCase { "", 8, false }, StructureCase { "<r><s", 8, false }, StructureCase { "<r>", 8, false },
                        StructureCase { "<r><!-- never closed", 8, false }, StructureCase { "text<r/>", 8, false },
@@ -69,7 +73,12 @@ INSTANTIATE_TEST_SUITE_P (
                        StructureCase { "<r a=\"&amp;&QUOT;&#65;&#x41;\">&lt;&gt;&apos;&#233;</r>", 1, true },
                        StructureCase { "<r a=\"&amptonePitch\" b=\"x\"/>", 8, false },
                        StructureCase { "<r a=\"&#x41=;\"/>", 8, false }, StructureCase { "<r>&#x</r>", 8, false },
-                       StructureCase { "<r>&e;</r>", 8, false }, StructureCase { "<r>a & b</r>", 8, false }));
+                       StructureCase { "<r>&e;</r>", 8, false }, StructureCase { "<r>a & b</r>", 8, false },
+                       // a numeric reference must name a character XML allows
+                       StructureCase { "<r>&#9;&#x10FFFF;&#xE000;</r>", 8, true }, StructureCase { "<r>&#0;</r>", 8, false },
+                       StructureCase { "<r>&#x1b;</r>", 8, false }, StructureCase { "<r>&#xD800;</r>", 8, false },
+                       StructureCase { "<r>&#xFFFE;</r>", 8, false }, StructureCase { "<r>&#x110000;</r>", 8, false },
+                       StructureCase { "<r>&#99999999999;</r>", 8, false }));
 
 TEST_P (Utf8, AcceptsOnlyWellFormedSequencesUpToTheFirstZero)
 {
@@ -86,6 +95,21 @@ INSTANTIATE_TEST_SUITE_P (
                        Utf8Case { "\xf4\x90\x80\x80", false },  // beyond U+10FFFF
                        Utf8Case { std::string ("ok\0\xff", 4), true }, // the parser stops at the zero
                        Utf8Case { std::string ("\xe2\0\x82", 3), false }));
+
+TEST (XmlPrecheck, RefusesControlCharactersAndNonCharacters)
+{
+    const struct
+    {
+        std::string text;
+        bool safe;
+    } cases[] = {
+        { "<r a=\"\t\">\r\n</r>", true }, { "<r a=\"\x01\"/>", false }, { "<r>\x1b</r>", false },
+        { "<r><!-- \x05 --></r>", false }, { "<r>\xef\xbf\xbe</r>", false }, // U+FFFE
+        { "<r>\xc3\xa9</r>", true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (xmlIsSafeToParse (c.text.data(), c.text.size()), c.safe) << c.text;
+}
 
 TEST (XmlPrecheck, BankFilesAndStatesAreFarBelowTheNestingLimit)
 {

@@ -207,3 +207,29 @@ TEST (Reverb, AllSoundOffSilencesTheReverbAtOnce)
         EXPECT_EQ (peakAbs (silence.right, 0, silence.size()), 0) << type;
     }
 }
+
+// A second all-sound-off zeroes only what the samples since the first can have
+// written; whatever it left behind would come back as a tail. The gaps cover a
+// single sample, part of a "Reverse" chunk, several blocks, and more samples
+// than the largest memory holds.
+TEST (Reverb, RepeatedAllSoundOffLeavesNothingBehind)
+{
+    for (const int type : { int { Reverb::Hall }, int { Reverb::Gated }, int { Reverb::Reverse } })
+        for (const size_t gap : { size_t { 0 }, size_t { 1 }, size_t { 37 }, size_t { 2000 }, size_t { 300000 } })
+        {
+            Params p = wetReverb (type, 3.0f);
+            p[kRevPredelay] = 100.0f;
+            Rig rig (p);
+            Stereo before = noise (9600, kFullScale);
+            rig.process (before);
+            rig.chain->clearEffectMemory();
+            Stereo between = noise (gap, kFullScale, static_cast<uint32_t> (gap + 1));
+            rig.process (between, 100);
+            rig.chain->clearEffectMemory();
+            rig.chain->clearEffectMemory();
+            Stereo silence (3 * 48000);
+            rig.process (silence);
+            EXPECT_EQ (peakAbs (silence.left, 0, silence.size()), 0) << type << " gap " << gap;
+            EXPECT_EQ (peakAbs (silence.right, 0, silence.size()), 0) << type << " gap " << gap;
+        }
+}

@@ -83,6 +83,34 @@ TEST (Lv2Host, BundleDescribesAStereoInstrumentWithMidiInAndAllParameters)
     lilv_node_free (writable);
 }
 
+// Every mailbox in the bundle's metadata is a mailto URI; a bare address would
+// be read as a file inside the bundle.
+TEST (Lv2Host, MaintainerMailboxesAreMailtoUris)
+{
+    Lv2TestHost host;
+    ASSERT_NE (host.plugin, nullptr);
+    LilvNode* maintainer = lilv_new_uri (host.world, "http://usefulinc.com/ns/doap#maintainer");
+    LilvNode* mbox = lilv_new_uri (host.world, "http://xmlns.com/foaf/0.1/mbox");
+    LilvNodes* maintainers = lilv_plugin_get_value (host.plugin, maintainer); // loads the plug-in's data
+    int checked = 0;
+    LILV_FOREACH (nodes, m, maintainers)
+    {
+        LilvNodes* boxes = lilv_world_find_nodes (host.world, lilv_nodes_get (maintainers, m), mbox, nullptr);
+        LILV_FOREACH (nodes, b, boxes)
+        {
+            const LilvNode* box = lilv_nodes_get (boxes, b);
+            EXPECT_TRUE (lilv_node_is_uri (box));
+            EXPECT_STREQ (lilv_node_as_string (box), "mailto:support@lumbrane.example");
+            ++checked;
+        }
+        lilv_nodes_free (boxes);
+    }
+    EXPECT_GT (checked, 0);
+    lilv_nodes_free (maintainers);
+    lilv_node_free (mbox);
+    lilv_node_free (maintainer);
+}
+
 TEST (Lv2Host, RendersNotesAndRestoresItsState)
 {
     Lv2TestHost host;

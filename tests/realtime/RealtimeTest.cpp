@@ -185,3 +185,32 @@ INSTANTIATE_TEST_SUITE_P (HostRates, AudioThread,
                           ::testing::Values (RealtimeCase { 44100.0, 256, 11 }, RealtimeCase { 48000.0, 1024, 12 },
                                              RealtimeCase { 96000.0, 64, 13 }, RealtimeCase { 192000.0, 512, 14 }),
                           [] (const auto& param) { return "rate" + std::to_string (static_cast<int> (param.param.rate)); });
+
+// A block with system exclusive data is rebuilt without it through a buffer
+// reserved in prepareToPlay; a flood of events beyond that reserve is cut
+// rather than grow it on the audio thread.
+TEST (AudioThreadFlood, SysExWithThousandsOfEventsNeitherAllocatesNorFrees)
+{
+    KavorexProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    juce::MidiBuffer midi;
+    const juce::uint8 sysex[] = { 0x7e, 0x7f, 0x06, 0x01, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60 };
+    midi.addEvent (juce::MidiMessage::createSysExMessage (sysex, sizeof (sysex)), 0);
+    for (int i = 0; i < 20000; ++i)
+        midi.addEvent (i % 2 == 0 ? juce::MidiMessage::noteOn (1 + i % 16, 36 + i % 40, (juce::uint8) 100)
+                                  : juce::MidiMessage::noteOff (1 + i % 16, 36 + (i - 1) % 40),
+                       i % 512);
+    const int64_t allowedLocks = keyboardMergeLocks (midi, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+
+    AuditCounts counts;
+    {
+        AudioThreadAudit audit;
+        processor.processBlock (buffer, midi);
+        counts = audit.counts();
+    }
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.frees, 0);
+    EXPECT_LE (counts.locks, allowedLocks);
+    EXPECT_GT (buffer.getMagnitude (0, 512), 0.0f);
+}

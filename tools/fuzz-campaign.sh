@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# A long fuzzing campaign on every fuzz target (or the ones named), all at once,
+# for the given number of seconds each. Much longer than the bounded round that
+# tools/test.sh runs: use it before a release or after touching a reader.
+#
+#   bash tools/fuzz-campaign.sh SECONDS [TARGET...]
+#
+# Targets: kavorex_fuzz_bank_file, kavorex_fuzz_plugin_state,
+# kavorex_fuzz_settings_file. Each starts from its committed seed corpus and
+# grows its own corpus under build-fuzz/campaign/TARGET/ (kept between
+# campaigns, never committed). An input that crashes, trips a sanitizer, leaks,
+# or runs longer than a few seconds (a hang) is a finding: it is kept in
+# build-fuzz/campaign/TARGET/findings/ and the campaign exits with status 1.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]]; then
+  echo "usage: bash tools/fuzz-campaign.sh SECONDS [TARGET...]" >&2
+  exit 2
+fi
+seconds=$1
+shift
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(kavorex_fuzz_bank_file kavorex_fuzz_plugin_state kavorex_fuzz_settings_file)
+
+bash tools/setup.sh
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVOREX_FUZZ=ON -DKAVOREX_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
+
+corpus_of() {
+  case $1 in
+    kavorex_fuzz_bank_file) echo bank_file ;;
+    kavorex_fuzz_plugin_state) echo plugin_state ;;
+    kavorex_fuzz_settings_file) echo settings_file ;;
+    *) echo "unknown target $1" >&2; exit 2 ;;
+  esac
+}
+
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+pids=()
+for target in "${targets[@]}"; do
+  work=build-fuzz/campaign/$target
+  mkdir -p "$work/corpus" "$work/findings"
+  echo "fuzzing $target for $seconds s (log: $work/log.txt)"
+  # -fork keeps going after a finding, so one campaign reports every kind of fault.
+  build-fuzz/tests/fuzz/$target "$work/corpus" "tests/fuzz/corpus/$(corpus_of "$target")" \
+    -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -dict=tests/fuzz/xml.dict \
+    -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+    -artifact_prefix="$work/findings/" -print_final_stats=1 >"$work/log.txt" 2>&1 &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || true; done
+
+status=0
+for target in "${targets[@]}"; do
+  work=build-fuzz/campaign/$target
+  runs=$(grep -o 'exec/s: [0-9]*\|#[0-9]*' "$work/log.txt" | grep '^#' | tail -1 | tr -d '#')
+  findings=$(find "$work/findings" -type f | wc -l)
+  echo "$target: ${runs:-0} runs, corpus $(ls "$work/corpus" | wc -l) inputs, $findings findings"
+  [ "$findings" -eq 0 ] || status=1
+done
+exit $status
