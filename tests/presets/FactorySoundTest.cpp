@@ -24,7 +24,7 @@ constexpr double kWindowSeconds = 2.0; // longest render
 struct CategoryExpectation
 {
     const char* category;
-    double maxCentroidHz, minCentroidHz; // spectral centroid
+    double maxCentroidHz, minCentroidHz; // spectral centroid, weighted by energy
     double minLowShare, maxLowShare;     // energy below 150 Hz
     double minHighShare;                 // energy above 4 kHz
     double minPitchHz, maxPitchHz;       // a clear pitch in this range
@@ -35,7 +35,7 @@ const CategoryExpectation kExpectations[] = {
     { "Kick", 1200, 0, 0.8, 1.0, 0.0, 30, 120 },
     { "Tom", 4500, 0, 0.0, 1.0, 0.0, 60, 450 },
     { "Snare", 0, 1500, 0.0, 0.7, 0.0, 0, 0 },
-    { "Hat", 0, 4000, 0.0, 0.05, 0.25, 0, 0 },
+    { "Hat", 0, 2500, 0.0, 0.05, 0.25, 0, 0 }, // a ride bell's tone sits near 2 kHz
     { "Clap", 0, 2000, 0.0, 0.1, 0.0, 0, 0 },
     { "FX", 0, 0, 0.0, 1.0, 0.0, 0, 0 },
     { "Synth", 0, 0, 0.0, 1.0, 0.0, 30, 2000 },

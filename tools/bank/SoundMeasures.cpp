@@ -99,7 +99,10 @@ SoundMeasures measureSound (const std::vector<float>& left, const std::vector<fl
 
     const auto power = powerSpectrum (mono, end);
     const double binHz = sampleRate / kFrame;
-    double total = 0.0, high = 0.0, low = 0.0, weighted = 0.0, magnitudes = 0.0;
+    // The centroid is weighted by energy, like the shares: weighted by magnitude,
+    // a faint broadband floor far below the body of the sound would pull it up
+    // by kilohertz.
+    double total = 0.0, high = 0.0, low = 0.0, weighted = 0.0;
     for (size_t k = 1; k < power.size(); ++k)
     {
         const double f = static_cast<double> (k) * binHz;
@@ -108,15 +111,13 @@ SoundMeasures measureSound (const std::vector<float>& left, const std::vector<fl
             high += power[k];
         if (f < 150.0)
             low += power[k];
-        const double magnitude = std::sqrt (power[k]);
-        weighted += f * magnitude;
-        magnitudes += magnitude;
+        weighted += f * power[k];
     }
     if (total > 0.0)
     {
         m.highShare = high / total;
         m.lowShare = low / total;
-        m.centroidHz = weighted / magnitudes;
+        m.centroidHz = weighted / total;
     }
 
     // The pitch: the strongest bin between 30 Hz and 5 kHz, refined by a parabola,
