@@ -34,9 +34,9 @@ const CategoryExpectation kExpectations[] = {
     //  category  centroid max/min  low share min/max  high share  pitch min/max
     { "Kick", 1200, 0, 0.8, 1.0, 0.0, 30, 120 },
     { "Tom", 4500, 0, 0.0, 1.0, 0.0, 60, 450 },
-    { "Snare", 0, 1500, 0.0, 0.7, 0.0, 0, 0 },
+    { "Snare", 0, 1500, 0.0, 0.7, 0.08, 0, 0 }, // wires, cracks or a woody click above 4 kHz
     { "Hat", 0, 2500, 0.0, 0.05, 0.25, 0, 0 }, // a ride bell's tone sits near 2 kHz
-    { "Clap", 0, 2000, 0.0, 0.1, 0.0, 0, 0 },
+    { "Clap", 0, 2000, 0.0, 0.1, 0.08, 0, 0 },
     { "FX", 0, 0, 0.0, 1.0, 0.0, 0, 0 },
     { "Synth", 0, 0, 0.0, 1.0, 0.0, 30, 2000 },
 };
