@@ -35,10 +35,16 @@ double FineSlider::stepFor (double value) const
     return step > 0.0 ? step : (getMaximum() - getMinimum()) / 1000.0;
 }
 
+void FineSlider::startFineDrag (const juce::MouseEvent& e)
+{
+    anchorValue = getValue();
+    fineDragStart = pointer = e.position;
+}
+
 void FineSlider::mouseDown (const juce::MouseEvent& e)
 {
     fineActive = fineModifierHeld (e);
-    anchorValue = getValue();
+    startFineDrag (e);
     stepSize = stepFor (anchorValue);
     juce::Slider::mouseDown (withAltAsCtrl (e));
 }
@@ -47,6 +53,7 @@ void FineSlider::mouseDrag (const juce::MouseEvent& e)
 {
     const auto libraryEvent = withAltAsCtrl (e);
     const bool fine = fineModifierHeld (e);
+    pointer = e.position;
     if (fine == fineActive)
     {
         juce::Slider::mouseDrag (libraryEvent);
@@ -56,7 +63,7 @@ void FineSlider::mouseDrag (const juce::MouseEvent& e)
     // The modifier changed in the middle of a drag: start a new drag from here,
     // so the value continues from where it is instead of jumping.
     fineActive = fine;
-    anchorValue = getValue();
+    startFineDrag (e);
     if (fineStep)
         stepSize = stepFor (anchorValue);
     juce::Slider::mouseUp (libraryEvent);
@@ -73,8 +80,9 @@ double FineSlider::snapValue (double attemptedValue, DragMode mode)
     if (! fineActive || mode == notDragging)
         return attemptedValue;
 
-    const double travel = valueToProportionOfLength (attemptedValue) - valueToProportionOfLength (anchorValue);
-    const double steps = roundHalfAway (travel * kDragDistance * 0.25);
+    // One step per 4 units of travel, to the right or upwards (the two added).
+    const double travel = (pointer.x - fineDragStart.x) + (fineDragStart.y - pointer.y);
+    const double steps = roundHalfAway (travel * 0.25);
     double value = anchorValue + steps * stepSize;
     if (steps != 0.0)
         value = roundHalfAway (value / stepSize) * stepSize;

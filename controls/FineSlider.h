@@ -28,4 +28,10 @@ public:
 
 private:
     double stepFor (double value) const;
+    void startFineDrag (const juce::MouseEvent&);
+
+    // Pointer travel is counted from where the fine drag began, not read back
+    // from the attempted value: that value stops at the end of the range, which
+    // would cap a fine drag near the top after a few steps.
+    juce::Point<float> fineDragStart, pointer;
 };

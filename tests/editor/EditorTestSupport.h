@@ -73,6 +73,21 @@ inline ::testing::AssertionResult nearColour (juce::uint32 actual, juce::uint32 
     return ::testing::AssertionSuccess();
 }
 
+namespace juce
+{
+// The message loop's own step (juce_events), which this plug-in build does not
+// export as a public call: delivers one posted message, or returns false.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+// Delivers what the library posted for later, such as a text editor's Return key.
+inline void deliverPostedMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
 // A synthetic pointer event on a component, as the library would deliver it.
 inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position, juce::ModifierKeys mods,
                                  juce::Point<float> downPosition, int clicks = 1,
