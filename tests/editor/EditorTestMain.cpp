@@ -32,7 +32,9 @@ void ignoreXErrors()
         using SetHandler = XErrorHandler (*) (XErrorHandler);
         if (auto set = reinterpret_cast<SetHandler> (::dlsym (xlib, "XSetErrorHandler")))
             set (ignoreXError);
-        ::dlclose (xlib);
+        // Not closed, so Xlib stays loaded when JUCE lets go of it at shutdown:
+        // what Xlib keeps reachable from its own globals would otherwise look
+        // leaked to the leak checker once the library is unmapped.
     }
 }
 } // namespace
