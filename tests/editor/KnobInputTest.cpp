@@ -153,7 +153,7 @@ TEST (KnobFineDrag, StepSizeAndAnchorStayForTheWholeDrag)
         { { { { 40, 0 }, kCtrl } }, kCtrl, 1009.0f },              // 4 units per step, to the right
         { { { { 0, -40 }, kCtrl } }, kCtrl, 1009.0f },             // or upwards
         { { { { 20, -20 }, kCtrl } }, kCtrl, 1009.0f },            // the two added
-        { { { { 4, 0 }, kCtrl }, { { 100, 0 }, kCtrl } }, kCtrl, 1024.0f }, // 1 Hz steps above 1000 Hz too
+        { { { { 4, 0 }, kCtrl }, { { 100, 0 }, kCtrl } }, kCtrl, 1024.0f }, // 1 Hz steps above 1000 Hz, and on after the dial's own travel has reached its end
         { { { { -20, 0 }, kCtrl } }, kCtrl, 994.0f },
         { { { { 40, 0 }, kAlt } }, kAlt, 1009.0f },                // Alt works as Ctrl
         { { { { 0, 0 }, kCtrl } }, kCtrl, 999.0f },                // a press alone moves nothing
