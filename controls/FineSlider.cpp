@@ -21,6 +21,10 @@ juce::MouseEvent withAltAsCtrl (const juce::MouseEvent& e)
              e.getNumberOfClicks(), e.mouseWasDraggedSinceMouseDown() };
 }
 
+// Units of pointer travel (in the slider's own coordinates) per fine step:
+// 55 steps over the knob's full drag distance of 220.
+constexpr double kTravelPerFineStep = 4.0;
+
 double roundHalfAway (double x)
 {
     return std::round (x);
@@ -80,9 +84,9 @@ double FineSlider::snapValue (double attemptedValue, DragMode mode)
     if (! fineActive || mode == notDragging)
         return attemptedValue;
 
-    // One step per 4 units of travel, to the right or upwards (the two added).
+    // Travel to the right or upwards, the two added.
     const double travel = (pointer.x - fineDragStart.x) + (fineDragStart.y - pointer.y);
-    const double steps = roundHalfAway (travel * 0.25);
+    const double steps = roundHalfAway (travel / kTravelPerFineStep);
     double value = anchorValue + steps * stepSize;
     if (steps != 0.0)
         value = roundHalfAway (value / stepSize) * stepSize;

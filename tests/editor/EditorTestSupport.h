@@ -42,6 +42,40 @@ struct SkinnedView
     juce::Component view;
 };
 
+// A skinned view in a real window, for what the library only tracks through
+// real pointer input (which component is under the pointer, hover, focus).
+// Needs an X display: the test command runs this suite under xvfb-run.
+struct WindowedView : SkinnedView
+{
+    WindowedView (Skin skin, juce::Component& control, juce::Rectangle<int> bounds) : SkinnedView (skin)
+    {
+        place (control, bounds);
+        view.setSize (bounds.getRight(), bounds.getBottom());
+        view.addToDesktop (0);
+        view.setVisible (true);
+    }
+
+    ~WindowedView() { view.removeFromDesktop(); }
+
+    static bool available() { return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr; }
+
+    // The library reads the pointer position back from the display, so the
+    // display's pointer is moved too.
+    void pointer (juce::Point<float> at, int modifiers = 0)
+    {
+        juce::Desktop::setMousePosition (view.localPointToGlobal (at).roundToInt());
+        if (auto* peer = view.getPeer())
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys (modifiers),
+                                    juce::MouseInputSource::defaultPressure, 0.0f, ++time);
+    }
+
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+#define SKIP_WITHOUT_DISPLAY()                                                                          \
+    if (! WindowedView::available())                                                                    \
+    GTEST_SKIP() << "needs a window on an X display: run under xvfb-run"
+
 // The component with its children, painted into an image of its own size.
 inline juce::Image render (juce::Component& component)
 {

@@ -89,3 +89,22 @@ TEST (InterFont, AModernKnobCaptionIsDrawnInInterSemiBold)
     EXPECT_TRUE (hasInk (expected));
     EXPECT_TRUE (sameImage (image.getClippedImage ({ 0, 0, 62, 14 }), expected));
 }
+
+TEST (InterFont, MenusDialogsAndBoxesOfTheModernSkinUseInter)
+{
+    LookAndFeelModern look;
+    juce::ComboBox box;
+    struct Case { juce::Font font; float height; int weight; const char* what; };
+    const Case cases[] = {
+        { look.getPopupMenuFont(), 13.5f, 0, "menu" },
+        { look.getAlertWindowTitleFont(), 16.0f, 2, "dialog title" },
+        { look.getAlertWindowMessageFont(), 13.5f, 0, "dialog message" },
+        { look.getAlertWindowFont(), 13.0f, 0, "dialog" },
+        { look.getComboBoxFont (box), 12.5f, 1, "drop-down box" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FLOAT_EQ (c.height, c.font.getHeight()) << c.what;
+        EXPECT_EQ (look.skinFont (c.height, c.weight).getTypefacePtr().get(), c.font.getTypefacePtr().get()) << c.what;
+    }
+}

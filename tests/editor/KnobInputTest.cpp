@@ -167,7 +167,9 @@ TEST (KnobFineDrag, StepSizeAndAnchorStayForTheWholeDrag)
         drag (rig.knob.slider, kDialCentre, c.path, c.modifiers);
         EXPECT_FLOAT_EQ (c.value, plain (processor, kTonePitch));
         if (c.value != 999.0f)
+        {
             EXPECT_EQ ("begin 1|change 1|end 1", host.summary());
+        }
     }
 }
 

@@ -19,9 +19,13 @@ struct ColourAt
 void expectColours (const juce::Image& image, Skin skin, std::initializer_list<ColourAt> cases)
 {
     for (const auto& c : cases)
+    {
         if (c.skin == skin)
+        {
             EXPECT_EQ (c.colour, pixel (image, c.at.x, c.at.y)) << std::hex << c.what << " at " << std::dec
                                                                  << c.at.x << "," << c.at.y;
+        }
+    }
 }
 } // namespace
 
