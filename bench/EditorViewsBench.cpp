@@ -1,0 +1,159 @@
+// The editor's live displays on the message thread: one 30 Hz tick of the
+// three views of the Modern skin (the update and, for each view that asked
+// for it, its paint into an image at 100 % scale) while a sound plays and
+// once it has died away, and one repaint of the equalizer graph.
+// Run: build/bench/kavorex_bench --benchmark_filter=Report
+
+#include "controls/EnvelopeView.h"
+#include "controls/EqControls.h"
+#include "controls/EqGraph.h"
+#include "controls/FilterView.h"
+#include "controls/FlowView.h"
+#include "core/KavorexProcessor.h"
+#include "editor/LookAndFeelModern.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+// JUCE once for the process, and an empty HOME so that no user file is read.
+void ensureJuce()
+{
+    static const bool ready = [] {
+        static char home[] = "/tmp/kavorex-views-bench-XXXXXX";
+        if (::mkdtemp (home) != nullptr)
+            ::setenv ("HOME", home, 1);
+        static_cast<void> (new juce::ScopedJuceInitialiser_GUI()); // left to the end of the process
+        return true;
+    }();
+    static_cast<void> (ready);
+}
+
+// Stands in for the window: remembers that a repaint was asked for.
+class RepaintFlag : public juce::CachedComponentImage
+{
+public:
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return asked = true, false; }
+    bool invalidate (const juce::Rectangle<int>&) override { return asked = true, false; }
+    void releaseResources() override {}
+
+    bool asked = false;
+};
+
+struct ViewsOnScreen
+{
+    ViewsOnScreen()
+    {
+        processor.prepareToPlay (48000.0, 256);
+        root.setLookAndFeel (&look);
+        place (envelope, { 12, 58, 560, 214 });
+        place (filter, { 580, 58, 300, 214 });
+        place (flow, { 888, 58, 340, 214 });
+    }
+    ~ViewsOnScreen() { root.setLookAndFeel (nullptr); }
+
+    void place (VizBase& view, juce::Rectangle<int> bounds)
+    {
+        root.addAndMakeVisible (view);
+        view.setBounds (bounds);
+        auto* flag = new RepaintFlag();
+        view.setCachedComponentImage (flag);
+        flags.push_back (flag);
+        images.emplace_back (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
+    }
+
+    void hit()
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 0);
+        processor.processBlock (buffer, midi);
+    }
+
+    // What the main view's timer and the window then do.
+    void tick()
+    {
+        VizBase* views[] = { &envelope, &filter, &flow };
+        for (size_t i = 0; i < 3; ++i)
+        {
+            views[i]->tick();
+            if (flags[i]->asked)
+            {
+                flags[i]->asked = false;
+                juce::Graphics g (images[i]);
+                views[i]->paintEntireComponent (g, true);
+            }
+        }
+    }
+
+    KavorexProcessor processor;
+    LookAndFeelModern look;
+    juce::Component root;
+    EnvelopeView envelope { processor };
+    FilterView filter { processor };
+    FlowView flow { processor };
+    std::vector<RepaintFlag*> flags; // owned by the views
+    std::vector<juce::Image> images;
+};
+
+void Report_9_ViewsTickWhilePlaying (benchmark::State& state)
+{
+    ensureJuce();
+    ViewsOnScreen screen;
+    screen.hit();
+    auto& engine = screen.processor.engine;
+    bool odd = false;
+    for (auto _ : state)
+    {
+        // A sound in full swing: fresh peaks that move, so every view paints, and
+        // a playhead halfway across.
+        odd = ! odd;
+        engine.peakTone = 0.6f;
+        engine.peakNoise = odd ? 0.3f : 0.4f;
+        engine.peakClick = 0.2f;
+        engine.peakVoice = 0.7f;
+        engine.effects.outputPeak = 0.5f;
+        for (VizBase* v : { static_cast<VizBase*> (&screen.envelope), static_cast<VizBase*> (&screen.filter) })
+            v->triggerTime = VizBase::now() - 0.15;
+        screen.tick();
+    }
+}
+
+void Report_10_ViewsTickIdle (benchmark::State& state)
+{
+    ensureJuce();
+    ViewsOnScreen screen;
+    for (int i = 0; i < 200; ++i)
+        screen.tick();
+    for (auto _ : state)
+        screen.tick();
+}
+
+void Report_11_EqGraphRepaint (benchmark::State& state)
+{
+    ensureJuce();
+    KavorexProcessor processor;
+    LookAndFeelModern look;
+    juce::Component root;
+    root.setLookAndFeel (&look);
+    EqControls controls (processor.valueTreeState);
+    EqGraph graph (processor.valueTreeState, &controls);
+    root.addAndMakeVisible (graph);
+    graph.setBounds (0, 0, 470, 190);
+    juce::Image image (juce::Image::ARGB, 470, 190, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        graph.paintEntireComponent (g, true);
+    }
+    root.setLookAndFeel (nullptr);
+}
+} // namespace
+
+BENCHMARK (Report_9_ViewsTickWhilePlaying)->Unit (benchmark::kMillisecond);
+BENCHMARK (Report_10_ViewsTickIdle)->Unit (benchmark::kMicrosecond);
+BENCHMARK (Report_11_EqGraphRepaint)->Unit (benchmark::kMillisecond);
