@@ -1,5 +1,7 @@
 #include "KavorexProcessor.h"
 
+#include "../editor/KavorexEditor.h"
+
 #include "Settings.h"
 
 KavorexProcessor::KavorexProcessor()
@@ -31,7 +33,7 @@ void KavorexProcessor::reset() {}
 
 juce::AudioProcessorEditor* KavorexProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new KavorexEditor (*this);
 }
 
 bool KavorexProcessor::hasEditor() const { return true; }

@@ -1,0 +1,225 @@
+#include "MainView.h"
+
+#include "../core/KavorexProcessor.h"
+
+#include <cmath>
+
+MainView::MainView (KavorexProcessor& p, bool modern)
+    : isModern (modern),
+      activeLook (modern ? static_cast<juce::LookAndFeel*> (&modernLook) : static_cast<juce::LookAndFeel*> (&retroLook)),
+      processor (p),
+      keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
+      hexPad (p.keyboardState)
+{
+    setLookAndFeel (activeLook);
+
+    for (auto* box : { &bankBox, &categoryBox, &presetBox })
+        addAndMakeVisible (*box);
+    for (auto* button : { &prevButton, &nextButton, &saveButton, &bankButton, &optionsButton, &aboutButton })
+        addAndMakeVisible (*button);
+    bankBox.setTooltip ("Bank");
+    categoryBox.setTooltip ("Category filter");
+    presetBox.setTooltip ("Preset");
+    connectPresetBar();
+
+    if (isModern)
+    {
+        envelopeView = std::make_unique<EnvelopeView> (processor);
+        filterView = std::make_unique<FilterView> (processor);
+        flowView = std::make_unique<FlowView> (processor);
+        addAndMakeVisible (*envelopeView);
+        addAndMakeVisible (*filterView);
+        addAndMakeVisible (*flowView);
+
+        for (auto* tab : { &synthTab, &fxTab })
+        {
+            tab->setClickingTogglesState (false);
+            addAndMakeVisible (*tab);
+        }
+        synthTab.onClick = [this] { setPage (1); };
+        fxTab.onClick = [this] { setPage (2); };
+        synthTab.setTooltip ("Voice: tone, bend, click, noise, filter, envelope");
+        fxTab.setTooltip ("Equalizer, compressor / maximizer, reverb, output");
+        buildModern();
+    }
+    else
+    {
+        buildPanels();
+    }
+
+    addAndMakeVisible (pitchWheelControl);
+    addAndMakeVisible (modWheelControl);
+    pitchWheelControl.onChange = [this] (float v) { processor.pitchWheel.exchange (v); };
+    modWheelControl.onChange = [this] (float v) { processor.modWheel.exchange (v); };
+
+    setUpKeyboard();
+    addAndMakeVisible (keyboard);
+    addAndMakeVisible (hexPad);
+    addChildComponent (aboutOverlay);
+
+    processor.presetManager.addChangeListener (this);
+    refreshPresetBar();
+
+    if (isModern)
+        setPage (1);
+
+    setSize (kBaseWidth, kBaseHeight);
+    startTimerHz (30);
+}
+
+MainView::~MainView()
+{
+    stopTimer();
+    processor.presetManager.removeChangeListener (this);
+
+    // An open dialog ends with result 0, which its callback ignores. The view
+    // deletes it here: the modal manager gives up deleting a dialog whose
+    // parent is destroyed, so it would otherwise be left behind.
+    for (auto* dialog : openDialogs())
+    {
+        dialog->setLookAndFeel (nullptr);
+        dialog->exitModalState (0);
+        delete dialog;
+    }
+
+    setLookAndFeel (nullptr);
+    fileChooser.reset();
+    envelopeView.reset();
+    filterView.reset();
+    flowView.reset();
+}
+
+std::vector<juce::AlertWindow*> MainView::openDialogs() const
+{
+    std::vector<juce::AlertWindow*> dialogs;
+    for (auto* child : getChildren())
+        if (auto* dialog = dynamic_cast<juce::AlertWindow*> (child))
+            dialogs.push_back (dialog);
+    return dialogs;
+}
+
+void MainView::setUpKeyboard()
+{
+    keyboard.setAvailableRange (24, 96);
+    keyboard.setLowestVisibleKey (24);
+    keyboard.setScrollButtonsVisible (false);
+    keyboard.setOctaveForMiddleC (4);
+    keyboard.setVelocity (0.85f, true);
+
+    using K = juce::MidiKeyboardComponent;
+    struct KeyboardColour
+    {
+        int id;
+        juce::uint32 retro, modern;
+    };
+    static constexpr KeyboardColour colours[] = {
+        { K::whiteNoteColourId, 0xffe9e4da, 0xffd7dbe2 },
+        { K::blackNoteColourId, 0xff141416, 0xff17191d },
+        { K::keySeparatorLineColourId, 0xff3a3a40, 0xff9aa0aa },
+        { K::keyDownOverlayColourId, 0xffe0242e, 0xff35d0ba },
+        { K::mouseOverKeyOverlayColourId, 0x59ffb43a, 0x4035d0ba }, // alpha 0.35 and 0.25
+        { K::shadowColourId, 0x66000000, 0x33000000 },
+        { K::upDownButtonBackgroundColourId, 0xff18181d, 0xff18181d },
+        { K::textLabelColourId, 0xff6a6a70, 0xff7d838d },
+    };
+    for (const auto& c : colours)
+        keyboard.setColour (c.id, juce::Colour (isModern ? c.modern : c.retro));
+}
+
+void MainView::resized()
+{
+    placeFixedComponents();
+    layoutGroups();
+    aboutOverlay.setBounds (getLocalBounds());
+}
+
+void MainView::placeFixedComponents()
+{
+    struct Place
+    {
+        juce::Component* component;
+        juce::Rectangle<int> retro, modern;
+    };
+    const Place bar[] = {
+        { &bankBox, { 404, 20, 120, 26 }, { 262, 14, 120, 28 } },
+        { &categoryBox, { 530, 20, 86, 26 }, { 388, 14, 92, 28 } },
+        { &prevButton, { 622, 20, 26, 26 }, { 486, 14, 28, 28 } },
+        { &presetBox, { 650, 20, 190, 26 }, { 517, 14, 220, 28 } },
+        { &nextButton, { 842, 20, 26, 26 }, { 740, 14, 28, 28 } },
+        { &saveButton, { 874, 20, 58, 26 }, { 776, 14, 60, 28 } },
+        { &bankButton, { 936, 20, 58, 26 }, { 840, 14, 60, 28 } },
+        { &optionsButton, { 1060, 20, 86, 26 }, { 1066, 14, 84, 28 } },
+        { &aboutButton, { 1152, 20, 76, 26 }, { 1156, 14, 70, 28 } },
+        // The bottom strip: 8 below the last Retro row down to y 792.
+        { &pitchWheelControl, { 8, 688, 38, 104 }, { 12, 716, 34, 74 } },
+        { &modWheelControl, { 46, 688, 38, 104 }, { 50, 716, 34, 74 } },
+        { &keyboard, { 92, 688, 1036, 104 }, { 94, 716, 1044, 74 } },
+        { &hexPad, { 1138, 688, 92, 104 }, { 1148, 716, 80, 74 } },
+    };
+    for (const auto& place : bar)
+        place.component->setBounds (isModern ? place.modern : place.retro);
+
+    // 43 white keys from note 24 to note 96.
+    keyboard.setKeyWidth (static_cast<float> (keyboard.getWidth()) / 43.0f);
+
+    if (isModern)
+    {
+        envelopeView->setBounds (12, 58, 560, 214);
+        filterView->setBounds (580, 58, 300, 214);
+        flowView->setBounds (888, 58, 340, 214);
+        synthTab.setBounds (12, 282, 96, 28);
+        fxTab.setBounds (112, 282, 96, 28);
+    }
+}
+
+void MainView::layoutGroups()
+{
+    if (isModern)
+    {
+        // SYNTH (groups 0-2) and FX (groups 3-4) share the area under the tabs.
+        const juce::Rectangle<int> areas[kGroupCount] = {
+            { 12, 318, 1216, 124 }, { 12, 450, 1216, 124 }, { 12, 582, 1216, 124 },
+            { 12, 318, 1216, 222 }, { 12, 548, 1216, 154 },
+        };
+        for (int g = 0; g < kGroupCount; ++g)
+            layoutGroup (groups[(size_t) g], areas[g]);
+        return;
+    }
+
+    static constexpr int heights[kGroupCount] = { 106, 106, 106, 148, 106 };
+    int y = 84;
+    for (int g = 0; g < kGroupCount; ++g)
+    {
+        layoutGroup (groups[(size_t) g], { 8, y, 1224, heights[g] });
+        y += heights[g] + 6;
+    }
+}
+
+void MainView::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    refreshPresetBar();
+}
+
+void MainView::timerCallback()
+{
+    if (isModern)
+        for (auto* viz : { static_cast<VizBase*> (envelopeView.get()), static_cast<VizBase*> (filterView.get()),
+                           static_cast<VizBase*> (flowView.get()) })
+            viz->tick();
+
+    for (auto* meter : grMeters)
+        meter->poll();
+
+    // Wheel moves that arrive as MIDI show on screen, unless the user holds the wheel.
+    const std::pair<Wheel*, std::atomic<float>*> wheels[] = { { &pitchWheelControl, &processor.pitchWheel },
+                                                              { &modWheelControl, &processor.modWheel } };
+    for (auto [wheel, source] : wheels)
+    {
+        const float v = source->load();
+        if (! wheel->dragging && std::abs (v - wheel->value) > 0.0001f)
+        {
+            wheel->value = v;
+            wheel->repaint();
+        }
+    }
+}

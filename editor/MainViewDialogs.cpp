@@ -1,0 +1,110 @@
+#include "MainView.h"
+
+#include "../core/KavorexProcessor.h"
+
+namespace
+{
+void showWarning (const juce::String& text)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Kavorex", text);
+}
+
+// The dialog lives as a child of the view, centred on it and modal; the modal
+// manager deletes it when it is dismissed.
+void openDialog (MainView& view, juce::AlertWindow* dialog, std::function<void (int)> onResult)
+{
+    dialog->setLookAndFeel (view.activeLook);
+    view.addAndMakeVisible (dialog);
+    dialog->setCentrePosition (view.getLocalBounds().getCentre());
+    dialog->enterModalState (true, juce::ModalCallbackFunction::create (std::move (onResult)), true);
+}
+} // namespace
+
+void MainView::showNewBankDialog()
+{
+    auto* dialog = new juce::AlertWindow ("NEW BANK", "Name of the new bank:", juce::MessageBoxIconType::NoIcon, this);
+    dialog->addTextEditor ("name", "User Bank", "Name:");
+    dialog->addButton ("CREATE", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    juce::Component::SafePointer<MainView> safe (this);
+    openDialog (*this, dialog, [safe, dialog] (int result) {
+        if (safe != nullptr && result == 1)
+            safe->processor.presetManager.newBank (dialog->getTextEditorContents ("name").trim());
+    });
+}
+
+void MainView::showSaveDialog (bool rename)
+{
+    auto& manager = processor.presetManager;
+    const auto& bank = manager.currentBankRef();
+    const juce::String title = rename ? "RENAME PRESET" : "SAVE PRESET";
+    const juce::String message =
+        rename          ? juce::String ("New name and category:")
+        : bank.readOnly ? juce::String ("The Factory bank is read-only - the preset will be stored in a user bank.")
+                        : "Preset will be added to bank \"" + bank.name + "\".";
+
+    auto* dialog = new juce::AlertWindow (title, message, juce::MessageBoxIconType::NoIcon, this);
+    dialog->addTextEditor ("name", manager.getCurrentPresetName(), "Name:");
+    const auto categories = PresetManager::getCategories();
+    dialog->addComboBox ("category", categories, "Category:");
+    const int position = categories.indexOf (manager.getCurrentPresetCategory());
+    dialog->getComboBoxComponent ("category")->setSelectedItemIndex (juce::jmax (0, position), juce::dontSendNotification);
+    dialog->addButton (rename ? "RENAME" : "SAVE", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    juce::Component::SafePointer<MainView> safe (this);
+    openDialog (*this, dialog, [safe, dialog, rename] (int result) {
+        if (safe != nullptr && result == 1)
+            safe->finishSaveDialog (rename, dialog->getTextEditorContents ("name").trim(),
+                                    dialog->getComboBoxComponent ("category")->getText());
+    });
+}
+
+void MainView::finishSaveDialog (bool rename, const juce::String& name, const juce::String& category)
+{
+    if (name.isEmpty())
+        return;
+    auto& manager = processor.presetManager;
+    const bool ok = rename ? manager.renamePreset (name, category) : manager.savePresetAs (name, category);
+    if (! ok)
+        showWarning ("Could not write the bank file.");
+}
+
+void MainView::showImportChooser()
+{
+    fileChooser = std::make_unique<juce::FileChooser> ("Import Kavorex bank", PresetManager::getDataFolder(), "*.kvbank");
+    juce::Component::SafePointer<MainView> safe (this);
+    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                              [safe] (const juce::FileChooser& chooser) {
+                                  if (safe != nullptr && chooser.getResult().existsAsFile())
+                                      safe->importChosenFile (chooser.getResult());
+                              });
+}
+
+void MainView::importChosenFile (const juce::File& file)
+{
+    if (! processor.presetManager.importBank (file))
+        showWarning ("This is not a Kavorex bank.");
+}
+
+void MainView::showExportChooser()
+{
+    // Exports go where the user keeps documents, not into the program's own folder.
+    const auto suggested = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                               .getChildFile (processor.presetManager.currentBankRef().name + ".kvbank");
+    fileChooser = std::make_unique<juce::FileChooser> ("Export Kavorex bank", suggested, "*.kvbank");
+    juce::Component::SafePointer<MainView> safe (this);
+    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                  | juce::FileBrowserComponent::warnAboutOverwriting,
+                              [safe] (const juce::FileChooser& chooser) {
+                                  const auto file = chooser.getResult();
+                                  if (safe != nullptr && file.getFullPathName().isNotEmpty())
+                                      safe->exportChosenFile (file);
+                              });
+}
+
+void MainView::exportChosenFile (const juce::File& file)
+{
+    processor.presetManager.exportBank (file.withFileExtension (".kvbank"));
+}

@@ -1,0 +1,127 @@
+#include "MainView.h"
+
+#include "../core/KavorexProcessor.h"
+#include "../core/Settings.h"
+
+namespace
+{
+constexpr int kVoiceCounts[] = { 1, 2, 4, 6, 8, 12, 16 };
+constexpr int kBendRanges[] = { 1, 2, 3, 5, 7, 12, 24 };
+constexpr int kWindowSizes[] = { 70, 80, 90, 100, 115, 130 };
+constexpr const char* kEngineModes[] = { "Integer Clean (24-bit)", "Integer Vintage (12-bit)", "Integer Lo-Fi (8-bit)" };
+} // namespace
+
+juce::PopupMenu MainView::buildBankMenu()
+{
+    const auto& manager = processor.presetManager;
+    const bool userBank = ! manager.currentBankRef().readOnly;
+    const bool presetEditable = manager.currentPreset >= 0 && userBank;
+
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (activeLook);
+    menu.addSectionHeader ("PRESET");
+    menu.addItem (1, "Save (overwrite)", presetEditable);
+    menu.addItem (2, "Save As...");
+    menu.addItem (3, "Rename / Category...", presetEditable);
+    menu.addItem (4, "Delete Preset", presetEditable);
+    menu.addItem (9, "Init Preset");
+    menu.addSectionHeader ("BANK");
+    menu.addItem (5, "New Bank...");
+    menu.addItem (6, "Import Bank...");
+    menu.addItem (7, "Export Bank...");
+    menu.addItem (8, "Delete Bank", userBank);
+    menu.addSeparator();
+    menu.addItem (10, "Open Bank Folder");
+    menu.addItem (11, "Rescan Banks");
+    return menu;
+}
+
+juce::PopupMenu MainView::buildOptionsMenu()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (activeLook);
+
+    menu.addSectionHeader ("DSP ENGINE");
+    for (int m = 0; m < 3; ++m)
+        menu.addItem (100 + m, kEngineModes[m], true, processor.engineMode.load() == m);
+
+    menu.addSectionHeader ("VOICES");
+    for (int n : kVoiceCounts)
+        menu.addItem (200 + n, juce::String (n) + (n == 1 ? " voice (mono)" : " voices"), true,
+                      processor.polyphony.load() == n);
+
+    menu.addSectionHeader ("PITCH BEND RANGE");
+    for (int n : kBendRanges)
+        menu.addItem (300 + n, "+/- " + juce::String (n) + " semitones", true, processor.bendRange.load() == n);
+
+    menu.addSectionHeader ("WINDOW SIZE");
+    for (int p : kWindowSizes)
+        menu.addItem (1000 + p, juce::String (p) + "%", true, processor.windowScale.load() == p);
+
+    menu.addSectionHeader ("SKIN");
+    menu.addItem (2000, "Modern", true, isModern);
+    menu.addItem (2001, "Retro (80s)", true, ! isModern);
+    return menu;
+}
+
+void MainView::showBankMenu()
+{
+    juce::Component::SafePointer<MainView> safe (this);
+    buildBankMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&bankButton), [safe] (int result) {
+        if (safe != nullptr && result != 0)
+            safe->handleBankMenuResult (result);
+    });
+}
+
+void MainView::showOptionsMenu()
+{
+    juce::Component::SafePointer<MainView> safe (this);
+    buildOptionsMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&optionsButton),
+                                      [safe] (int result) {
+                                          if (safe != nullptr && result != 0)
+                                              safe->handleOptionsMenuResult (result);
+                                      });
+}
+
+void MainView::handleBankMenuResult (int result)
+{
+    auto& manager = processor.presetManager;
+    switch (result)
+    {
+        case 1: manager.savePreset(); break;
+        case 2: showSaveDialog (false); break;
+        case 3: showSaveDialog (true); break;
+        case 4: manager.deletePreset(); break;
+        case 5: showNewBankDialog(); break;
+        case 6: showImportChooser(); break;
+        case 7: showExportChooser(); break;
+        case 8: manager.deleteBank(); break;
+        case 9: manager.initPreset(); break;
+        case 10: PresetManager::getDataFolder().startAsProcess(); break;
+        case 11: manager.rescanBanks(); break;
+        default: break;
+    }
+}
+
+void MainView::handleOptionsMenuResult (int result)
+{
+    if (result == 2000 || result == 2001)
+    {
+        saveSkin (result - 2000);
+        // Choosing the skin already shown only stores it again.
+        if (isModern != (result == 2000) && onSkinChanged)
+            onSkinChanged();
+    }
+    else if (result >= 100 && result <= 102)
+        processor.engineMode.exchange (result - 100);
+    else if (result >= 200 && result <= 299)
+        processor.polyphony.exchange (result - 200);
+    else if (result >= 300 && result <= 999)
+        processor.bendRange.exchange (result - 300);
+    else if (result >= 1000)
+    {
+        processor.windowScale.exchange (result - 1000);
+        if (onScaleChanged)
+            onScaleChanged();
+    }
+}

@@ -1,0 +1,242 @@
+#include "MainView.h"
+
+#include "../controls/Choice.h"
+#include "../controls/EqControls.h"
+#include "../controls/EqGraph.h"
+#include "../controls/Knob.h"
+#include "../controls/Led.h"
+#include "../core/KavorexProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+int totalWeight (const Section& section)
+{
+    int sum = 0;
+    for (const auto& item : section.items)
+        sum += item.weight;
+    return sum;
+}
+} // namespace
+
+template <typename ControlType>
+ControlType& MainView::own (std::unique_ptr<ControlType> control)
+{
+    auto& ref = *control;
+    addAndMakeVisible (ref);
+    ownedControls.push_back (std::move (control));
+    return ref;
+}
+
+SectionItem MainView::knob (const char* id, juce::Colour colour, int weight)
+{
+    return { &own (std::make_unique<Knob> (processor.valueTreeState, findParamIndex (id), colour)), weight };
+}
+
+SectionItem MainView::choice (const char* id, int weight)
+{
+    return { &own (std::make_unique<Choice> (processor.valueTreeState, findParamIndex (id))), weight };
+}
+
+SectionItem MainView::led (const char* id)
+{
+    return { &own (std::make_unique<Led> (processor.valueTreeState, findParamIndex (id))), 56 };
+}
+
+void MainView::buildEqualizer (Section& section, int graphWeight, int controlsWeight)
+{
+    // The graph reads the selected band from the controls, so they come first.
+    auto& controls = own (std::make_unique<EqControls> (processor.valueTreeState));
+    auto& graph = own (std::make_unique<EqGraph> (processor.valueTreeState, &controls));
+    controls.onBandSelected = [&graph] { graph.repaint(); };
+    section.items = { { &graph, graphWeight }, { &controls, controlsWeight } };
+}
+
+void MainView::buildDynamics (Section& section, int knobWeight, juce::Colour limiterColour)
+{
+    auto& effects = processor.engine.effects;
+    auto meter = [this, &effects] (std::atomic<float> EffectsChain::*source) -> SectionItem {
+        auto& m = own (std::make_unique<GrMeter> ("GR", [&effects, source] { return (effects.*source).load(); }));
+        grMeters.push_back (&m);
+        return { &m, 34 };
+    };
+
+    section.items.push_back (led ("compOn"));
+    for (auto* id : { "compThresh", "compRatio", "compAttack", "compRelease", "compMakeup", "compMix" })
+        section.items.push_back (knob (id, section.accent, knobWeight));
+    section.items.push_back (meter (&EffectsChain::compGainReduction));
+    section.items.push_back (led ("limOn"));
+    for (auto* id : { "limDrive", "limCeiling", "limRelease" })
+        section.items.push_back (knob (id, limiterColour, knobWeight));
+    section.items.push_back (meter (&EffectsChain::limGainReduction));
+}
+
+void MainView::addVoiceSections (const SectionStyle (&style)[9], int page)
+{
+    struct Layout
+    {
+        int group;
+        const char* choices[2];
+        int choiceWeights[2];
+        std::vector<const char*> knobs;
+    };
+    const Layout layouts[9] = {
+        { 0, { "toneWave", nullptr }, { 92, 0 },
+          { "tonePitch", "toneTrack", "toneShape", "toneLevel", "toneOver", "toneOverRat", "skinLevel", "skinRatio" } },
+        { 0, { nullptr, nullptr }, { 0, 0 }, { "bendAmount", "bendTime", "bendCurve", "bendVel" } },
+        { 0, { "clickType", nullptr }, { 92, 0 }, { "clickLevel", "clickTone", "clickDecay" } },
+        { 1, { "noiseType", "noiseFilter" }, { 92, 80 },
+          { "noiseLevel", "noiseColor", "noiseCutoff", "noiseReso", "noiseSweep", "noiseSwTime", "noiseTrack",
+            "noiseAttack", "noiseDecay" } },
+        { 1, { "filtType", nullptr }, { 80, 0 }, { "filtCutoff", "filtReso", "filtEnv", "filtDecay", "filtTrack" } },
+        { 2, { "ampMode", nullptr }, { 92, 0 }, { "ampAttack", "ampHold", "ampDecay", "ampCurve", "ampRelease", "ampVel" } },
+        { 2, { "multiTarget", nullptr }, { 80, 0 }, { "multiCount", "multiSpace", "multiSpread" } },
+        { 2, { nullptr, nullptr }, { 0, 0 }, { "drive", "bits", "rate" } },
+        { 2, { "modDest", nullptr }, { 92, 0 }, { "modAmount" } },
+    };
+
+    for (int s = 0; s < 9; ++s)
+    {
+        const auto& layout = layouts[s];
+        Section section { style[s].title, juce::Colour (style[s].accent), {}, {}, page };
+        for (int c = 0; c < 2; ++c)
+            if (layout.choices[c] != nullptr)
+                section.items.push_back (choice (layout.choices[c], layout.choiceWeights[c]));
+        for (auto* id : layout.knobs)
+            section.items.push_back (knob (id, section.accent));
+        groups[(size_t) layout.group].push_back (std::move (section));
+    }
+}
+
+void MainView::buildModern()
+{
+    for (auto& group : groups)
+        group.clear();
+
+    static constexpr SectionStyle voice[9] = {
+        { "TONE", 0xff35d0ba },         { "PITCH BEND", 0xff8f84ff }, { "CLICK", 0xffffd45c },
+        { "NOISE", 0xff4fa8ff },        { "VOICE FILTER", 0xffffa04a }, { "AMP ENVELOPE", 0xff35d0ba },
+        { "MULTI HIT", 0xffffa04a },    { "DIGITAL", 0xffffd45c },      { "MOD WHEEL", 0xff8f84ff },
+    };
+    addVoiceSections (voice, 1);
+
+    Section eq { "EQUALIZER", juce::Colour (0xffffa04a), {}, {}, 2 };
+    buildEqualizer (eq, 470, 300);
+    groups[3].push_back (std::move (eq));
+
+    Section dynamics { "COMPRESSOR  /  MAXIMIZER", juce::Colour (0xff35d0ba), {}, {}, 2 };
+    buildDynamics (dynamics, 58, juce::Colour (0xffff5f8f));
+    groups[3].push_back (std::move (dynamics));
+
+    Section reverb { "REVERB", juce::Colour (0xff8f84ff), {}, {}, 2 };
+    reverb.items.push_back (led ("revOn"));
+    reverb.items.push_back (choice ("revType", 92));
+    for (auto* id : { "revPredelay", "revSize", "revDecay", "revDiffusion", "revHiDamp", "revLowCut", "revHighCut",
+                      "revColor", "revAmount", "revDry" })
+        reverb.items.push_back (knob (id, reverb.accent));
+    groups[4].push_back (std::move (reverb));
+
+    Section output { "OUTPUT", juce::Colour (0xffc9ced6), {}, {}, 2 };
+    for (auto* id : { "level", "pan", "masterVol" })
+        output.items.push_back (knob (id, output.accent));
+    groups[4].push_back (std::move (output));
+}
+
+void MainView::buildPanels()
+{
+    for (auto& group : groups)
+        group.clear();
+
+    static constexpr SectionStyle voice[9] = {
+        { "TONE", 0xffe0242e },  { "BEND", 0xffff6a1a },    { "CLICK", 0xffffc21a },
+        { "NOISE", 0xff35d6e6 }, { "FILTER", 0xffff2f8e },  { "AMP", 0xffe0242e },
+        { "MULTI", 0xffff6a1a }, { "DIGITAL", 0xffffc21a }, { "MOD WHEEL", 0xff35d6e6 },
+    };
+    addVoiceSections (voice, 0);
+
+    Section eq { "EQUALIZER  -  8 BANDS", juce::Colour (0xffff6a1a), {}, {}, 0 };
+    buildEqualizer (eq, 400, 320);
+    groups[3].push_back (std::move (eq));
+
+    Section dynamics { "DYNAMICS  -  COMPRESSOR / MAXIMIZER", juce::Colour (0xffffc21a), {}, {}, 0 };
+    buildDynamics (dynamics, 56, juce::Colour (0xffffb43a));
+    groups[3].push_back (std::move (dynamics));
+
+    Section reverb { "REVERB", juce::Colour (0xffff2f8e), {}, {}, 0 };
+    reverb.items.push_back (led ("revOn"));
+    reverb.items.push_back (choice ("revType", 92));
+    for (auto* id : { "revPredelay", "revSize", "revDecay", "revDiffusion", "revHiDamp", "revLowCut", "revHighCut",
+                      "revColor", "revAmount", "revDry" })
+        reverb.items.push_back (knob (id, reverb.accent));
+    groups[4].push_back (std::move (reverb));
+
+    Section output { "OUTPUT", juce::Colour (0xffe0242e), {}, {}, 0 };
+    output.items.push_back (knob ("level", output.accent));
+    output.items.push_back (knob ("pan", output.accent));
+    output.items.push_back (knob ("masterVol", juce::Colour (0xffffb43a)));
+    groups[4].push_back (std::move (output));
+}
+
+void MainView::layoutGroup (std::vector<Section>& group, juce::Rectangle<int> area)
+{
+    if (group.empty())
+        return;
+
+    int sum = 0;
+    for (const auto& section : group)
+        sum += totalWeight (section) + 12;
+    const auto n = static_cast<int> (group.size());
+    const float scale = static_cast<float> (area.getWidth() - 8 * (n - 1)) / static_cast<float> (sum);
+
+    int cx = area.getX();
+    for (int i = 0; i < n; ++i)
+    {
+        auto& section = group[(size_t) i];
+        if (i < n - 1)
+        {
+            // Halves round to even, so equal layouts come out the same on every machine.
+            const int w = static_cast<int> (std::nearbyint (static_cast<float> (totalWeight (section) + 12) * scale));
+            section.bounds = { cx, area.getY(), w, area.getHeight() };
+            cx += w + 8;
+        }
+        else
+        {
+            section.bounds = { cx, area.getY(), area.getRight() - cx, area.getHeight() };
+        }
+        layoutSection (section);
+    }
+}
+
+void MainView::layoutSection (Section& section)
+{
+    const auto b = section.bounds;
+    const auto inner = isModern
+                           ? juce::Rectangle<int> (b.getX() + 8, b.getY() + 26, juce::jmax (0, b.getWidth() - 16),
+                                                   juce::jmax (0, juce::jmax (0, b.getHeight() - 26) - 8))
+                           : juce::Rectangle<int> (b.getX() + 6, b.getY() + 22, juce::jmax (0, b.getWidth() - 12),
+                                                   juce::jmax (0, juce::jmax (0, b.getHeight() - 22) - 5));
+    const int sum = totalWeight (section);
+    const float scale = static_cast<float> (inner.getWidth()) / static_cast<float> (sum > 0 ? sum : 1);
+
+    float itemX = static_cast<float> (inner.getX());
+    for (const auto& item : section.items)
+    {
+        const float w = static_cast<float> (item.weight) * scale;
+        item.component->setBounds (juce::roundToInt (itemX), inner.getY(), juce::roundToInt (w), inner.getHeight());
+        itemX += w;
+    }
+}
+
+void MainView::setPage (int page)
+{
+    currentPage = page;
+    for (auto& group : groups)
+        for (auto& section : group)
+            for (auto& item : section.items)
+                item.component->setVisible (section.page == 0 || section.page == page);
+
+    synthTab.setToggleState (page == 1, juce::dontSendNotification);
+    fxTab.setToggleState (page == 2, juce::dontSendNotification);
+    repaint();
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "EditorTestSupport.h"
+#include "core/Settings.h"
+#include "editor/KavorexEditor.h"
+#include "editor/MainView.h"
+
+#include <functional>
+
+// The two settings kept outside the plug-in state, set before an editor or view is made.
+inline void storeSettings (int scale, Skin skin)
+{
+    saveWindowScale (scale);
+    saveSkin (skin == Skin::Modern ? 0 : 1);
+}
+
+// A processor with a whole main view in one skin.
+struct ViewFixture
+{
+    explicit ViewFixture (Skin skin) : view (processor, skin == Skin::Modern) { view.setVisible (true); }
+
+    KavorexProcessor processor;
+    MainView view;
+};
+
+// "id:enabled:ticked:text" for every item of a menu, in order; section headers as "[text]".
+inline std::vector<std::string> describeMenu (const juce::PopupMenu& menu)
+{
+    std::vector<std::string> out;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.isSectionHeader)
+            out.push_back ("[" + item.text.toStdString() + "]");
+        else if (item.isSeparator)
+            out.push_back ("---");
+        else
+            out.push_back (std::to_string (item.itemID) + ":" + (item.isEnabled ? "on" : "off")
+                           + (item.isTicked ? ":ticked" : "") + ":" + item.text.toStdString());
+    }
+    return out;
+}
+
+// The windows the library shows on the desktop by itself, such as message boxes.
+inline std::vector<juce::AlertWindow*> desktopAlerts()
+{
+    std::vector<juce::AlertWindow*> alerts;
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+            alerts.push_back (alert);
+    return alerts;
+}
+
+// Closes every message box, letting the modal manager delete them.
+inline void closeDesktopAlerts()
+{
+    for (auto* alert : desktopAlerts())
+        alert->exitModalState (0);
+    deliverPostedMessages();
+}
+
+inline std::vector<std::string> buttonTexts (juce::Component& dialog)
+{
+    std::vector<std::string> texts;
+    for (auto* child : dialog.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            texts.push_back (button->getButtonText().toStdString());
+    return texts;
+}
+
+// A folder of its own for the files a test writes, removed afterwards.
+struct TempFolder
+{
+    TempFolder() { dir.createDirectory(); }
+    ~TempFolder() { dir.deleteRecursively(); }
+    juce::File dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kavorex-test", "");
+};
+
+inline Preset preset (const char* name, const char* category)
+{
+    return { name, category, {} };
+}
+
+// A user bank made current with its first preset. Its file lies in a temporary
+// folder, or where it cannot be written when the test asks for that.
+struct UserBankView : ViewFixture
+{
+    explicit UserBankView (std::vector<Preset> presets, Skin skin = Skin::Modern, bool writable = true)
+        : ViewFixture (skin)
+    {
+        auto& manager = processor.presetManager;
+        const auto file = writable ? folder.dir.getChildFile ("Mine.kvbank")
+                                   : juce::File ("/proc/kavorex-no-such-folder/Mine.kvbank");
+        manager.banks.push_back ({ "Mine", file, false, std::move (presets) });
+        manager.currentBank = static_cast<int> (manager.banks.size()) - 1;
+        manager.currentPreset = 0;
+        view.refreshPresetBar();
+    }
+
+    TempFolder folder;
+};

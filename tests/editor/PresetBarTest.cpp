@@ -1,0 +1,98 @@
+// The preset bar: selectors filled from the preset manager, grouping, the category filter.
+#include "MainViewTestSupport.h"
+
+namespace
+{
+// The preset selector's list: headings in brackets, then "name=id".
+std::string presetList (MainView& view)
+{
+    std::string out;
+    for (juce::PopupMenu::MenuItemIterator it (*view.presetBox.getRootMenu()); it.next();)
+    {
+        const auto& item = it.getItem();
+        out += (out.empty() ? "" : " ")
+               + (item.isSectionHeader ? "[" + item.text.toStdString() + "]"
+                                       : item.text.toStdString() + "=" + std::to_string (item.itemID));
+    }
+    return out;
+}
+
+void chooseCategory (MainView& view, const juce::String& name)
+{
+    for (int i = 0; i < view.categoryBox.getNumItems(); ++i)
+        if (view.categoryBox.getItemText (i) == name)
+            view.categoryBox.setSelectedItemIndex (i, juce::sendNotificationSync);
+}
+} // namespace
+
+TEST (PresetBar, AllGroupsUnderTheCategoryHeadingsWithStraysLast)
+{
+    UserBankView f ({ preset ("S1", "Snare"), preset ("K1", "Kick"), preset ("Odd", "Cowbell"), preset ("K2", "Kick"),
+                      preset ("T1", "Tom"), preset ("k3", "kick") });
+    EXPECT_EQ (presetList (f.view), "[Kick] K1=2 K2=4 [Tom] T1=5 [Snare] S1=1 Odd=3 k3=6");
+    EXPECT_EQ (f.view.presetBox.getSelectedId(), 1);
+    EXPECT_EQ (f.view.bankBox.getText(), "Mine");
+    EXPECT_EQ (f.view.bankBox.getNumItems(), static_cast<int> (f.processor.presetManager.banks.size()));
+    EXPECT_EQ (f.view.categoryBox.getText(), "All");
+    EXPECT_EQ (f.view.categoryBox.getNumItems(), 8);
+    EXPECT_EQ (f.view.categoryBox.getItemId (7), 8); // "Synth", category 6
+}
+
+TEST (PresetBar, ACategoryWithoutPresetsKeepsTheCurrentPreset)
+{
+    UserBankView f ({ preset ("K1", "Kick"), preset ("K2", "Kick") });
+    f.processor.presetManager.currentPreset = 1;
+    chooseCategory (f.view, "Hat");
+    EXPECT_EQ (f.processor.presetManager.filter, "Hat");
+    EXPECT_EQ (f.processor.presetManager.currentPreset, 1);
+    EXPECT_EQ (f.view.presetBox.getNumItems(), 0);
+    deliverPostedMessages();
+}
+
+TEST (PresetBar, ACategoryWithoutTheCurrentPresetLoadsItsFirst)
+{
+    UserBankView f ({ preset ("K1", "Kick"), preset ("S1", "Snare"), preset ("S2", "Snare") });
+    chooseCategory (f.view, "Snare");
+    EXPECT_EQ (f.processor.presetManager.currentPreset, 1);
+    EXPECT_EQ (presetList (f.view), "S1=2 S2=3");
+    EXPECT_EQ (f.view.presetBox.getSelectedId(), 2);
+    deliverPostedMessages();
+    EXPECT_EQ (f.view.categoryBox.getText(), "Snare");
+}
+
+TEST (PresetBar, AnUnknownRestoredFilterShowsAll)
+{
+    ViewFixture f (Skin::Retro);
+    f.processor.presetManager.filter = "Cowbell";
+    f.view.refreshPresetBar();
+    EXPECT_EQ (f.view.categoryBox.getText(), "All");
+    EXPECT_EQ (f.view.categoryBox.getSelectedId(), 1);
+    EXPECT_EQ (f.processor.presetManager.filter, "Cowbell");
+}
+
+TEST (PresetBar, AfterInitPresetTheNameShowsWithNothingSelected)
+{
+    ViewFixture f (Skin::Modern);
+    f.processor.presetManager.initPreset();
+    deliverPostedMessages(); // the change broadcast refreshes the bar
+    EXPECT_EQ (f.view.presetBox.getText(), "INIT");
+    EXPECT_EQ (f.view.presetBox.getSelectedId(), 0);
+}
+
+TEST (PresetBar, SelectorsAndArrowsDriveThePresetManager)
+{
+    ViewFixture f (Skin::Modern);
+    auto& manager = f.processor.presetManager;
+    f.view.presetBox.setSelectedId (5, juce::sendNotificationSync);
+    EXPECT_EQ (manager.currentPreset, 4);
+    f.view.nextButton.triggerClick();
+    deliverPostedMessages();
+    EXPECT_NE (manager.currentPreset, 4);
+    EXPECT_EQ (f.view.presetBox.getSelectedId(), manager.currentPreset + 1);
+
+    // The refill selects without acting on it.
+    manager.loadPreset (9);
+    f.view.refreshPresetBar();
+    EXPECT_EQ (manager.currentPreset, 9);
+    EXPECT_FALSE (f.view.updatingPresetBar);
+}
