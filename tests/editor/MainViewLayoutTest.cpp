@@ -1,5 +1,6 @@
 // The main view's layout in both skins: sections, fixed positions, keyboard and pages.
 #include "MainViewTestSupport.h"
+#include "RepaintCounter.h"
 
 namespace
 {
@@ -188,4 +189,25 @@ TEST (MainViewTimer, MovingAWheelWritesTheProcessor)
     f.view.modWheelControl.onChange (0.75f);
     EXPECT_FLOAT_EQ (f.processor.pitchWheel.load(), -0.5f);
     EXPECT_FLOAT_EQ (f.processor.modWheel.load(), 0.75f);
+}
+
+TEST (MainViewTimer, AnIdleOpenViewRepaintsNothing)
+{
+    for (Skin skin : { Skin::Modern, Skin::Retro })
+    {
+        ViewFixture f (skin);
+        auto& counter = RepaintCounter::attachTo (f.view);
+        f.view.timerCallback(); // the live views settle on their first picture
+        deliverPostedMessages();
+        counter.takeCount();
+        for (int tick = 0; tick < 5; ++tick)
+            f.view.timerCallback();
+        deliverPostedMessages();
+        EXPECT_EQ (counter.takeCount(), 0) << (skin == Skin::Modern ? "Modern" : "Retro");
+
+        // A wheel moved by the host is one repaint.
+        f.processor.modWheel.store (0.5f);
+        f.view.timerCallback();
+        EXPECT_GT (counter.takeCount(), 0);
+    }
 }

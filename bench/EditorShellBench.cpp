@@ -1,0 +1,74 @@
+// The editor's whole main view on the message thread: opening the editor
+// (building every control of a skin), painting the whole view into an image at
+// 100 % scale, and one 30 Hz tick of an idle open view.
+// Run: build/bench/kavorex_bench --benchmark_filter=Report_1[2-5]
+
+#include "core/KavorexProcessor.h"
+#include "core/Settings.h"
+#include "editor/KavorexEditor.h"
+#include "editor/MainView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace
+{
+// JUCE once for the process, and an empty HOME so that no user file is read or written.
+void ensureJuce()
+{
+    static const bool ready = [] {
+        static char home[] = "/tmp/kavorex-shell-bench-XXXXXX";
+        if (::mkdtemp (home) != nullptr)
+            ::setenv ("HOME", home, 1);
+        static_cast<void> (new juce::ScopedJuceInitialiser_GUI()); // left to the end of the process
+        return true;
+    }();
+    static_cast<void> (ready);
+}
+
+// state.range (0): 1 Modern, 0 Retro (80s).
+void Report_12_OpenEditor (benchmark::State& state)
+{
+    ensureJuce();
+    saveSkin (state.range (0) == 1 ? 0 : 1);
+    KavorexProcessor processor;
+    for (auto _ : state)
+    {
+        KavorexEditor editor (processor);
+        benchmark::DoNotOptimize (editor.view.get());
+    }
+    state.SetLabel (state.range (0) == 1 ? "Modern" : "Retro (80s)");
+}
+
+void Report_13_PaintWholeView (benchmark::State& state)
+{
+    ensureJuce();
+    KavorexProcessor processor;
+    MainView view (processor, state.range (0) == 1);
+    view.setVisible (true);
+    juce::Image image (juce::Image::ARGB, MainView::kBaseWidth, MainView::kBaseHeight, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        view.paintEntireComponent (g, true);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel (state.range (0) == 1 ? "Modern" : "Retro (80s)");
+}
+
+void Report_14_IdleViewTick (benchmark::State& state)
+{
+    ensureJuce();
+    KavorexProcessor processor;
+    MainView view (processor, state.range (0) == 1);
+    view.timerCallback(); // the views settle on their first picture
+    for (auto _ : state)
+        view.timerCallback();
+    state.SetLabel (state.range (0) == 1 ? "Modern" : "Retro (80s)");
+}
+} // namespace
+
+BENCHMARK (Report_12_OpenEditor)->Arg (1)->Arg (0)->Unit (benchmark::kMillisecond);
+BENCHMARK (Report_13_PaintWholeView)->Arg (1)->Arg (0)->Unit (benchmark::kMillisecond);
+BENCHMARK (Report_14_IdleViewTick)->Arg (1)->Arg (0)->Unit (benchmark::kMicrosecond);
