@@ -82,6 +82,10 @@ MainView::~MainView()
         delete dialog;
     }
 
+    // A menu still open (the host closing the window) draws with a look-and-feel that dies here.
+    if (menuOpen)
+        juce::PopupMenu::dismissAllActiveMenus();
+
     setLookAndFeel (nullptr);
     fileChooser.reset();
     envelopeView.reset();

@@ -112,6 +112,7 @@ public:
     std::unique_ptr<FilterView> filterView;
     std::unique_ptr<FlowView> flowView;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    bool menuOpen = false; // a bank or options menu drawn with this view's look-and-feel is showing
 
 private:
     void connectPresetBar();

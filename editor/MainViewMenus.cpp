@@ -67,8 +67,12 @@ juce::PopupMenu MainView::buildOptionsMenu()
 void MainView::showBankMenu()
 {
     juce::Component::SafePointer<MainView> safe (this);
+    menuOpen = true;
     buildBankMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&bankButton), [safe] (int result) {
-        if (safe != nullptr && result != 0)
+        if (safe == nullptr)
+            return;
+        safe->menuOpen = false;
+        if (result != 0)
             safe->handleBankMenuResult (result);
     });
 }
@@ -76,9 +80,13 @@ void MainView::showBankMenu()
 void MainView::showOptionsMenu()
 {
     juce::Component::SafePointer<MainView> safe (this);
+    menuOpen = true;
     buildOptionsMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&optionsButton),
                                       [safe] (int result) {
-                                          if (safe != nullptr && result != 0)
+                                          if (safe == nullptr)
+                                              return;
+                                          safe->menuOpen = false;
+                                          if (result != 0)
                                               safe->handleOptionsMenuResult (result);
                                       });
 }

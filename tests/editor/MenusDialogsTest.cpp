@@ -199,3 +199,21 @@ TEST (Dialogs, AnOpenDialogEndsWithTheViewAndItsAnswerIsIgnored)
     deliverPostedMessages(); // its callback sees result 0 and no view
     EXPECT_EQ (processor.presetManager.banks.size(), banks);
 }
+
+TEST (OptionsMenu, AViewClosedWithItsMenuOpenTakesTheMenuAlong)
+{
+    SKIP_WITHOUT_DISPLAY();
+    KavorexProcessor processor;
+    {
+        MainView view (processor, true);
+        view.addToDesktop (0);
+        view.setVisible (true);
+        view.optionsButton.triggerClick();
+        deliverPostedMessages();
+        ASSERT_TRUE (view.menuOpen);
+        EXPECT_GT (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    }
+    deliverPostedMessages(); // the menu's callback finds no view
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+}
