@@ -30,9 +30,7 @@ juce_add_plugin(Kavorex
 
 file(GLOB KAVOREX_APP_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/core/*.cpp
-  ${PROJECT_SOURCE_DIR}/presets/*.cpp
-  ${PROJECT_SOURCE_DIR}/editor/*.cpp
-  ${PROJECT_SOURCE_DIR}/controls/*.cpp)
+  ${PROJECT_SOURCE_DIR}/presets/*.cpp)
 # Plain-data parts built by their own framework-free libraries.
 list(REMOVE_ITEM KAVOREX_APP_SOURCES
   ${PROJECT_SOURCE_DIR}/core/ParamTable.cpp
@@ -64,6 +62,9 @@ target_link_libraries(Kavorex
     kavorex_factory_table
     juce::juce_recommended_config_flags
     juce::juce_recommended_warning_flags)
+
+# The skins and controls: a library of their own (cmake/Editor.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/Editor.cmake)
 
 # Tests compile against the same configuration as the plug-in's shared code and
 # link its static library, so the JUCE modules are compiled only once.

@@ -54,9 +54,11 @@ for pid in "${pids[@]}"; do wait "$pid" || true; done
 status=0
 for target in "${targets[@]}"; do
   work=build-fuzz/campaign/$target
-  runs=$(grep -o 'exec/s: [0-9]*\|#[0-9]*' "$work/log.txt" | grep '^#' | tail -1 | tr -d '#')
+  last=$(grep '^#[0-9]*:' "$work/log.txt" | tail -1)
+  runs=$(echo "$last" | sed -n 's/^#\([0-9]*\):.*/\1/p')
+  faults=$(echo "$last" | sed -n 's/.*oom\/timeout\/crash: \([0-9/]*\).*/\1/p')
   findings=$(find "$work/findings" -type f | wc -l)
-  echo "$target: ${runs:-0} runs, corpus $(ls "$work/corpus" | wc -l) inputs, $findings findings"
+  echo "$target: ${runs:-0} runs, corpus $(ls "$work/corpus" | wc -l) inputs, oom/timeout/crash ${faults:-?}, $findings findings kept"
   [ "$findings" -eq 0 ] || status=1
 done
 exit $status

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test three times over:
 #   build/       the release build: every test, the host test included;
+#                the editor suite (label "editor") runs on a virtual X display,
+#                since dialogs are windows (xvfb-run, installed by setup.sh);
 #   build-san/   the whole suite again under AddressSanitizer and
 #                UndefinedBehaviorSanitizer (no recovery: the first report fails);
 #   build-fuzz/  the libFuzzer targets (clang): their seed corpus replayed and a
@@ -15,13 +17,15 @@ sanitizer_env=(UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=det
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure -j "$jobs")
+(cd build && ctest --output-on-failure -j "$jobs" -LE editor)
+(cd build && xvfb-run -a ctest --output-on-failure -j "$jobs" -L editor)
 
 # The host test is left out here: it needs the plug-in bundles and a second
 # copy of the JUCE modules (see tests/CMakeLists.txt).
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVOREX_SANITIZE=ON -DKAVOREX_BENCH=OFF
 cmake --build build-san -j "$jobs" --target kavorex_all_tests
-(cd build-san && env "${sanitizer_env[@]}" ctest --output-on-failure -j "$jobs")
+(cd build-san && env "${sanitizer_env[@]}" ctest --output-on-failure -j "$jobs" -LE editor)
+(cd build-san && env "${sanitizer_env[@]}" xvfb-run -a ctest --output-on-failure -j "$jobs" -L editor)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVOREX_FUZZ=ON -DKAVOREX_BENCH=OFF
 cmake --build build-fuzz -j "$jobs" --target kavorex_fuzz_targets

@@ -119,4 +119,7 @@ TEST_F (SettingsFile, AWriterKilledInTheMiddleOfAWriteLeavesAWholeFile)
         const int scale = loadWindowScale();
         EXPECT_TRUE (scale >= 50 && scale <= 200);
     }
+    // A writer killed before its rename leaves its temporary file behind.
+    for (const auto& orphan : getDataFolder().findChildFiles (juce::File::findFiles, false, "Kavorex_temp*"))
+        orphan.deleteFile();
 }

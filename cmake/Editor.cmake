@@ -1,0 +1,25 @@
+# The editor's skins and controls (editor/, controls/): JUCE code in a static
+# library of its own, linked by the plug-in. It is compiled with the plug-in's
+# JUCE configuration (include paths and module definitions) but not with the
+# JUCE module sources: those are compiled once, into the Kavorex library, which
+# also resolves the editor's JUCE symbols at link time.
+
+add_subdirectory(${PROJECT_SOURCE_DIR}/resources ${CMAKE_BINARY_DIR}/resources)
+
+file(GLOB KAVOREX_EDITOR_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/editor/*.cpp
+  ${PROJECT_SOURCE_DIR}/controls/*.cpp)
+add_library(kavorex_editor STATIC ${KAVOREX_EDITOR_SOURCES})
+target_include_directories(kavorex_editor PRIVATE $<TARGET_PROPERTY:Kavorex,INCLUDE_DIRECTORIES>)
+target_compile_definitions(kavorex_editor PRIVATE $<TARGET_PROPERTY:Kavorex,COMPILE_DEFINITIONS>)
+target_link_libraries(kavorex_editor
+  PRIVATE
+    kavorex_fonts
+    juce::juce_recommended_config_flags
+    juce::juce_recommended_warning_flags
+  # Static libraries may depend on each other in a cycle: the linker is given
+  # Kavorex again after kavorex_editor, so the JUCE code the editor calls is found.
+  INTERFACE
+    Kavorex)
+
+target_link_libraries(Kavorex PRIVATE kavorex_editor)

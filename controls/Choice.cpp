@@ -1,0 +1,36 @@
+#include "Choice.h"
+
+#include "../core/ParamTable.h"
+#include "../editor/SkinLook.h"
+
+namespace
+{
+constexpr int kCaptionHeight = 14;
+constexpr int kBoxHeight = 24;
+} // namespace
+
+Choice::Choice (juce::AudioProcessorValueTreeState& state, int paramIndex) : name (kParamSpecs[paramIndex].name)
+{
+    const ParamSpec& spec = kParamSpecs[paramIndex];
+    combo.addItemList (juce::StringArray::fromTokens (spec.choices, "|", ""), 1);
+    addAndMakeVisible (combo);
+    if (state.getParameter (spec.id) != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, spec.id, combo);
+}
+
+void Choice::paint (juce::Graphics& g)
+{
+    g.setColour (juce::Colour (skinPaletteFor (*this).textDim));
+    g.setFont (skinFontFor (*this, 10.5f, 2));
+    g.drawText (name.toUpperCase(), 0, 0, getWidth(), juce::jmin (getHeight(), kCaptionHeight),
+                juce::Justification::centred, false);
+}
+
+// The box sits a little above the middle of the space under the caption.
+void Choice::resized()
+{
+    const int h = juce::jmax (0, getHeight());
+    const int top = juce::jmin (h, kCaptionHeight);
+    const int rest = h - top;
+    combo.setBounds (3, top + (rest - kBoxHeight) / 2 - 6, juce::jmax (0, getWidth() - 6), kBoxHeight);
+}

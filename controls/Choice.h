@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+// A caption above a drop-down list of one parameter's choices.
+class Choice : public juce::Component
+{
+public:
+    Choice (juce::AudioProcessorValueTreeState& state, int paramIndex);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // Declared so that the attachment goes before the box it drives.
+    juce::ComboBox combo;
+    juce::String name;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+};

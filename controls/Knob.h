@@ -1,0 +1,44 @@
+#pragma once
+
+#include "FineSlider.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+// A rotary control bound to one parameter: its name above, the dial, and a
+// value box below that takes typed values on double-click. The component id is
+// the parameter id.
+class Knob : public juce::Component, public juce::Label::Listener
+{
+public:
+    Knob (juce::AudioProcessorValueTreeState& state, int paramIndex, juce::Colour colour);
+    ~Knob() override;
+
+    // The fine step for a value of this knob's parameter, chosen by its unit.
+    double fineStepFor (double value) const;
+
+    // Refreshes the value box's text, colours and font from the slider and the skin.
+    void updateValueLabel();
+
+    // The plain value a typed text means (units such as "2.5k" or "500 ms"
+    // understood), or NaN when it means none.
+    double parseTypedValue (const juce::String& text) const;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void lookAndFeelChanged() override;
+    void labelTextChanged (juce::Label*) override;
+    void editorShown (juce::Label*, juce::TextEditor&) override;
+
+    // Declared so that the attachment goes first and the slider last.
+    FineSlider slider;
+    juce::String name;
+    int paramIndex;
+    juce::RangedAudioParameter* parameter = nullptr;
+    juce::Label valueLabel;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+
+private:
+    juce::Rectangle<int> valueWell() const;
+};

@@ -1,0 +1,22 @@
+#include "Led.h"
+
+#include "../core/ParamTable.h"
+
+namespace
+{
+constexpr int kSwitchHeight = 40;
+} // namespace
+
+Led::Led (juce::AudioProcessorValueTreeState& state, int paramIndex)
+{
+    const ParamSpec& spec = kParamSpecs[paramIndex];
+    button.setButtonText (juce::String (spec.name).toUpperCase());
+    addAndMakeVisible (button);
+    if (state.getParameter (spec.id) != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, spec.id, button);
+}
+
+void Led::resized()
+{
+    button.setBounds (0, (getHeight() - kSwitchHeight) / 2, getWidth(), kSwitchHeight);
+}
