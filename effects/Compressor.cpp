@@ -50,6 +50,17 @@ int32_t Compressor::wantedReduction (int32_t level) const noexcept
     return 0;
 }
 
+bool Compressor::restsOnSilence() const noexcept
+{
+    return ! on || (envelope == 0 && wantedReduction (levelOf (0)) == 0);
+}
+
+void Compressor::passSilence() noexcept
+{
+    if (! on)
+        envelope = 0;
+}
+
 float Compressor::process (int32_t* left, int32_t* right, int count) noexcept
 {
     if (! on)

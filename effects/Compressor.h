@@ -32,6 +32,11 @@ public:
     // In place. Returns the block's largest gain reduction in dB (0 when off or empty).
     float process (int32_t* left, int32_t* right, int count) noexcept;
 
+    // Whether a silent block would come out silent and leave the detector as it
+    // is; passSilence then stands for process on such a block.
+    bool restsOnSilence() const noexcept;
+    void passSilence() noexcept;
+
     // Q16 log2 level of a peak magnitude (0 = full scale, -40 doublings for silence).
     static int32_t levelOf (uint32_t magnitude) noexcept;
 

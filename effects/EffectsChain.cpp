@@ -149,6 +149,25 @@ void EffectsChain::renderOutput (const int32_t* left, const int32_t* right, floa
     outputPeak.store (peak);
 }
 
+bool EffectsChain::restsOnSilence() const noexcept
+{
+    const bool eqRests = eqOn < 0.5f || masterEq.activeCount() == 0 || masterEq.restsOnSilence();
+    return eqRests && compressor.restsOnSilence() && reverb.restsOnSilence()
+           && (! limiter.isOn() || limiter.restsOnSilence());
+}
+
+void EffectsChain::passSilence (float* outLeft, float* outRight, int count) noexcept
+{
+    count = std::max (count, 0);
+    reverb.passSilence (count);
+    compressor.passSilence();
+    compGainReduction.store (0.0f);
+    limGainReduction.store (limiter.isOn() ? limiter.passSilence (count) : 0.0f);
+    std::fill_n (outLeft, count, 0.0f);
+    std::fill_n (outRight, count, 0.0f);
+    outputPeak.store (0.0f);
+}
+
 void EffectsChain::clearEffectMemory() noexcept
 {
     reverb.clearMemory();

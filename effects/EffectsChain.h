@@ -31,6 +31,12 @@ public:
     void renderOutput (const int32_t* left, const int32_t* right, float* outLeft, float* outRight, int count,
                        int32_t masterGain) noexcept;
 
+    // Whether a silent block would leave every stage as it is, apart from what
+    // passSilence advances, and give silence out.
+    bool restsOnSilence() const noexcept;
+    // processEffects and renderOutput for a silent block, without touching the samples.
+    void passSilence (float* outLeft, float* outRight, int count) noexcept;
+
     // All-sound-off: clears the reverb; the equalizer and dynamics keep their state.
     void clearEffectMemory() noexcept;
 

@@ -39,6 +39,29 @@ void Limiter::computeCoefficients (const Settings& s) noexcept
     release = onePoleCoefficient (s.release, sampleRate);
 }
 
+bool Limiter::restsOnSilence() const noexcept
+{
+    // The recovery can stall a step short of unity, where its increment rounds to
+    // zero; the gain is at rest there too.
+    const auto zero = [] (int32_t x) { return x == 0; };
+    return held == kUnity && gain <= kUnity && ((int64_t { held - gain } * release) >> 30) == 0
+           && std::all_of (delayLeft.begin(), delayLeft.end(), zero)
+           && std::all_of (delayRight.begin(), delayRight.end(), zero);
+}
+
+float Limiter::passSilence (int count) noexcept
+{
+    if (count <= 0)
+        return 0.0f;
+    // A silent sample asks for unity gain, which the held gain already is: the
+    // hold restarts every sample and the delay only turns.
+    holdCounter = lookAheadLength;
+    writeIndex = static_cast<int> ((int64_t { writeIndex } + count) % (lookAheadLength + 1));
+    if (gain >= kUnity)
+        return 0.0f;
+    return static_cast<float> (-20.0 * std::log10 (std::max (gain, 1) / 16777216.0));
+}
+
 float Limiter::process (int32_t* left, int32_t* right, int count) noexcept
 {
     int32_t minGain = static_cast<int32_t> (kUnity);

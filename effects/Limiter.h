@@ -28,6 +28,12 @@ public:
     // In place. Returns the block's largest gain reduction in dB (0 for none or an empty block).
     float process (int32_t* left, int32_t* right, int count) noexcept;
 
+    // Whether a silent block would come out silent with the gain at rest and only
+    // zeros in the look-ahead delay; passSilence then stands for process on it
+    // (and returns what process would).
+    bool restsOnSilence() const noexcept;
+    float passSilence (int count) noexcept;
+
     bool isOn() const noexcept { return on; }
     int lookAhead() const noexcept { return lookAheadLength; }
     int32_t ceilingGain() const noexcept { return ceiling; }

@@ -29,6 +29,15 @@ void MasterEq::loadSections (const EqSections& sections) noexcept
     }
 }
 
+bool MasterEq::restsOnSilence() const noexcept
+{
+    for (const Stage& stage : stages)
+        for (const ChannelState& c : stage.channel)
+            if ((c.x1 | c.x2 | c.y1 | c.y2) != 0 || (c.error >> 26) != 0)
+                return false;
+    return true;
+}
+
 namespace
 {
 // One section on one channel, with its coefficients and memory in locals.

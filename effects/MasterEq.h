@@ -41,6 +41,11 @@ public:
     // Whether Version::Fastest differs from Version::Portable on this processor.
     static bool hasVectorVersion() noexcept;
 
+    // Whether silence in gives silence out and leaves the memory as it is: every
+    // section's past samples are zero. The carried error may stay: it lies below
+    // one output step, so it reappears unchanged each sample without reaching the output.
+    bool restsOnSilence() const noexcept;
+
     int activeCount() const noexcept { return numActive; }
     bool isActive (int section) const noexcept { return stages[section].active; }
 

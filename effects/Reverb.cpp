@@ -55,6 +55,7 @@ void Reverb::clearMemory() noexcept
     gateHoldCounter = 0;
     holdCounter = 0;
     heldSample = 0;
+    memoryIsZero = true;
 }
 
 // The network's rings and damping memories as locals for one block.
@@ -197,6 +198,19 @@ void Reverb::process (int32_t* left, int32_t* right, int count) noexcept
 
     // Every ring advances once per sample at most.
     samplesSinceClear += static_cast<uint64_t> (count);
+    if (memoryIsZero)
+    {
+        // Silence into a silent reverb is silence out (the block stays as it is).
+        bool silentInput = true;
+        for (int i = 0; i < count; ++i)
+            silentInput = silentInput && (left[i] | right[i]) == 0;
+        if (silentInput)
+        {
+            turnThroughSilence (count);
+            return;
+        }
+        memoryIsZero = false;
+    }
     if (stored.type == Reverse)
         runReverse (left, right, count);
     else if (stored.type == Gated)

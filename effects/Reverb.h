@@ -61,6 +61,12 @@ public:
     // since the last call.
     void clearMemory() noexcept;
 
+    // Whether a silent block would come out silent and only turn the rings: the
+    // reverb is off, or nothing but silence has entered since its memory was last
+    // cleared. passSilence then stands for process on a silent block.
+    bool restsOnSilence() const noexcept { return ! stored.on || memoryIsZero; }
+    void passSilence (int count) noexcept;
+
     // Read-only views for tests and displays.
     int type() const noexcept { return stored.type; }
     int lineLength (int line) const noexcept { return lineLengths[line]; }
@@ -85,6 +91,8 @@ private:
     template <bool IsGated>
     void run (int32_t* left, int32_t* right, int count) noexcept;
     void runReverse (int32_t* left, int32_t* right, int count) noexcept;
+    // What count silent samples do to a reverb whose memory is all zero.
+    void turnThroughSilence (int count) noexcept;
 
     // The mono input after the colour (sample-rate reduction, then bit dropping).
     int32_t colouredInput (int32_t left, int32_t right) noexcept
@@ -149,6 +157,7 @@ private:
 
     DelayRing predelayMemory;
     uint64_t samplesSinceClear = 0; // how far the rings can have advanced since clearMemory
+    bool memoryIsZero = true; // every ring and signal state zero: cleared, and only silence in since
     uint32_t predelay = 0;
     uint32_t taps[2][kTaps] {};
     int32_t tapGains[kTaps] {};

@@ -31,6 +31,14 @@ void HalfbandDecimator::reset() noexcept
     std::fill (std::begin (even), std::end (even), 0.0);
 }
 
+bool HalfbandDecimator::isSilent() const noexcept
+{
+    // The rounding offset alone (2^23) stays below one step of the output (2^24).
+    const auto zero = [] (double x) { return x == 0.0; };
+    return std::all_of (std::begin (odd), std::begin (odd) + kOddHistory, zero)
+           && std::all_of (std::begin (even), std::begin (even) + kEvenHistory, zero);
+}
+
 void HalfbandDecimator::process (const int32_t* in, int32_t* out, int outCount) noexcept
 {
     for (int done = 0; done < outCount; done += kChunk)

@@ -30,6 +30,10 @@ public:
     // Inputs are bus samples; anything beyond the bus limit +-(2^27 - 1) is held to it.
     void process (const int32_t* in, int32_t* out, int outCount) noexcept;
 
+    // Whether the history is all zero: a silent input then gives exact silence
+    // and leaves the history as it is, so the work can be skipped.
+    bool isSilent() const noexcept;
+
 private:
     static constexpr int kChunk = 64;
     static constexpr int kOddHistory = 31;  // the paired taps reach 31 odd samples back

@@ -232,6 +232,19 @@ void SynthEngine::render (float* left, float* right, int count) noexcept
         effects.configureEffects (params);
     }
 
+    // With no voice sounding the bus is silent; once the decimator's history and
+    // every effect's memory are zero too, the whole block is exact silence and
+    // only the effects' positions and counters need to move on.
+    const bool voicesSound = std::any_of (std::begin (voices), std::end (voices), [] (const Voice& v) { return v.active; });
+    if (! voicesSound && (oversampling == 1 || (decimatorLeft.isSilent() && decimatorRight.isSilent()))
+        && effects.restsOnSilence() && ! skipSilenceDisabled)
+    {
+        publishMonitorValues();
+        effects.passSilence (left, right, count);
+        ++silentCallsSkipped;
+        return;
+    }
+
     if (oversampling == 1)
     {
         std::fill_n (busLeft.data(), count, 0);

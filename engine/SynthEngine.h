@@ -67,6 +67,11 @@ public:
 
     EffectsChain effects;
 
+    // Renders silent blocks in full instead of skipping them (to prove the skip changes nothing).
+    bool skipSilenceDisabled = false;
+    // How many rendering calls the silence skip has answered.
+    uint64_t skippedSilentCalls() const noexcept { return silentCallsSkipped; }
+
     // Monitor values for the editor.
     std::atomic<int> triggerCount { 0 };
     std::atomic<int> lastNote { 60 };
@@ -77,6 +82,7 @@ public:
 
 private:
     int blockCapacity = 0;
+    uint64_t silentCallsSkipped = 0;
     std::vector<int32_t> osLeft, osRight, busLeft, busRight;
     HalfbandDecimator decimatorLeft, decimatorRight;
 

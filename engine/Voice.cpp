@@ -35,14 +35,14 @@ void Voice::start (const VoiceParams& p, int midiNote, int midiVelocity, const u
     bendLin = bendExp = kUnityQ30;
     clickEnv = kUnityQ30;
     sweepEnv = kUnityQ30;
-    noiseStage = 0;
+    noiseStage = NoiseStage::Attack;
     noiseEnv = 0;
 
     hitsLeft = p.multiCount - 1;
     hitCountdown = hitInterval (p, seeds[6]);
     lastHit = p.multiCount == 1;
 
-    ampStage = 0;
+    ampStage = AmpStage::Attack;
     ampLin = ampExp = ampSlow = 0;
     holdCount = p.holdSamples;
     releasing = false;
@@ -261,7 +261,7 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
                 }
 
                 // Everything has died away: the voice ends after this sample.
-                if (ampStage == 4 && noiseStage == 4 && hitsLeft == 0 && clickEnv <= 65535)
+                if (ampStage == AmpStage::Finished && noiseStage == NoiseStage::Finished && hitsLeft == 0 && clickEnv <= 65535)
                 {
                     ended = true;
                     break;

@@ -6,6 +6,12 @@
 
 #include <cstdint>
 
+// The amplitude envelope's stages. Release is entered from attack, hold or
+// decay in "Gate" mode; an "All" repeat returns to attack from any of them.
+enum class AmpStage : int32_t { Attack, Hold, Decay, Release, Finished };
+// The noise envelope has no hold and no release stage of its own.
+enum class NoiseStage : int32_t { Attack, Decay, Finished };
+
 // One of the engine's 24 drum voices. The allocation fields are driven by
 // SynthEngine; the source and shaping fields by the voice's own rendering.
 // Samples inside the voice are Q24, envelopes Q30, gains Q15, phases unsigned
@@ -50,7 +56,7 @@ struct Voice
     int32_t bendLin = 0, bendExp = 0;
     int32_t clickEnv = 0;
     int32_t sweepEnv = 0;
-    int32_t noiseStage = 4; // 0 attack, 2 decay, 4 finished
+    NoiseStage noiseStage = NoiseStage::Finished;
     int32_t noiseEnv = 0;
 
     // multi-hit
@@ -59,7 +65,7 @@ struct Voice
     bool lastHit = true;
 
     // amplitude envelope
-    int32_t ampStage = 4; // 0 attack, 1 hold, 2 decay, 3 release, 4 finished
+    AmpStage ampStage = AmpStage::Finished;
     int32_t ampLin = 0, ampExp = 0, ampSlow = 0;
     int32_t holdCount = 0;
     bool releasing = false;

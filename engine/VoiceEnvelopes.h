@@ -31,7 +31,7 @@ inline int32_t Voice::hitInterval (const VoiceParams& p, uint32_t random) noexce
 inline void Voice::restartForRepeat (const VoiceParams& p) noexcept
 {
     --hitsLeft;
-    noiseStage = 0; // the new attack continues from the current noise level
+    noiseStage = NoiseStage::Attack; // the new attack continues from the current noise level
 
     rng = xorshift (rng);
     hitCountdown = hitInterval (p, rng);
@@ -47,7 +47,7 @@ inline void Voice::restartForRepeat (const VoiceParams& p) noexcept
         clickEnv = kUnityQ30;
         sweepEnv = kUnityQ30;
         filterEnv = kUnityQ30;
-        ampStage = 0;
+        ampStage = AmpStage::Attack;
         bendLin = kUnityQ30;
         bendExp = kUnityQ30;
     }
@@ -76,25 +76,25 @@ inline int32_t Voice::ampDecayMix (const VoiceParams& p) const noexcept
 
 inline int32_t Voice::ampRelease (const VoiceParams& p) noexcept
 {
-    if (ampStage <= 2)
+    if (ampStage == AmpStage::Attack || ampStage == AmpStage::Hold || ampStage == AmpStage::Decay)
     {
         // The release starts from wherever the envelope is now.
-        const int32_t level = ampStage == 0 ? ampLin : ampDecayMix (p);
+        const int32_t level = ampStage == AmpStage::Attack ? ampLin : ampDecayMix (p);
         ampLin = level;
         ampSlow = level;
-        ampStage = 3;
+        ampStage = AmpStage::Release;
         ampExp = decayQ30 (level, p.ampRelease);
     }
-    else if (ampStage == 3)
+    else if (ampStage == AmpStage::Release)
     {
         ampExp = decayQ30 (ampExp, p.ampRelease);
     }
 
-    if (ampStage != 3)
+    if (ampStage != AmpStage::Release)
         return 0;
     if (ampExp <= kEnvelopeFloor)
     {
-        ampStage = 4;
+        ampStage = AmpStage::Finished;
         return 0;
     }
     return ampExp;
@@ -111,13 +111,13 @@ inline int32_t Voice::stepAmpEnvelope (const VoiceParams& p) noexcept
     {
         switch (ampStage)
         {
-            case 0:
+            case AmpStage::Attack:
             {
                 const int64_t next = attackStep (ampLin, p.ampAttackStep);
                 if (next > kUnityQ30 - 1)
                 {
                     ampLin = kUnityQ30;
-                    ampStage = holdCount > 0 ? 1 : 2;
+                    ampStage = holdCount > 0 ? AmpStage::Hold : AmpStage::Decay;
                 }
                 else
                 {
@@ -128,33 +128,33 @@ inline int32_t Voice::stepAmpEnvelope (const VoiceParams& p) noexcept
                 env = ampLin;
                 break;
             }
-            case 1:
+            case AmpStage::Hold:
                 if (--holdCount <= 0)
-                    ampStage = 2;
+                    ampStage = AmpStage::Decay;
                 env = kUnityQ30;
                 break;
-            case 2:
+            case AmpStage::Decay:
                 ampExp = decayQ30 (ampExp, p.ampDecay);
                 ampSlow = decayQ30 (ampSlow, p.ampDecaySlow);
                 ampLin = ampLin > p.ampDecayStep ? ampLin - p.ampDecayStep : 0;
                 env = ampDecayMix (p);
                 if (env <= kEnvelopeFloor)
                 {
-                    ampStage = 4;
+                    ampStage = AmpStage::Finished;
                     env = 0;
                 }
                 break;
-            case 3:
+            case AmpStage::Release:
                 // Only reached when an "All" repeat cleared a running release.
                 ampExp = decayQ30 (ampExp, p.ampRelease);
                 env = ampExp;
                 if (env <= kEnvelopeFloor)
                 {
-                    ampStage = 4;
+                    ampStage = AmpStage::Finished;
                     env = 0;
                 }
                 break;
-            default:
+            case AmpStage::Finished:
                 env = 0;
                 break;
         }
@@ -166,13 +166,13 @@ inline int32_t Voice::stepAmpEnvelope (const VoiceParams& p) noexcept
 inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
 {
     int32_t env = 0;
-    if (noiseStage == 0)
+    if (noiseStage == NoiseStage::Attack)
     {
         const int64_t next = attackStep (noiseEnv, p.noiseAttackStep);
         if (next > kUnityQ30 - 1)
         {
             noiseEnv = kUnityQ30;
-            noiseStage = 2;
+            noiseStage = NoiseStage::Decay;
         }
         else
         {
@@ -180,7 +180,7 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
         }
         env = noiseEnv;
     }
-    else if (noiseStage == 2)
+    else if (noiseStage == NoiseStage::Decay)
     {
         // Earlier hits of a burst die faster than the last one.
         noiseEnv = decayQ30 (noiseEnv, lastHit ? p.noiseDecay : p.burstDecay);
@@ -190,7 +190,7 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
         {
             noiseEnv = 0;
             if (lastHit)
-                noiseStage = 4;
+                noiseStage = NoiseStage::Finished;
         }
         env = noiseEnv;
     }

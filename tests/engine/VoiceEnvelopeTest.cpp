@@ -45,7 +45,7 @@ TEST (AmpEnvelope, LinearCurveReachesZeroExactlyAtTheDecayTime)
     EXPECT_NEAR (env[kDecayStart + n / 2 - 1] / double (kFull), 0.5, 1e-4);
     EXPECT_GT (env[kDecayStart + n - 2], 0);
     EXPECT_EQ (env[kDecayStart + n - 1], 0);
-    EXPECT_EQ (voice.ampStage, 4);
+    EXPECT_EQ (voice.ampStage, AmpStage::Finished);
 
 }
 

@@ -86,7 +86,7 @@ TEST (MultiHit, NoiseAndAllRetriggerTheirStages)
         rig.renderVoice (voice, 1, l, r);
 
         EXPECT_EQ (voice.hitsLeft, 0);
-        EXPECT_EQ (voice.noiseStage, 0);
+        EXPECT_EQ (voice.noiseStage, NoiseStage::Attack);
         EXPECT_EQ (voice.sweepEnv, decayed (kFull, p.sweepDecay));
         if (target > 0.5f)
         {
@@ -94,7 +94,7 @@ TEST (MultiHit, NoiseAndAllRetriggerTheirStages)
             EXPECT_EQ (voice.filterEnv, decayed (kFull, p.filterEnvDecay));
             EXPECT_EQ (voice.bendLin, kFull - p.bendStep);
             EXPECT_EQ (voice.bendExp, decayed (kFull, p.bendDecay));
-            EXPECT_EQ (voice.ampStage, 0);
+            EXPECT_EQ (voice.ampStage, AmpStage::Attack);
             EXPECT_EQ (voice.ampOut, before.ampLin + p.ampAttackStep); // the attack goes on from the linear part
         }
         else
@@ -102,7 +102,7 @@ TEST (MultiHit, NoiseAndAllRetriggerTheirStages)
             EXPECT_EQ (voice.clickEnv, decayed (before.clickEnv, p.clickDecay));
             EXPECT_EQ (voice.filterEnv, decayed (before.filterEnv, p.filterEnvDecay));
             EXPECT_EQ (voice.bendExp, decayed (before.bendExp, p.bendDecay));
-            EXPECT_EQ (voice.ampStage, 2);
+            EXPECT_EQ (voice.ampStage, AmpStage::Decay);
         }
     }
 }
