@@ -241,7 +241,7 @@ void Report_8_ApplyPreset (benchmark::State& state)
 // its memory holds, then one block brings all-sound-off (controller 123) on as
 // many channels as the argument says, as hosts send it when the transport
 // stops. One iteration is that one callback.
-void Report_12_AllSoundOffCallback (benchmark::State& state)
+void Report_15_AllSoundOffCallback (benchmark::State& state)
 {
     ensureEnvironment();
     const double rate = static_cast<double> (state.range (0));
@@ -281,7 +281,7 @@ BENCHMARK (Report_5_TwentyFourHeaviestVoicesAllEffects)->Unit (benchmark::kMilli
 BENCHMARK (Report_6_ConstructProcessor)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_7_StateRoundTrip)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_8_ApplyPreset)->Unit (benchmark::kMillisecond);
-BENCHMARK (Report_12_AllSoundOffCallback)
+BENCHMARK (Report_15_AllSoundOffCallback)
     ->Unit (benchmark::kMillisecond)
     ->ArgNames ({ "rate", "channels" })
     ->Args ({ 192000, 1 })
