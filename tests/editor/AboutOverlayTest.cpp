@@ -31,8 +31,12 @@ TEST_P (AboutOverlayTest, AboutShowsItAndAnyClickOutsideTheChildrenHidesIt)
         ASSERT_TRUE (overlay.isVisible());
         // It lies over everything else (the tooltip window stays above all).
         for (auto* child : f.view.getChildren())
+        {
             if (child != &overlay && child != &f.view.tooltipWindow)
+            {
                 EXPECT_LT (f.view.getIndexOfChildComponent (child), f.view.getIndexOfChildComponent (&overlay));
+            }
+        }
         EXPECT_EQ (f.view.getComponentAt (at.roundToInt()), &overlay) << at.toString();
         click (overlay, at);
         EXPECT_FALSE (overlay.isVisible()) << at.toString();
