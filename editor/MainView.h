@@ -135,6 +135,15 @@ private:
     void addVoiceSections (const SectionStyle (&style)[9], int page);
     void buildEqualizer (Section& section, int graphWeight, int controlsWeight);
     void buildDynamics (Section& section, int knobWeight, juce::Colour limiterColour);
+    // Groups 3 and 4, the effects: the same controls in both skins, with the
+    // skin's titles, accents and proportions.
+    struct EffectSectionStyle
+    {
+        SectionStyle equalizer, dynamics, reverb, output;
+        int eqGraphWeight, eqControlsWeight, dynamicsKnobWeight;
+        juce::uint32 limiterColour, masterVolColour;
+    };
+    void addEffectSections (const EffectSectionStyle& style, int page);
 
     // Painting (MainViewPaint.cpp).
     void paintRetro (juce::Graphics&);

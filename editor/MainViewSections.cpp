@@ -109,6 +109,33 @@ void MainView::addVoiceSections (const SectionStyle (&style)[9], int page)
     }
 }
 
+void MainView::addEffectSections (const EffectSectionStyle& style, int page)
+{
+    const auto section = [page] (const SectionStyle& s) { return Section { s.title, juce::Colour (s.accent), {}, {}, page }; };
+
+    Section eq = section (style.equalizer);
+    buildEqualizer (eq, style.eqGraphWeight, style.eqControlsWeight);
+    groups[3].push_back (std::move (eq));
+
+    Section dynamics = section (style.dynamics);
+    buildDynamics (dynamics, style.dynamicsKnobWeight, juce::Colour (style.limiterColour));
+    groups[3].push_back (std::move (dynamics));
+
+    Section reverb = section (style.reverb);
+    reverb.items.push_back (led ("revOn"));
+    reverb.items.push_back (choice ("revType", 92));
+    for (auto* id : { "revPredelay", "revSize", "revDecay", "revDiffusion", "revHiDamp", "revLowCut", "revHighCut",
+                      "revColor", "revAmount", "revDry" })
+        reverb.items.push_back (knob (id, reverb.accent));
+    groups[4].push_back (std::move (reverb));
+
+    Section output = section (style.output);
+    output.items.push_back (knob ("level", output.accent));
+    output.items.push_back (knob ("pan", output.accent));
+    output.items.push_back (knob ("masterVol", juce::Colour (style.masterVolColour)));
+    groups[4].push_back (std::move (output));
+}
+
 void MainView::buildModern()
 {
     for (auto& group : groups)
@@ -121,26 +148,11 @@ void MainView::buildModern()
     };
     addVoiceSections (voice, 1);
 
-    Section eq { "EQUALIZER", juce::Colour (0xffffa04a), {}, {}, 2 };
-    buildEqualizer (eq, 470, 300);
-    groups[3].push_back (std::move (eq));
-
-    Section dynamics { "COMPRESSOR  /  MAXIMIZER", juce::Colour (0xff35d0ba), {}, {}, 2 };
-    buildDynamics (dynamics, 58, juce::Colour (0xffff5f8f));
-    groups[3].push_back (std::move (dynamics));
-
-    Section reverb { "REVERB", juce::Colour (0xff8f84ff), {}, {}, 2 };
-    reverb.items.push_back (led ("revOn"));
-    reverb.items.push_back (choice ("revType", 92));
-    for (auto* id : { "revPredelay", "revSize", "revDecay", "revDiffusion", "revHiDamp", "revLowCut", "revHighCut",
-                      "revColor", "revAmount", "revDry" })
-        reverb.items.push_back (knob (id, reverb.accent));
-    groups[4].push_back (std::move (reverb));
-
-    Section output { "OUTPUT", juce::Colour (0xffc9ced6), {}, {}, 2 };
-    for (auto* id : { "level", "pan", "masterVol" })
-        output.items.push_back (knob (id, output.accent));
-    groups[4].push_back (std::move (output));
+    static constexpr EffectSectionStyle effects {
+        { "EQUALIZER", 0xffffa04a }, { "COMPRESSOR  /  MAXIMIZER", 0xff35d0ba }, { "REVERB", 0xff8f84ff },
+        { "OUTPUT", 0xffc9ced6 },    470, 300, 58, 0xffff5f8f, 0xffc9ced6,
+    };
+    addEffectSections (effects, 2);
 }
 
 void MainView::buildPanels()
@@ -155,27 +167,12 @@ void MainView::buildPanels()
     };
     addVoiceSections (voice, 0);
 
-    Section eq { "EQUALIZER  -  8 BANDS", juce::Colour (0xffff6a1a), {}, {}, 0 };
-    buildEqualizer (eq, 400, 320);
-    groups[3].push_back (std::move (eq));
-
-    Section dynamics { "DYNAMICS  -  COMPRESSOR / MAXIMIZER", juce::Colour (0xffffc21a), {}, {}, 0 };
-    buildDynamics (dynamics, 56, juce::Colour (0xffffb43a));
-    groups[3].push_back (std::move (dynamics));
-
-    Section reverb { "REVERB", juce::Colour (0xffff2f8e), {}, {}, 0 };
-    reverb.items.push_back (led ("revOn"));
-    reverb.items.push_back (choice ("revType", 92));
-    for (auto* id : { "revPredelay", "revSize", "revDecay", "revDiffusion", "revHiDamp", "revLowCut", "revHighCut",
-                      "revColor", "revAmount", "revDry" })
-        reverb.items.push_back (knob (id, reverb.accent));
-    groups[4].push_back (std::move (reverb));
-
-    Section output { "OUTPUT", juce::Colour (0xffe0242e), {}, {}, 0 };
-    output.items.push_back (knob ("level", output.accent));
-    output.items.push_back (knob ("pan", output.accent));
-    output.items.push_back (knob ("masterVol", juce::Colour (0xffffb43a)));
-    groups[4].push_back (std::move (output));
+    static constexpr EffectSectionStyle effects {
+        { "EQUALIZER  -  8 BANDS", 0xffff6a1a }, { "DYNAMICS  -  COMPRESSOR / MAXIMIZER", 0xffffc21a },
+        { "REVERB", 0xffff2f8e },                { "OUTPUT", 0xffe0242e },
+        400, 320, 56, 0xffffb43a, 0xffffb43a,
+    };
+    addEffectSections (effects, 0);
 }
 
 void MainView::layoutGroup (std::vector<Section>& group, juce::Rectangle<int> area)
