@@ -82,10 +82,10 @@ int settingFromState (const juce::ValueTree& tree, const char* key, int low, int
 }
 } // namespace
 
-// Every parameter value of a restored tree becomes a finite number; one that a
-// float cannot hold (a NaN, an infinity, an overflowing exponent, text) is held
-// to the parameter's default, so that nothing non-finite reaches a parameter or
-// is written into a later state.
+// Every parameter value of a restored tree becomes a finite number: a NaN, an
+// infinity, an exponent beyond any double or text is held to the parameter's
+// default (a finite number beyond the float range is held at its edge), so that
+// nothing non-finite reaches a parameter or is written into a later state.
 void KavorexProcessor::sanitiseParameterValues (juce::ValueTree& tree)
 {
     for (auto child : tree)
