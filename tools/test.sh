@@ -18,14 +18,16 @@ sanitizer_env=(UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=det
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" -LE editor)
-(cd build && xvfb-run -a ctest --output-on-failure -j "$jobs" -L editor)
+# One editor test at a time: tests that share a display take the keyboard
+# focus from each other, and an open menu closes when its process loses it.
+(cd build && xvfb-run -a ctest --output-on-failure -L editor)
 
 # The host test is left out here: it needs the plug-in bundles and a second
 # copy of the JUCE modules (see tests/CMakeLists.txt).
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVOREX_SANITIZE=ON -DKAVOREX_BENCH=OFF
 cmake --build build-san -j "$jobs" --target kavorex_all_tests
 (cd build-san && env "${sanitizer_env[@]}" ctest --output-on-failure -j "$jobs" -LE editor)
-(cd build-san && env "${sanitizer_env[@]}" xvfb-run -a ctest --output-on-failure -j "$jobs" -L editor)
+(cd build-san && env "${sanitizer_env[@]}" xvfb-run -a ctest --output-on-failure -L editor)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVOREX_FUZZ=ON -DKAVOREX_BENCH=OFF
 cmake --build build-fuzz -j "$jobs" --target kavorex_fuzz_targets

@@ -208,8 +208,10 @@ TEST (OptionsMenu, AViewClosedWithItsMenuOpenTakesTheMenuAlong)
         MainView view (processor, true);
         view.addToDesktop (0);
         view.setVisible (true);
-        view.optionsButton.triggerClick();
-        deliverPostedMessages();
+        // Clicked synchronously and checked before any event is delivered: an
+        // open menu closes as soon as its process loses the keyboard focus,
+        // which another program on the same display may take at any moment.
+        view.optionsButton.onClick();
         ASSERT_TRUE (view.menuOpen);
         EXPECT_GT (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     }
