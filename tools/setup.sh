@@ -11,7 +11,7 @@ packages=(
   libxrandr-dev libxrender-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-inter xvfb xauth
+  fonts-inter xvfb xauth x11-utils
   lilv-utils liblilv-dev lv2-dev
 )
 
