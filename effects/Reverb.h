@@ -2,8 +2,8 @@
 
 #include "DelayRing.h"
 #include "RingGroup.h"
-#include "StateVariableFilter.h"
 #include "TapSum.h"
+#include "../engine/StateVariableFilter.h"
 
 #include <cstdint>
 
@@ -127,8 +127,8 @@ private:
 
         void mix (int32_t& left, int32_t& right, int64_t wetL, int64_t wetR) noexcept
         {
-            wetL = highCutL.step (lowCutL.step (wetL).highPass).lowPass;
-            wetR = highCutR.step (lowCutR.step (wetR).highPass).lowPass;
+            wetL = highCutL.step (lowCutL.step (wetL).high).low;
+            wetR = highCutR.step (lowCutR.step (wetR).high).low;
             left = clampSample ((int64_t { left } * dry + wetL * wet) >> 15);
             right = clampSample ((int64_t { right } * dry + wetR * wet) >> 15);
         }

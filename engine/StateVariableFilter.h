@@ -2,10 +2,13 @@
 
 #include "FixedPoint.h"
 
+#include <cmath>
 #include <cstdint>
 
 // Two-pole state-variable filter in the trapezoidal (topology-preserving) form,
-// Q24 coefficients. Used for the noise filter and the voice filter.
+// Q24 coefficients. The voices use it as noise and voice filter, with the
+// cutoff from a pitch table and a variable resonance; the reverb as its tone
+// filters, at a fixed Q and a cutoff in hertz (StateVariableFilter below).
 
 struct SvfCoefs
 {
@@ -24,6 +27,19 @@ struct SvfOutputs
 
 constexpr int kPitchTableLast = 768;
 
+// Coefficients from g = tan(pi f / fs) and the damping k (2 / Q), both Q24.
+inline SvfCoefs svfCoefficientsFor (int64_t g, int64_t k) noexcept
+{
+    SvfCoefs c;
+    const int64_t a1 = (int64_t { 1 } << 48) / ((((k + g) * g) >> 24) + kUnityQ24);
+    const int64_t a2 = (g * a1) >> 24;
+    c.a1 = static_cast<int32_t> (a1);
+    c.a2 = static_cast<int32_t> (a2);
+    c.a3 = static_cast<int32_t> ((g * a2) >> 24);
+    c.k = static_cast<int32_t> (k);
+    return c;
+}
+
 // Coefficients from a Q16 pitch and a Q24 resonance (0 = damping 2, 1.0 = 0.04).
 // The pitch table holds tan(pi f / fs) in 1/64-octave steps; pitches outside
 // its 12 octaves read its first or last entry.
@@ -38,15 +54,8 @@ inline SvfCoefs svfCoefficients (const int32_t* pitchTable, int64_t pitch, int32
     else
         g = pitchTable[i] + (((static_cast<int64_t> (pitchTable[i + 1]) - pitchTable[i]) * (pitch & 1023)) >> 10);
 
-    SvfCoefs c;
     const int64_t k = (int64_t { 1 } << 25) - ((static_cast<int64_t> (resonance) * 32883343) >> 24);
-    const int64_t a1 = (int64_t { 1 } << 48) / ((((k + g) * g) >> 24) + kUnityQ24);
-    const int64_t a2 = (g * a1) >> 24;
-    c.a1 = static_cast<int32_t> (a1);
-    c.a2 = static_cast<int32_t> (a2);
-    c.a3 = static_cast<int32_t> ((g * a2) >> 24);
-    c.k = static_cast<int32_t> (k);
-    return c;
+    return svfCoefficientsFor (g, k);
 }
 
 [[gnu::always_inline]] inline SvfOutputs svfStep (const SvfCoefs& c, SvfState& s, int64_t x) noexcept
@@ -70,3 +79,26 @@ inline SvfCoefs svfCoefficients (const int32_t* pitchTable, int64_t pitch, int32
     s.ic2 = clampSample (2 * low - s.ic2);
     return low;
 }
+
+// The filter with its coefficients and memory, at a Q of 0.7071 (12 dB per
+// octave) and a cutoff in hertz. One step yields the low-pass and the
+// high-pass output.
+struct StateVariableFilter
+{
+    static constexpr int64_t kButterworthDamping = 23725603; // 1.41416 in Q24
+
+    SvfCoefs coefs;
+    SvfState state;
+
+    // Cutoffs above 0.45 of the sample rate are held there, short of the pole at Nyquist.
+    void setCutoff (double frequency, double sampleRate) noexcept
+    {
+        const double f = std::fmin (frequency, 0.45 * sampleRate);
+        const int64_t g = roundToInt64 (std::tan (3.14159265358979323846 * f / sampleRate) * 16777216.0);
+        coefs = svfCoefficientsFor (g, kButterworthDamping);
+    }
+
+    void clear() noexcept { state = SvfState {}; }
+
+    SvfOutputs step (int64_t x) noexcept { return svfStep (coefs, state, x); }
+};
