@@ -102,7 +102,7 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
     constexpr int kChunk = 64;
     int64_t chunkSum[kChunk];
     int32_t chunkFade[kChunk];
-    const bool monitoredNow = monitored, fadingNow = fading;
+    const bool tracksPeaks = monitored, fadesOut = fading; // fixed for the call
     const int64_t panLeft = p.panLeft, panRight = p.panRight;
     int done = 0;
     bool ended = false;
@@ -179,7 +179,7 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
 
                     const int64_t toneOut = (((p.toneLevel * raw) >> 24) * ampEnv) >> 30;
                     sum = toneOut;
-                    if (monitored)
+                    if (tracksPeaks)
                         trackPeak (toneMax, toneOut);
                 }
 
@@ -193,39 +193,22 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
                     filterEnv = decayQ30 (filterEnv, p.filterEnvDecay);
                 }
 
-                // Noise with its filter; the shared countdown renews both filters' coefficients every 8 samples.
-                bool noiseRan = false;
-                if (p.noiseLevel > 0 && noiseEnvNow > 0)
+                // Noise with its filter, then the voice filter on tone and noise. The
+                // coefficients of both filters are renewed together every 8 samples,
+                // the noise filter's only while the noise sounds.
+                const bool noiseRuns = p.noiseLevel > 0 && noiseEnvNow > 0;
+                if ((noiseRuns || filterOn) && filterCoefsDue())
+                    updateFilterCoefs (p, pitchTable, noiseKey, filterKey, noiseRuns, coefCache);
+                if (noiseRuns)
                 {
-                    noiseRan = true;
                     const int64_t x = noiseSample (p, tables, noiseKey, raw);
-                    const int32_t previous = coefCountdown--;
-                    if (previous <= 0)
-                    {
-                        coefCountdown = 7;
-                        updateFilterCoefs (p, pitchTable, noiseKey, filterKey, true, coefCache);
-                    }
                     const int64_t noise = (((p.noiseLevel * filterNoise (p, x)) >> 24) * noiseEnvNow) >> 30;
                     sum += noise;
-                    if (monitored)
+                    if (tracksPeaks)
                         trackPeak (noiseMax, noise);
                 }
-
-                // Voice filter on tone and noise.
                 if (filterOn)
                 {
-                    if (! noiseRan)
-                    {
-                        if (coefCountdown <= 0)
-                        {
-                            updateFilterCoefs (p, pitchTable, noiseKey, filterKey, false, coefCache);
-                            coefCountdown = 7;
-                        }
-                        else
-                        {
-                            --coefCountdown;
-                        }
-                    }
                     if (p.filterType == kFilterLp)
                         sum = svfLowPass (filterCoefs, filterState, sum);
                     else if (p.filterType == kFilterBp)
@@ -239,14 +222,14 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
                 {
                     const int64_t click = (((clickAmount * clickSample (p, tables)) >> 24) * clickEnv) >> 30;
                     sum += click;
-                    if (monitored)
+                    if (tracksPeaks)
                         trackPeak (clickMax, click);
                 }
 
                 chunkSum[filled] = sum;
                 ++filled;
 
-                if (fading)
+                if (fadesOut)
                 {
                     // A choked voice fades over 4 ms so that it does not click.
                     fadeGain -= fadeStep;
@@ -288,11 +271,11 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
         for (int i = 0; i < filled; ++i)
         {
             int64_t out = (blockDc (chunkSum[i], dcInNow, dcOutNow) * voiceGain) >> 15;
-            if (monitoredNow)
+            if (tracksPeaks)
                 trackPeak (peak, out);
             if (i == added)
                 break; // the sample that ends the fade is not added
-            if (fadingNow)
+            if (fadesOut)
                 out = (out * chunkFade[i]) >> 15;
             addToBus (left[done + i], (out * panLeft) >> 15);
             addToBus (right[done + i], (out * panRight) >> 15);

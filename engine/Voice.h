@@ -126,6 +126,17 @@ private:
         bool noiseValid = false, filterValid = false;
         int64_t noisePitch = 0, filterPitch = 0;
     };
+    // Counts down the 8 samples between renewals of the filter coefficients.
+    bool filterCoefsDue() noexcept
+    {
+        if (coefCountdown > 0)
+        {
+            --coefCountdown;
+            return false;
+        }
+        coefCountdown = 7;
+        return true;
+    }
     void updateFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey, int32_t filterKey,
                             bool noiseFilterToo, CoefCache& cache) noexcept;
     int64_t clickSample (const VoiceParams& p, const SharedTables& tables) noexcept;
