@@ -12,6 +12,8 @@ MainView::MainView (KavorexProcessor& p, bool modern)
       hexPad (p.keyboardState)
 {
     setLookAndFeel (activeLook);
+    setOpaque (true);
+    addAndMakeVisible (backdrop); // first, so that every other child lies above it
 
     for (auto* box : { &bankBox, &categoryBox, &presetBox })
         addAndMakeVisible (*box);
@@ -135,6 +137,7 @@ void MainView::resized()
     placeFixedComponents();
     layoutGroups();
     aboutOverlay.setBounds (getLocalBounds());
+    backdrop.setBounds (getLocalBounds());
 }
 
 void MainView::placeFixedComponents()

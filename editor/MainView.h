@@ -3,6 +3,7 @@
 #include "AboutOverlay.h"
 #include "LookAndFeel80s.h"
 #include "LookAndFeelModern.h"
+#include "ViewBackdrop.h"
 #include "../controls/EnvelopeView.h"
 #include "../controls/FilterView.h"
 #include "../controls/FlowView.h"
@@ -51,7 +52,6 @@ public:
     MainView (KavorexProcessor& processor, bool modern);
     ~MainView() override;
 
-    void paint (juce::Graphics&) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
@@ -92,6 +92,7 @@ public:
     juce::LookAndFeel* activeLook;
     KavorexProcessor& processor;
 
+    ViewBackdrop backdrop { [this] (juce::Graphics& g) { paintBackground (g); } };
     std::array<std::vector<Section>, kGroupCount> groups;
     std::vector<std::unique_ptr<juce::Component>> ownedControls;
     std::vector<GrMeter*> grMeters;
@@ -146,6 +147,7 @@ private:
     void addEffectSections (const EffectSectionStyle& style, int page);
 
     // Painting (MainViewPaint.cpp).
+    void paintBackground (juce::Graphics&);
     void paintRetro (juce::Graphics&);
     void paintModern (juce::Graphics&);
     void paintRetroPanel (juce::Graphics&, const Section&) const;

@@ -27,7 +27,7 @@ void paintCaptionAbove (juce::Graphics& g, const juce::Component& box, const juc
 }
 } // namespace
 
-void MainView::paint (juce::Graphics& g)
+void MainView::paintBackground (juce::Graphics& g)
 {
     if (isModern)
         paintModern (g);

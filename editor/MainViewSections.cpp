@@ -235,5 +235,5 @@ void MainView::setPage (int page)
 
     synthTab.setToggleState (page == 1, juce::dontSendNotification);
     fxTab.setToggleState (page == 2, juce::dontSendNotification);
-    repaint();
+    backdrop.repaint(); // the page's panels and caption
 }

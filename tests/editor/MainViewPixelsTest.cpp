@@ -59,3 +59,20 @@ TEST (MainViewPixels, ModernBothPages)
         });
     }
 }
+
+// The background is kept as an image between repaints; a page change must not
+// leave the other page's panels and caption in it.
+TEST (MainViewPixels, APageChangeRedrawsTheKeptBackground)
+{
+    ViewFixture shown (Skin::Modern), fresh (Skin::Modern);
+    static_cast<void> (render (shown.view)); // the SYNTH page, drawn and kept
+    shown.view.setPage (2);
+    fresh.view.setPage (2);
+    const auto afterChange = render (shown.view);
+    const auto drawnFresh = render (fresh.view);
+    int differing = 0;
+    for (int y = 0; y < afterChange.getHeight(); ++y)
+        for (int x = 0; x < afterChange.getWidth(); ++x)
+            differing += pixel (afterChange, x, y) != pixel (drawnFresh, x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+}
