@@ -4,6 +4,7 @@
 // background copied from where it is kept), and one 30 Hz tick of an idle open view.
 // Run: build/bench/kavorex_bench --benchmark_filter=Report_1[2-5]
 
+#include "BenchEnvironment.h"
 #include "core/KavorexProcessor.h"
 #include "core/Settings.h"
 #include "editor/KavorexEditor.h"
@@ -11,28 +12,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace
 {
-// JUCE once for the process, and an empty HOME so that no user file is read or written.
-void ensureJuce()
-{
-    static const bool ready = [] {
-        static char home[] = "/tmp/kavorex-shell-bench-XXXXXX";
-        if (::mkdtemp (home) != nullptr)
-            ::setenv ("HOME", home, 1);
-        static_cast<void> (new juce::ScopedJuceInitialiser_GUI()); // left to the end of the process
-        return true;
-    }();
-    static_cast<void> (ready);
-}
-
 // state.range (0): 1 Modern, 0 Retro (80s).
 void Report_12_OpenEditor (benchmark::State& state)
 {
-    ensureJuce();
+    ensureBenchEnvironment();
     saveSkin (state.range (0) == 1 ? 0 : 1);
     KavorexProcessor processor;
     for (auto _ : state)
@@ -46,7 +33,7 @@ void Report_12_OpenEditor (benchmark::State& state)
 // state.range (1): 1 the first paint of a view, 0 a repaint.
 void Report_13_PaintWholeView (benchmark::State& state)
 {
-    ensureJuce();
+    ensureBenchEnvironment();
     KavorexProcessor processor;
     MainView view (processor, state.range (0) == 1);
     view.setVisible (true);
@@ -66,7 +53,7 @@ void Report_13_PaintWholeView (benchmark::State& state)
 
 void Report_14_IdleViewTick (benchmark::State& state)
 {
-    ensureJuce();
+    ensureBenchEnvironment();
     KavorexProcessor processor;
     MainView view (processor, state.range (0) == 1);
     view.timerCallback(); // the views settle on their first picture

@@ -4,6 +4,7 @@
 // once it has died away, and one repaint of the equalizer graph.
 // Run: build/bench/kavorex_bench --benchmark_filter=Report
 
+#include "BenchEnvironment.h"
 #include "controls/EnvelopeView.h"
 #include "controls/EqControls.h"
 #include "controls/EqGraph.h"
@@ -14,24 +15,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace
 {
-// JUCE once for the process, and an empty HOME so that no user file is read.
-void ensureJuce()
-{
-    static const bool ready = [] {
-        static char home[] = "/tmp/kavorex-views-bench-XXXXXX";
-        if (::mkdtemp (home) != nullptr)
-            ::setenv ("HOME", home, 1);
-        static_cast<void> (new juce::ScopedJuceInitialiser_GUI()); // left to the end of the process
-        return true;
-    }();
-    static_cast<void> (ready);
-}
-
 // Stands in for the window: remembers that a repaint was asked for.
 class RepaintFlag : public juce::CachedComponentImage
 {
@@ -102,7 +89,7 @@ struct ViewsOnScreen
 
 void Report_9_ViewsTickWhilePlaying (benchmark::State& state)
 {
-    ensureJuce();
+    ensureBenchEnvironment();
     ViewsOnScreen screen;
     screen.hit();
     auto& engine = screen.processor.engine;
@@ -125,7 +112,7 @@ void Report_9_ViewsTickWhilePlaying (benchmark::State& state)
 
 void Report_10_ViewsTickIdle (benchmark::State& state)
 {
-    ensureJuce();
+    ensureBenchEnvironment();
     ViewsOnScreen screen;
     for (int i = 0; i < 200; ++i)
         screen.tick();
@@ -135,7 +122,7 @@ void Report_10_ViewsTickIdle (benchmark::State& state)
 
 void Report_11_EqGraphRepaint (benchmark::State& state)
 {
-    ensureJuce();
+    ensureBenchEnvironment();
     KavorexProcessor processor;
     LookAndFeelModern look;
     juce::Component root;

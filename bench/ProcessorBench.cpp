@@ -6,13 +6,13 @@
 //   core%      = share of one core that real-time playback takes.
 // Run: build/bench/kavorex_bench --benchmark_filter=Report
 
+#include "BenchEnvironment.h"
 #include "core/KavorexProcessor.h"
 #include "engine/FixedPoint.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
-#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -23,36 +23,6 @@ namespace
 constexpr double kHostRate = 48000.0;
 constexpr int kBlock = 256;
 constexpr int kBlocksPerSecond = 188; // 188 x 256 = 48128 samples, just over one second
-
-// HOME points at an empty temporary folder, so that construction finds only the
-// factory bank and never the user's own files, and JUCE is initialised once.
-struct BenchEnvironment
-{
-    BenchEnvironment()
-    {
-        if (::mkdtemp (home) != nullptr)
-            ::setenv ("HOME", home, 1);
-        ::unsetenv ("XDG_DOCUMENTS_DIR");
-        ::unsetenv ("XDG_CONFIG_HOME");
-        juceLibrary = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-    ~BenchEnvironment()
-    {
-        juce::File (home).deleteRecursively();
-        // Left to the end of the process: JUCE's registry of objects to delete at
-        // shutdown is created after this object (with the first processor), so it
-        // is already gone when static destruction reaches here.
-        static_cast<void> (juceLibrary.release());
-    }
-
-    char home[40] = "/tmp/kavorex-bench-home-XXXXXX";
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceLibrary;
-};
-
-void ensureEnvironment()
-{
-    static BenchEnvironment environment;
-}
 
 void setPlain (KavorexProcessor& processor, int index, float value)
 {
@@ -128,7 +98,7 @@ void renderSeconds (benchmark::State& state, KavorexProcessor& processor, const 
 
 std::unique_ptr<KavorexProcessor> preparedProcessor()
 {
-    ensureEnvironment();
+    ensureBenchEnvironment();
     auto processor = std::make_unique<KavorexProcessor>();
     processor->prepareToPlay (kHostRate, kBlock);
     return processor;
@@ -206,7 +176,7 @@ void Report_5_TwentyFourHeaviestVoicesAllEffects (benchmark::State& state)
 
 void Report_6_ConstructProcessor (benchmark::State& state)
 {
-    ensureEnvironment();
+    ensureBenchEnvironment();
     for (auto _ : state)
     {
         KavorexProcessor processor; // parameter tree, factory bank, first preset applied
@@ -243,7 +213,7 @@ void Report_8_ApplyPreset (benchmark::State& state)
 // stops. One iteration is that one callback.
 void Report_15_AllSoundOffCallback (benchmark::State& state)
 {
-    ensureEnvironment();
+    ensureBenchEnvironment();
     const double rate = static_cast<double> (state.range (0));
     const int channels = static_cast<int> (state.range (1));
     KavorexProcessor processor;

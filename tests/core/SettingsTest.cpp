@@ -23,7 +23,7 @@ TEST_F (SettingsFile, LivesInTheDataFolderOfTheTestHome)
     EXPECT_TRUE (getDataFolder().isAChildOf (home));
     EXPECT_EQ (getDataFolder().getFileName(), "Kavorex");
     EXPECT_EQ (getSettingsFile().getFileName(), "Kavorex.settings");
-    EXPECT_TRUE (juce::String (std::getenv ("HOME")).startsWith ("/tmp/kavorex-test-home"));
+    EXPECT_TRUE (juce::String (std::getenv ("HOME")).startsWith ("/tmp/kavorex-home-"));
 }
 
 TEST_F (SettingsFile, MissingFileGivesTheFallbacks)

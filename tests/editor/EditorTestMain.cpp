@@ -9,10 +9,11 @@
 // errors only in its own applications, Xlib's default handler would end the
 // process, so this program ignores them the same way.
 
+#include "tests/TemporaryHome.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstdlib>
 #include <dlfcn.h>
 
 namespace
@@ -41,16 +42,10 @@ void ignoreXErrors()
 
 int main (int argc, char** argv)
 {
-    char pattern[] = "/tmp/kavorex-test-home-XXXXXX";
-    if (const char* home = ::mkdtemp (pattern))
-        ::setenv ("HOME", home, 1);
-    ::unsetenv ("XDG_DOCUMENTS_DIR");
-    ::unsetenv ("XDG_CONFIG_HOME");
+    const TemporaryHome home;
 
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
     ignoreXErrors();
-    const int result = RUN_ALL_TESTS();
-    juce::File (pattern).deleteRecursively();
-    return result;
+    return RUN_ALL_TESTS();
 }
