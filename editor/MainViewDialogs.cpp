@@ -106,5 +106,7 @@ void MainView::showExportChooser()
 
 void MainView::exportChosenFile (const juce::File& file)
 {
-    processor.presetManager.exportBank (file.withFileExtension (".kvbank"));
+    // A user who picked a place must learn when nothing was written there.
+    if (! processor.presetManager.exportBank (file.withFileExtension (".kvbank")))
+        showWarning ("Could not write the bank file.");
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,20 @@ struct WindowedView : SkinnedView
 #define SKIP_WITHOUT_DISPLAY()                                                                          \
     if (! WindowedView::available())                                                                    \
     GTEST_SKIP() << "needs a window on an X display: run under xvfb-run"
+
+// The first descendant of the given type (depth first) that passes the test.
+template <typename ComponentType>
+ComponentType* findChild (juce::Component& parent, const std::function<bool (ComponentType&)>& wanted = {})
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* typed = dynamic_cast<ComponentType*> (child); typed != nullptr && (! wanted || wanted (*typed)))
+            return typed;
+        if (auto* found = findChild<ComponentType> (*child, wanted))
+            return found;
+    }
+    return nullptr;
+}
 
 // The component with its children, painted into an image of its own size.
 inline juce::Image render (juce::Component& component)

@@ -183,6 +183,70 @@ TEST (Dialogs, ImportingAFileThatIsNoBankIsRefused)
     closeDesktopAlerts();
 }
 
+TEST (Dialogs, ExportWritesABankFileAndAFailedOneIsReported)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ViewFixture f (Skin::Modern);
+    TempFolder folder;
+    f.view.exportChosenFile (folder.dir.getChildFile ("My Kit.txt"));
+    deliverPostedMessages();
+    EXPECT_TRUE (desktopAlerts().empty());
+    EXPECT_TRUE (folder.dir.getChildFile ("My Kit.kvbank").existsAsFile());
+
+    f.view.exportChosenFile (folder.dir.getChildFile ("no such folder").getChildFile ("My Kit.kvbank"));
+    deliverPostedMessages();
+    const auto alerts = desktopAlerts();
+    ASSERT_EQ (alerts.size(), 1u);
+    EXPECT_EQ (alerts[0]->getDescription(), "Kavorex. Could not write the bank file.");
+    closeDesktopAlerts();
+}
+
+namespace
+{
+// Without a desktop's own file dialog the library shows its own, which a test
+// can fill in and confirm like a user. False when no such dialog is showing.
+bool pickInLibraryFileDialog (const juce::String& title, const juce::File& folder, const juce::String& fileName,
+                              const juce::String& verb)
+{
+    juce::FileChooserDialogBox* dialog = nullptr;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Desktop::getInstance().getComponent (i)))
+            dialog = box;
+    if (dialog == nullptr)
+        return false;
+    EXPECT_EQ (dialog->getName(), title);
+    auto* browser = findChild<juce::FileBrowserComponent> (*dialog);
+    auto* confirm = findChild<juce::TextButton> (*dialog, [&] (juce::TextButton& b) { return b.getButtonText() == verb; });
+    if (browser == nullptr || confirm == nullptr)
+        return ADD_FAILURE() << "no file browser or no \"" << verb << "\" button", true;
+    browser->setRoot (folder);
+    browser->setFileName (fileName);
+    confirm->triggerClick();
+    deliverPostedMessages();
+    return true;
+}
+} // namespace
+
+TEST (Dialogs, TheChoosersExportAndImportThePickedFile)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ViewFixture f (Skin::Modern);
+    TempFolder folder;
+    const auto banks = f.processor.presetManager.banks.size();
+
+    f.view.showExportChooser();
+    deliverPostedMessages();
+    if (! pickInLibraryFileDialog ("Export Kavorex bank", folder.dir, "Shared Kit", "Save"))
+        GTEST_SKIP() << "the desktop's own file dialog is in use";
+    EXPECT_TRUE (folder.dir.getChildFile ("Shared Kit.kvbank").existsAsFile());
+
+    f.view.showImportChooser();
+    deliverPostedMessages();
+    ASSERT_TRUE (pickInLibraryFileDialog ("Import Kavorex bank", folder.dir, "Shared Kit.kvbank", "Open"));
+    EXPECT_EQ (f.processor.presetManager.banks.size(), banks + 1);
+    EXPECT_TRUE (desktopAlerts().empty());
+}
+
 TEST (Dialogs, AnOpenDialogEndsWithTheViewAndItsAnswerIsIgnored)
 {
     juce::Component::SafePointer<juce::AlertWindow> dialog;
