@@ -54,7 +54,8 @@ void startVoices (SynthEngine& engine, int count)
     }
 }
 
-// Voices rendered directly at the 96 kHz internal rate (no decimator, no effects).
+// Voices rendered directly at the 96 kHz internal rate (no decimator, no effects),
+// on the fastest voice path.
 void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int engineMode, int voices)
 {
     SynthEngine engine;
@@ -64,9 +65,7 @@ void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int e
     {
         startVoices (engine, voices);
         for (int done = 0; done < 96000; done += 1000)
-            for (int v = 0; v < voices; ++v)
-                if (engine.voices[v].active)
-                    engine.voices[v].render (engine.voiceParams, engine.pitchTable, left.data(), right.data(), 1000);
+            engine.renderVoices (left.data(), right.data(), 1000);
         benchmark::DoNotOptimize (left.data());
     }
 }
