@@ -3,6 +3,7 @@
 
 #include "engine/SynthEngine.h"
 #include "engine/Tables.h"
+#include "engine/VoicePath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,8 +57,15 @@ void startVoices (SynthEngine& engine, int count)
 
 // Voices rendered directly at the 96 kHz internal rate (no decimator, no effects),
 // on the fastest voice path.
-void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int engineMode, int voices)
+void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int engineMode, int voices,
+                           VoicePath path = fastestVoicePath())
 {
+    if (! voicePathAvailable (path))
+    {
+        state.SkipWithError ("this processor lacks the instruction set");
+        return;
+    }
+    useVoicePath (path);
     SynthEngine engine;
     configure (engine, sound, engineMode);
     std::vector<int32_t> left (1024), right (1024);
@@ -68,6 +76,7 @@ void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int e
             engine.renderVoices (left.data(), right.data(), 1000);
         benchmark::DoNotOptimize (left.data());
     }
+    useVoicePath (fastestVoicePath());
 }
 
 // The whole engine at 48 kHz (voices at 96 kHz, decimator, effects).
@@ -92,6 +101,9 @@ BENCHMARK_CAPTURE (renderVoicesDirectly, noise_snare, kNoiseSnare, 0, 1)->Unit (
 BENCHMARK_CAPTURE (renderVoicesDirectly, metal_hat, kMetalHat, 0, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest, kHeaviest, 1, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24, kHeaviest, 1, 24)->Unit (benchmark::kMillisecond);
+// The same voices on each narrower path, for comparison.
+BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_scalar, kHeaviest, 1, 24, VoicePath::Scalar)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_avx2, kHeaviest, 1, 24, VoicePath::Avx2)->Unit (benchmark::kMillisecond);
 
 // The engine alone (decimator and the default effects): subtracted from the
 // rows below, it leaves the cost of the voices themselves.

@@ -19,37 +19,54 @@
 
 namespace
 {
-constexpr int kLanes = kVoiceLanes;
 constexpr int kChunk = Voice::kChunk;
 
-typedef int64_t Lanes __attribute__ ((vector_size (8 * kLanes)));
-typedef int32_t Lanes32 __attribute__ ((vector_size (4 * kLanes)));
+typedef int64_t Lanes4 __attribute__ ((vector_size (32)));
+typedef int64_t Lanes8 __attribute__ ((vector_size (64)));
+typedef int32_t Narrow4 __attribute__ ((vector_size (16)));
+typedef int32_t Narrow8 __attribute__ ((vector_size (32)));
 
-[[gnu::always_inline]] inline Lanes splat (int64_t x) noexcept
+[[gnu::always_inline]] inline Lanes4 widen (Narrow4 v) noexcept { return __builtin_convertvector (v, Lanes4); }
+[[gnu::always_inline]] inline Lanes8 widen (Narrow8 v) noexcept { return __builtin_convertvector (v, Lanes8); }
+
+template <int W> struct LaneVectors;
+template <> struct LaneVectors<4> { using Wide = Lanes4; using Narrow = Narrow4; };
+template <> struct LaneVectors<8> { using Wide = Lanes8; using Narrow = Narrow8; };
+
+// The lane renderer for groups of W voices: W is the number of 64-bit lanes in
+// the instruction set's widest register (4 for AVX2, 8 for AVX-512).
+template <int W>
+struct LaneRenderer
+{
+using Lanes = typename LaneVectors<W>::Wide;
+using Narrow = typename LaneVectors<W>::Narrow;
+static constexpr int kLanes = W;
+
+[[gnu::always_inline]] static Lanes splat (int64_t x) noexcept
 {
     return Lanes {} + x;
 }
 
-[[gnu::always_inline]] inline Lanes load (const int64_t* row) noexcept
+[[gnu::always_inline]] static Lanes load (const int64_t* row) noexcept
 {
     Lanes v;
     std::memcpy (&v, row, sizeof v);
     return v;
 }
 
-[[gnu::always_inline]] inline Lanes load (const int32_t* row) noexcept
+[[gnu::always_inline]] static Lanes load (const int32_t* row) noexcept
 {
-    Lanes32 v;
+    Narrow v;
     std::memcpy (&v, row, sizeof v);
-    return __builtin_convertvector (v, Lanes);
+    return widen (v);
 }
 
-[[gnu::always_inline]] inline void store (int64_t* row, Lanes v) noexcept
+[[gnu::always_inline]] static void store (int64_t* row, Lanes v) noexcept
 {
     std::memcpy (row, &v, sizeof v);
 }
 
-[[gnu::always_inline]] inline Lanes clampLanes (Lanes x) noexcept
+[[gnu::always_inline]] static Lanes clampLanes (Lanes x) noexcept
 {
     const Lanes limit = splat (kSampleLimit);
     x = x < -limit ? -limit : x;
@@ -57,7 +74,7 @@ typedef int32_t Lanes32 __attribute__ ((vector_size (4 * kLanes)));
 }
 
 // The running peak of a magnitude (trackPeak's arithmetic).
-[[gnu::always_inline]] inline Lanes peakLanes (Lanes peak, Lanes value) noexcept
+[[gnu::always_inline]] static Lanes peakLanes (Lanes peak, Lanes value) noexcept
 {
     Lanes magnitude = value < 0 ? -value : value;
     magnitude = magnitude > INT32_MAX ? splat (INT32_MAX) : magnitude;
@@ -83,7 +100,7 @@ struct LaneSvf
     Lanes low, band;
 };
 
-[[gnu::always_inline]] inline LaneSvf svfLanes (Lanes a1, Lanes a2, Lanes a3, Lanes x, Lanes& ic1, Lanes& ic2, Lanes run) noexcept
+[[gnu::always_inline]] static LaneSvf svfLanes (Lanes a1, Lanes a2, Lanes a3, Lanes x, Lanes& ic1, Lanes& ic2, Lanes run) noexcept
 {
     const Lanes d = x - ic2;
     const Lanes band = (a1 * ic1 + a2 * d) >> 24;
@@ -97,7 +114,7 @@ struct LaneSvf
 
 // The noise filter of every lane for sample i, by the shared filter type.
 template <int kType>
-[[gnu::always_inline]] inline Lanes noiseLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int i) noexcept
+[[gnu::always_inline]] static Lanes noiseLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int i) noexcept
 {
     const Lanes x = load (s.noiseIn[i]);
     const Lanes env = load (s.noiseEnv[i]);
@@ -121,7 +138,7 @@ template <int kType>
 }
 
 template <int kType>
-[[gnu::always_inline]] inline Lanes filterLanes (const LaneSources& s, LaneMemory& m, int i, Lanes x) noexcept
+[[gnu::always_inline]] static Lanes filterLanes (const LaneSources& s, LaneMemory& m, int i, Lanes x) noexcept
 {
     const LaneSvf out = svfLanes (load (s.filterA1[i]), load (s.filterA2[i]), load (s.filterA3[i]), x, m.filterIc1,
                                   m.filterIc2, i < m.filled);
@@ -135,7 +152,7 @@ template <int kType>
 
 // Noise filter, voice filter and click for the chunk: the voice sums.
 template <int kNoiseFilter, int kFilter>
-[[gnu::always_inline]] inline void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
+[[gnu::always_inline]] static void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
                                              Lanes* sums) noexcept
 {
     for (int i = 0; i < count; ++i)
@@ -150,7 +167,7 @@ template <int kNoiseFilter, int kFilter>
 }
 
 template <int kNoiseFilter>
-[[gnu::always_inline]] inline void sumLanesFiltered (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
+[[gnu::always_inline]] static void sumLanesFiltered (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
                                                      Lanes* sums) noexcept
 {
     switch (p.filterType)
@@ -162,7 +179,7 @@ template <int kNoiseFilter>
     }
 }
 
-[[gnu::always_inline]] inline void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
+[[gnu::always_inline]] static void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
                                              Lanes* sums) noexcept
 {
     // The settings are shared, so each combination of filter types is its own loop.
@@ -179,7 +196,7 @@ template <int kNoiseFilter>
 
 // Drive, bit and rate reduction and the engine mode (the arithmetic of
 // Voice::shapeChunk), each stage over the whole chunk.
-[[gnu::always_inline]] inline void shapeLanes (const VoiceParams& p, LaneMemory& m, int count, Lanes* sums) noexcept
+[[gnu::always_inline]] static void shapeLanes (const VoiceParams& p, LaneMemory& m, int count, Lanes* sums) noexcept
 {
     if (p.driveOn)
     {
@@ -244,7 +261,7 @@ template <int kNoiseFilter>
 
 // The DC blocker, gain, peak, fade and pan: each voice's additions to the buses
 // (0 for samples not added), in columns first..first + kLanes - 1.
-[[gnu::always_inline]] inline void outputLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
+[[gnu::always_inline]] static void outputLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
                                                 const Lanes* sums, VoiceLaneScratch& scratch, int first) noexcept
 {
     const int64_t panLeft = p.panLeft, panRight = p.panRight;
@@ -264,7 +281,7 @@ template <int kNoiseFilter>
     }
 }
 
-void loadLane (LaneMemory& m, int l, const Voice& v, const VoiceCall& call, int filled, bool fadedOut) noexcept
+static void loadLane (LaneMemory& m, int l, const Voice& v, const VoiceCall& call, int filled, bool fadedOut) noexcept
 {
     m.noiseIc1[l] = v.noiseFilterState[0].ic1;
     m.noiseIc2[l] = v.noiseFilterState[0].ic2;
@@ -287,7 +304,7 @@ void loadLane (LaneMemory& m, int l, const Voice& v, const VoiceCall& call, int 
     m.added[l] = fadedOut ? filled - 1 : filled;
 }
 
-void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& call) noexcept
+static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& call) noexcept
 {
     v.noiseFilterState[0] = { static_cast<int32_t> (m.noiseIc1[l]), static_cast<int32_t> (m.noiseIc2[l]) };
     v.noiseFilterState[1] = { static_cast<int32_t> (m.secondIc1[l]), static_cast<int32_t> (m.secondIc2[l]) };
@@ -306,7 +323,7 @@ void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& call) noe
     }
 }
 
-[[gnu::always_inline]] inline void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& params,
+[[gnu::always_inline]] static void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& params,
                                                 const int32_t* pitchTable, int32_t* left, int32_t* right, int count,
                                                 VoiceLaneScratch& scratch) noexcept
 {
@@ -382,12 +399,14 @@ void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& call) noe
         voices[v]->endCall (calls[v], count);
 }
 
+};
+
 #ifdef KAVOREX_HAS_AVX2_VERSIONS
 [[gnu::target ("avx2")]] void renderLanesAvx2 (Voice* const* voices, int voiceCount, const VoiceParams& p,
                                                const int32_t* pitchTable, int32_t* left, int32_t* right, int count,
                                                VoiceLaneScratch& scratch) noexcept
 {
-    renderLanes (voices, voiceCount, p, pitchTable, left, right, count, scratch);
+    LaneRenderer<4>::renderLanes (voices, voiceCount, p, pitchTable, left, right, count, scratch);
 }
 
 [[gnu::target ("avx512f,avx512dq,avx512vl,avx512bw")]] void renderLanesAvx512 (Voice* const* voices, int voiceCount,
@@ -395,7 +414,7 @@ void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& call) noe
                                                                                int32_t* left, int32_t* right, int count,
                                                                                VoiceLaneScratch& scratch) noexcept
 {
-    renderLanes (voices, voiceCount, p, pitchTable, left, right, count, scratch);
+    LaneRenderer<8>::renderLanes (voices, voiceCount, p, pitchTable, left, right, count, scratch);
 }
 #endif
 } // namespace

@@ -18,8 +18,17 @@ template <bool kLanes>
                                                         int count, int64_t* sums, int32_t* fades, LaneSources* lanes,
                                                         int lane, bool& fadedOut) noexcept
 {
+    // The call's values in locals for the loop (held in registers, as nothing
+    // the loop writes can alias them), its caches written back at the end.
     const SharedTables& tables = *call.tables;
     const bool tracksPeaks = call.tracksPeaks, fadesOut = call.fadesOut;
+    const bool toneRuns = call.toneRuns, filterOn = call.filterOn;
+    const int64_t tonePitch = call.tonePitch, bendAmount = call.bendAmount, clickAmount = call.clickAmount;
+    const int32_t noiseKey = call.noiseKey, filterKey = call.filterKey;
+    FilterCoefCache coefCache = call.coefCache;
+    int64_t lastTonePitch = call.lastTonePitch;
+    uint32_t lastToneInc = call.lastToneInc, lastOvertoneInc = call.lastOvertoneInc, lastSkinInc = call.lastSkinInc;
+    bool ended = false;
     int filled = 0;
     fadedOut = false;
 
@@ -55,20 +64,20 @@ template <bool kLanes>
             // Tone.
             int64_t sum = 0;
             int64_t raw = 0;
-            if (call.toneRuns)
+            if (toneRuns)
             {
-                const int64_t pitch = kBendMoves ? call.tonePitch + ((bendEnv * call.bendAmount) >> 30) : call.tonePitch;
-                if (pitch != call.lastTonePitch)
+                const int64_t pitch = kBendMoves ? tonePitch + ((bendEnv * bendAmount) >> 30) : tonePitch;
+                if (pitch != lastTonePitch)
                 {
                     // The overtone's and the skin's increments follow the tone's.
-                    call.lastTonePitch = pitch;
-                    call.lastToneInc = pitchToIncrement (tables.exp2, nonNegativePitch (pitch), p.pitchIncrementBase);
+                    lastTonePitch = pitch;
+                    lastToneInc = pitchToIncrement (tables.exp2, nonNegativePitch (pitch), p.pitchIncrementBase);
                     if (p.overtoneDepth > 0)
-                        call.lastOvertoneInc = static_cast<uint32_t> ((int64_t { call.lastToneInc } * p.overtoneRatio) >> 16);
+                        lastOvertoneInc = static_cast<uint32_t> ((int64_t { lastToneInc } * p.overtoneRatio) >> 16);
                     if (p.skinLevel > 0)
-                        call.lastSkinInc = limitIncrement ((static_cast<uint64_t> (p.skinRatio) * call.lastToneInc) >> 16);
+                        lastSkinInc = limitIncrement ((static_cast<uint64_t> (p.skinRatio) * lastToneInc) >> 16);
                 }
-                const uint32_t inc = call.lastToneInc;
+                const uint32_t inc = lastToneInc;
 
                 int64_t pm = 0;
                 if (p.overtoneDepth > 0)
@@ -76,14 +85,14 @@ template <bool kLanes>
                     // The overtone bends the tone's phase, its depth following the amplitude envelope.
                     pm = ((static_cast<int64_t> ((uint64_t { p.overtoneDepth } * static_cast<uint64_t> (ampEnv)) >> 30))
                           * sine (tables.sine, overtonePhase)) >> 24;
-                    overtonePhase += call.lastOvertoneInc;
+                    overtonePhase += lastOvertoneInc;
                 }
 
                 raw = oscillator (p, tables.sine, tonePhase + static_cast<uint32_t> (pm), inc);
                 if (p.skinLevel > 0)
                 {
-                    raw += (int64_t { p.skinLevel } * oscillator (p, tables.sine, skinPhase, call.lastSkinInc)) >> 24;
-                    skinPhase += call.lastSkinInc;
+                    raw += (int64_t { p.skinLevel } * oscillator (p, tables.sine, skinPhase, lastSkinInc)) >> 24;
+                    skinPhase += lastSkinInc;
                 }
                 tonePhase += inc;
 
@@ -107,15 +116,15 @@ template <bool kLanes>
             // coefficients of both filters are renewed together every 8 samples,
             // the noise filter's only while the noise sounds.
             const bool noiseRuns = p.noiseLevel > 0 && noiseEnvNow > 0;
-            if ((noiseRuns || call.filterOn) && filterCoefsDue())
-                updateFilterCoefs (p, pitchTable, call.noiseKey, call.filterKey, noiseRuns, call.coefCache);
+            if ((noiseRuns || filterOn) && filterCoefsDue())
+                updateFilterCoefs (p, pitchTable, noiseKey, filterKey, noiseRuns, coefCache);
             if constexpr (kLanes)
             {
                 // The filters run in the lanes: leave their inputs and coefficients.
                 lanes->tone[filled][lane] = sum;
                 if (noiseRuns)
                 {
-                    lanes->noiseIn[filled][lane] = noiseSample (p, tables, call.noiseKey, raw);
+                    lanes->noiseIn[filled][lane] = noiseSample (p, tables, noiseKey, raw);
                     lanes->noiseEnv[filled][lane] = static_cast<int32_t> (noiseEnvNow);
                     lanes->noiseA1[filled][lane] = noiseFilterCoefs[0].a1;
                     lanes->noiseA2[filled][lane] = noiseFilterCoefs[0].a2;
@@ -130,7 +139,7 @@ template <bool kLanes>
                     lanes->noiseIn[filled][lane] = 0;
                     lanes->noiseEnv[filled][lane] = 0;
                 }
-                if (call.filterOn)
+                if (filterOn)
                 {
                     lanes->filterA1[filled][lane] = filterCoefs.a1;
                     lanes->filterA2[filled][lane] = filterCoefs.a2;
@@ -143,13 +152,13 @@ template <bool kLanes>
             {
                 if (noiseRuns)
                 {
-                    const int64_t x = noiseSample (p, tables, call.noiseKey, raw);
+                    const int64_t x = noiseSample (p, tables, noiseKey, raw);
                     const int64_t noise = (((p.noiseLevel * filterNoise (p, x)) >> 24) * noiseEnvNow) >> 30;
                     sum += noise;
                     if (tracksPeaks)
                         trackPeak (noiseMax, noise);
                 }
-                if (call.filterOn)
+                if (filterOn)
                 {
                     if (p.filterType == kFilterLp)
                         sum = svfLowPass (filterCoefs, filterState, sum);
@@ -161,9 +170,9 @@ template <bool kLanes>
             }
 
             // Click, after the filter so that it keeps its snap.
-            if (kSideMoves && call.clickAmount > 0 && clickEnv > 4096)
+            if (kSideMoves && clickAmount > 0 && clickEnv > 4096)
             {
-                const int64_t click = (((call.clickAmount * clickSample (p, tables)) >> 24) * clickEnv) >> 30;
+                const int64_t click = (((clickAmount * clickSample (p, tables)) >> 24) * clickEnv) >> 30;
                 sum += click;
                 if (tracksPeaks)
                     trackPeak (clickMax, click);
@@ -182,7 +191,7 @@ template <bool kLanes>
                 if (fadeGain <= 0)
                 {
                     // This sample still passes the shaping stages but is not added.
-                    call.ended = true;
+                    ended = true;
                     fadedOut = true;
                     break;
                 }
@@ -195,7 +204,7 @@ template <bool kLanes>
             // Everything has died away: the voice ends after this sample.
             if (ampStage == AmpStage::Finished && noiseStage == NoiseStage::Finished && hitsLeft == 0 && clickEnv <= 65535)
             {
-                call.ended = true;
+                ended = true;
                 break;
             }
         }
@@ -208,6 +217,13 @@ template <bool kLanes>
         run (std::false_type {}, std::true_type {});
     else
         run (std::false_type {}, std::false_type {});
+
+    call.ended = ended;
+    call.coefCache = coefCache;
+    call.lastTonePitch = lastTonePitch;
+    call.lastToneInc = lastToneInc;
+    call.lastOvertoneInc = lastOvertoneInc;
+    call.lastSkinInc = lastSkinInc;
 
     if constexpr (kLanes)
     {
