@@ -56,9 +56,9 @@ void startVoices (SynthEngine& engine, int count)
 }
 
 // Voices rendered directly at the 96 kHz internal rate (no decimator, no effects),
-// on the fastest voice path.
+// on the given voice path (the rows named _lanes take the widest this processor runs).
 void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int engineMode, int voices,
-                           VoicePath path = fastestVoicePath())
+                           VoicePath path = VoicePath::Scalar)
 {
     if (! voicePathAvailable (path))
     {
@@ -76,7 +76,7 @@ void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int e
             engine.renderVoices (left.data(), right.data(), 1000);
         benchmark::DoNotOptimize (left.data());
     }
-    useVoicePath (fastestVoicePath());
+    useVoicePath (VoicePath::Scalar);
 }
 
 // The whole engine at 48 kHz (voices at 96 kHz, decimator, effects).
@@ -101,9 +101,14 @@ BENCHMARK_CAPTURE (renderVoicesDirectly, noise_snare, kNoiseSnare, 0, 1)->Unit (
 BENCHMARK_CAPTURE (renderVoicesDirectly, metal_hat, kMetalHat, 0, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest, kHeaviest, 1, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24, kHeaviest, 1, 24)->Unit (benchmark::kMillisecond);
-// The same voices on each narrower path, for comparison.
-BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_scalar, kHeaviest, 1, 24, VoicePath::Scalar)->Unit (benchmark::kMillisecond);
+// Several voices side by side in the lanes, beside the same on the scalar path.
+const VoicePath kLanes = widestVoicePath();
+BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_lanes, kHeaviest, 1, 24, kLanes)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_avx2, kHeaviest, 1, 24, VoicePath::Avx2)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x2, kHeaviest, 1, 2)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x2_lanes, kHeaviest, 1, 2, kLanes)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderVoicesDirectly, default_x8, kDefaultSound, 0, 8)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderVoicesDirectly, default_x8_lanes, kDefaultSound, 0, 8, kLanes)->Unit (benchmark::kMillisecond);
 
 // The engine alone (decimator and the default effects): subtracted from the
 // rows below, it leaves the cost of the voices themselves.

@@ -152,9 +152,12 @@ template <int kType>
 
 // Noise filter, voice filter and click for the chunk: the voice sums.
 template <int kNoiseFilter, int kFilter>
-[[gnu::always_inline]] static void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
+[[gnu::always_inline]] static void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& memory, int count,
                                              Lanes* sums) noexcept
 {
+    // The memories in a local copy, kept in registers: the stores of the loop
+    // could otherwise alias them, and each sample would reload them.
+    LaneMemory m = memory;
     for (int i = 0; i < count; ++i)
     {
         Lanes sum = load (s.tone[i]);
@@ -164,6 +167,7 @@ template <int kNoiseFilter, int kFilter>
             sum = filterLanes<kFilter> (s, m, i, sum);
         sums[i] = sum + load (s.click[i]);
     }
+    memory = m;
 }
 
 template <int kNoiseFilter>
@@ -196,8 +200,9 @@ template <int kNoiseFilter>
 
 // Drive, bit and rate reduction and the engine mode (the arithmetic of
 // Voice::shapeChunk), each stage over the whole chunk.
-[[gnu::always_inline]] static void shapeLanes (const VoiceParams& p, LaneMemory& m, int count, Lanes* sums) noexcept
+[[gnu::always_inline]] static void shapeLanes (const VoiceParams& p, LaneMemory& memory, int count, Lanes* sums) noexcept
 {
+    LaneMemory m = memory; // in registers, as in sumLanes
     if (p.driveOn)
     {
         const int64_t gain = p.driveGain;
@@ -257,13 +262,15 @@ template <int kNoiseFilter>
             sums[i] = hold;
         }
     }
+    memory = m;
 }
 
 // The DC blocker, gain, peak, fade and pan: each voice's additions to the buses
 // (0 for samples not added), in columns first..first + kLanes - 1.
-[[gnu::always_inline]] static void outputLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
+[[gnu::always_inline]] static void outputLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& memory, int count,
                                                 const Lanes* sums, VoiceLaneScratch& scratch, int first) noexcept
 {
+    LaneMemory m = memory; // in registers, as in sumLanes
     const int64_t panLeft = p.panLeft, panRight = p.panRight;
     for (int i = 0; i < count; ++i)
     {
@@ -279,6 +286,7 @@ template <int kNoiseFilter>
         store (&scratch.outLeft[i][first], added ? (out * panLeft) >> 15 : 0);
         store (&scratch.outRight[i][first], added ? (out * panRight) >> 15 : 0);
     }
+    memory = m;
 }
 
 static void loadLane (LaneMemory& m, int l, const Voice& v, const VoiceCall& call, int filled, bool fadedOut) noexcept

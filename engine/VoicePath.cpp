@@ -6,9 +6,8 @@
 
 namespace
 {
-// -1 until the first rendering call reads it; a plain word, so the audio
-// thread never waits on an initialisation guard.
-std::atomic<int> chosenPath { -1 };
+// A plain word, so the audio thread never waits on an initialisation guard.
+std::atomic<int> chosenPath { static_cast<int> (VoicePath::Scalar) };
 } // namespace
 
 bool voicePathAvailable (VoicePath path) noexcept
@@ -25,7 +24,7 @@ bool voicePathAvailable (VoicePath path) noexcept
     return false;
 }
 
-VoicePath fastestVoicePath() noexcept
+VoicePath widestVoicePath() noexcept
 {
     if (voicePathAvailable (VoicePath::Avx512))
         return VoicePath::Avx512;
@@ -36,13 +35,7 @@ VoicePath fastestVoicePath() noexcept
 
 VoicePath voicePath() noexcept
 {
-    int path = chosenPath.load (std::memory_order_relaxed);
-    if (path < 0)
-    {
-        path = static_cast<int> (fastestVoicePath());
-        chosenPath.store (path, std::memory_order_relaxed);
-    }
-    return static_cast<VoicePath> (path);
+    return static_cast<VoicePath> (chosenPath.load (std::memory_order_relaxed));
 }
 
 void useVoicePath (VoicePath path) noexcept

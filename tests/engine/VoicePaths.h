@@ -26,11 +26,12 @@ inline const char* voicePathName (VoicePath path)
     return "?";
 }
 
-// Renders on one path while it lives, then returns to the fastest.
+// Renders on one path while it lives, then returns to the path before.
 struct VoicePathScope
 {
-    explicit VoicePathScope (VoicePath path) { useVoicePath (path); }
-    ~VoicePathScope() { useVoicePath (fastestVoicePath()); }
+    explicit VoicePathScope (VoicePath path) : previous (voicePath()) { useVoicePath (path); }
+    ~VoicePathScope() { useVoicePath (previous); }
+    const VoicePath previous;
     VoicePathScope (const VoicePathScope&) = delete;
     VoicePathScope& operator= (const VoicePathScope&) = delete;
 };
