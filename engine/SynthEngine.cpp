@@ -224,6 +224,8 @@ void SynthEngine::publishMonitorValues() noexcept
     envClick.store (static_cast<float> (v.clickEnvelope()) * fromQ30);
 }
 
+static_assert (SynthEngine::kNumVoices <= kLaneVoicesMax, "the lanes take every voice of a call");
+
 void SynthEngine::renderVoices (int32_t* left, int32_t* right, int count) noexcept
 {
     Voice* sounding[kNumVoices];

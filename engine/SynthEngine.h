@@ -6,12 +6,12 @@
 #include "Voice.h"
 #include "VoiceParams.h"
 
-struct VoiceLaneScratch;
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+struct VoiceLaneScratch;
 
 // The integer drum engine: 24 voices, oversampling below 70 kHz, the halfband
 // decimator and the master effects chain. Everything here runs on the audio

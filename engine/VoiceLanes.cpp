@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
-// The lane code works on vectors of eight 64-bit lanes (the compiler's vector
-// types: the operators act lane by lane with the scalar code's arithmetic, and
-// each instruction set gets its own instructions for them). Every per-voice
+// The lane code works on vectors of 64-bit lanes, four for AVX2 and eight for
+// AVX-512 (the compiler's vector types: the operators act lane by lane with the
+// scalar code's arithmetic, and each instruction set gets its own instructions
+// for them). Every per-voice
 // decision is a select. Lanes whose voice has ended (or that hold no voice)
 // compute on silent inputs and keep their memories unchanged.
 
@@ -38,60 +39,60 @@ template <> struct LaneVectors<8> { using Wide = Lanes8; using Narrow = Narrow8;
 template <int W>
 struct LaneRenderer
 {
-using Lanes = typename LaneVectors<W>::Wide;
-using Narrow = typename LaneVectors<W>::Narrow;
-static constexpr int kLanes = W;
+    using Lanes = typename LaneVectors<W>::Wide;
+    using Narrow = typename LaneVectors<W>::Narrow;
+    static constexpr int kLanes = W;
 
-[[gnu::always_inline]] static Lanes splat (int64_t x) noexcept
-{
-    return Lanes {} + x;
-}
+    [[gnu::always_inline]] static Lanes splat (int64_t x) noexcept
+    {
+        return Lanes {} + x;
+    }
 
-[[gnu::always_inline]] static Lanes load (const int64_t* row) noexcept
-{
-    Lanes v;
-    std::memcpy (&v, row, sizeof v);
-    return v;
-}
+    [[gnu::always_inline]] static Lanes load (const int64_t* row) noexcept
+    {
+        Lanes v;
+        std::memcpy (&v, row, sizeof v);
+        return v;
+    }
 
-[[gnu::always_inline]] static Lanes load (const int32_t* row) noexcept
-{
-    Narrow v;
-    std::memcpy (&v, row, sizeof v);
-    return widen (v);
-}
+    [[gnu::always_inline]] static Lanes load (const int32_t* row) noexcept
+    {
+        Narrow v;
+        std::memcpy (&v, row, sizeof v);
+        return widen (v);
+    }
 
-[[gnu::always_inline]] static void store (int64_t* row, Lanes v) noexcept
-{
-    std::memcpy (row, &v, sizeof v);
-}
+    [[gnu::always_inline]] static void store (int64_t* row, Lanes v) noexcept
+    {
+        std::memcpy (row, &v, sizeof v);
+    }
 
-[[gnu::always_inline]] static Lanes clampLanes (Lanes x) noexcept
-{
-    const Lanes limit = splat (kSampleLimit);
-    x = x < -limit ? -limit : x;
-    return x > limit ? limit : x;
-}
+    [[gnu::always_inline]] static Lanes clampLanes (Lanes x) noexcept
+    {
+        const Lanes limit = splat (kSampleLimit);
+        x = x < -limit ? -limit : x;
+        return x > limit ? limit : x;
+    }
 
-// The running peak of a magnitude (trackPeak's arithmetic).
-[[gnu::always_inline]] static Lanes peakLanes (Lanes peak, Lanes value) noexcept
-{
-    Lanes magnitude = value < 0 ? -value : value;
-    magnitude = magnitude > INT32_MAX ? splat (INT32_MAX) : magnitude;
-    return magnitude > peak ? magnitude : peak;
-}
+    // The running peak of a magnitude (trackPeak's arithmetic).
+    [[gnu::always_inline]] static Lanes peakLanes (Lanes peak, Lanes value) noexcept
+    {
+        Lanes magnitude = value < 0 ? -value : value;
+        magnitude = magnitude > INT32_MAX ? splat (INT32_MAX) : magnitude;
+        return magnitude > peak ? magnitude : peak;
+    }
 
-// The memories of the filters and shaping stages of the voices in a group, one
-// lane each, in 64 bits (the scalar code's products are 64-bit).
-struct LaneMemory
-{
-    Lanes noiseIc1, noiseIc2, secondIc1, secondIc2, filterIc1, filterIc2;
-    Lanes ratePhase; // an unsigned 32-bit phase
-    Lanes rateHold, vintageLow, lofiCount, lofiHold, dcIn, dcOut;
-    Lanes noiseMax, outMax, voiceGain;
-    Lanes fadesOut; // all ones where the voice fades
-    Lanes filled;   // samples that reach the shaping stages
-    Lanes added;    // samples added to the buses
+    // The memories of the filters and shaping stages of the voices in a group, one
+    // lane each, in 64 bits (the scalar code's products are 64-bit).
+    struct LaneMemory
+    {
+        Lanes noiseIc1, noiseIc2, secondIc1, secondIc2, filterIc1, filterIc2;
+        Lanes ratePhase; // an unsigned 32-bit phase
+        Lanes rateHold, vintageLow, lofiCount, lofiHold, dcIn, dcOut;
+        Lanes noiseMax, outMax, voiceGain;
+        Lanes fadesOut; // all ones where the voice fades
+        Lanes filled;   // samples that reach the shaping stages
+        Lanes added;    // samples added to the buses
 };
 
 // One state-variable filter step (svfStep's arithmetic); the memories move only where run is set.
@@ -337,7 +338,7 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
 {
     // A local copy of the settings: nothing written below can alias it.
     const VoiceParams p = params;
-    constexpr int kMaxVoices = 24;
+    constexpr int kMaxVoices = kLaneVoicesMax;
     voiceCount = std::min (voiceCount, kMaxVoices);
     VoiceCall calls[kMaxVoices];
     for (int v = 0; v < voiceCount; ++v)

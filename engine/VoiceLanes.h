@@ -11,10 +11,14 @@
 // for all of them at once, one voice per lane. The voices share their settings,
 // so one vector instruction serves a sample of every voice in the group.
 
+// The widest lane group (AVX-512: eight 64-bit lanes; AVX2 uses four) and the
+// most voices one call renders.
 constexpr int kVoiceLanes = 8;
+constexpr int kLaneVoicesMax = 24;
 
 // What the sources of each voice in a group leave for the lanes, sample-major,
-// so that one row holds one sample of every voice.
+// so that one row holds one sample of every voice (a narrower group uses the
+// first columns).
 struct LaneSources
 {
     using Row64 = int64_t[kVoiceLanes];
@@ -37,8 +41,8 @@ struct VoiceLaneScratch
 {
     LaneSources sources {};
     // Each voice's additions to the buses, sample-major (one column per voice, in index order).
-    int64_t outLeft[Voice::kChunk][24] {};
-    int64_t outRight[Voice::kChunk][24] {};
+    int64_t outLeft[Voice::kChunk][kLaneVoicesMax] {};
+    int64_t outRight[Voice::kChunk][kLaneVoicesMax] {};
 };
 
 // Adds count internal-rate samples of the given active voices (in index order)

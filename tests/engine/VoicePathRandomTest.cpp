@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -99,7 +100,23 @@ void expectSameVoices (const SynthEngine& a, const SynthEngine& b)
     }
 }
 
-void runScenario (uint32_t seed, VoicePath vectorPath)
+// How busy the scenarios got: the most voices sounding at once, and how many
+// voices ended inside a rendering call (by their fade or by dying away).
+struct Coverage
+{
+    int mostVoices = 0;
+    int endedInCalls = 0;
+};
+
+int soundingVoices (const SynthEngine& engine)
+{
+    int n = 0;
+    for (const auto& voice : engine.voices)
+        n += voice.active ? 1 : 0;
+    return n;
+}
+
+void runScenario (uint32_t seed, VoicePath vectorPath, Coverage& coverage)
 {
     Random random { seed * 2654435761u + 1u };
     const double hostRate = random.chance (70) ? 48000.0 : 96000.0;
@@ -143,6 +160,8 @@ void runScenario (uint32_t seed, VoicePath vectorPath)
         }
         allParams = 0;
         const int count = callLength (random, kCapacity);
+        const int before = soundingVoices (scalar);
+        coverage.mostVoices = std::max (coverage.mostVoices, before);
         useVoicePath (VoicePath::Scalar);
         scalar.render (outScalar[0].data(), outScalar[1].data(), count);
         useVoicePath (vectorPath);
@@ -154,6 +173,7 @@ void runScenario (uint32_t seed, VoicePath vectorPath)
         expectSameVoices (scalar, vector);
         if (testing::Test::HasFatalFailure())
             return;
+        coverage.endedInCalls += before - soundingVoices (scalar);
     }
 }
 } // namespace
@@ -167,12 +187,16 @@ TEST (VoicePathRandom, VectorPathsRenderAsTheScalarPath)
             continue;
         SCOPED_TRACE (voicePathName (path));
         VoicePathScope scope (path);
+        Coverage coverage;
         for (uint32_t seed = 1; seed <= 24; ++seed)
         {
-            runScenario (seed, path);
+            runScenario (seed, path, coverage);
             if (testing::Test::HasFatalFailure())
                 return;
         }
+        // The scenarios must reach what they are meant to exercise.
+        EXPECT_EQ (coverage.mostVoices, SynthEngine::kNumVoices);
+        EXPECT_GE (coverage.endedInCalls, 100);
     }
     if (paths.size() == 1)
         GTEST_SKIP() << "this processor has no vector path";
