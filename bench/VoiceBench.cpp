@@ -80,8 +80,15 @@ void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int e
 }
 
 // The whole engine at 48 kHz (voices at 96 kHz, decimator, effects).
-void renderThroughEngine (benchmark::State& state, const Settings& sound, int engineMode, int voices)
+void renderThroughEngine (benchmark::State& state, const Settings& sound, int engineMode, int voices,
+                          VoicePath path = VoicePath::Scalar)
 {
+    if (! voicePathAvailable (path))
+    {
+        state.SkipWithError ("this processor lacks the instruction set");
+        return;
+    }
+    useVoicePath (path);
     SynthEngine engine;
     configure (engine, sound, engineMode);
     std::vector<float> left (512), right (512);
@@ -92,6 +99,7 @@ void renderThroughEngine (benchmark::State& state, const Settings& sound, int en
             engine.render (left.data(), right.data(), 480);
         benchmark::DoNotOptimize (left.data());
     }
+    useVoicePath (VoicePath::Scalar);
 }
 } // namespace
 
@@ -116,3 +124,4 @@ BENCHMARK_CAPTURE (renderThroughEngine, no_voice, kDefaultSound, 0, 0)->Unit (be
 BENCHMARK_CAPTURE (renderThroughEngine, default_voice, kDefaultSound, 0, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderThroughEngine, heaviest, kHeaviest, 1, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderThroughEngine, heaviest_x24, kHeaviest, 1, 24)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderThroughEngine, heaviest_x24_lanes, kHeaviest, 1, 24, kLanes)->Unit (benchmark::kMillisecond);
