@@ -3,6 +3,7 @@
 
 #include "engine/SynthEngine.h"
 #include "engine/Tables.h"
+#include "engine/VoicePath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,9 +55,17 @@ void startVoices (SynthEngine& engine, int count)
     }
 }
 
-// Voices rendered directly at the 96 kHz internal rate (no decimator, no effects).
-void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int engineMode, int voices)
+// Voices rendered directly at the 96 kHz internal rate (no decimator, no effects),
+// on the given voice path (the rows named _lanes take the widest this processor runs).
+void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int engineMode, int voices,
+                           VoicePath path = VoicePath::Scalar)
 {
+    if (! voicePathAvailable (path))
+    {
+        state.SkipWithError ("this processor lacks the instruction set");
+        return;
+    }
+    useVoicePath (path);
     SynthEngine engine;
     configure (engine, sound, engineMode);
     std::vector<int32_t> left (1024), right (1024);
@@ -64,16 +73,22 @@ void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int e
     {
         startVoices (engine, voices);
         for (int done = 0; done < 96000; done += 1000)
-            for (int v = 0; v < voices; ++v)
-                if (engine.voices[v].active)
-                    engine.voices[v].render (engine.voiceParams, engine.pitchTable, left.data(), right.data(), 1000);
+            engine.renderVoices (left.data(), right.data(), 1000);
         benchmark::DoNotOptimize (left.data());
     }
+    useVoicePath (VoicePath::Scalar);
 }
 
 // The whole engine at 48 kHz (voices at 96 kHz, decimator, effects).
-void renderThroughEngine (benchmark::State& state, const Settings& sound, int engineMode, int voices)
+void renderThroughEngine (benchmark::State& state, const Settings& sound, int engineMode, int voices,
+                          VoicePath path = VoicePath::Scalar)
 {
+    if (! voicePathAvailable (path))
+    {
+        state.SkipWithError ("this processor lacks the instruction set");
+        return;
+    }
+    useVoicePath (path);
     SynthEngine engine;
     configure (engine, sound, engineMode);
     std::vector<float> left (512), right (512);
@@ -84,6 +99,7 @@ void renderThroughEngine (benchmark::State& state, const Settings& sound, int en
             engine.render (left.data(), right.data(), 480);
         benchmark::DoNotOptimize (left.data());
     }
+    useVoicePath (VoicePath::Scalar);
 }
 } // namespace
 
@@ -93,6 +109,14 @@ BENCHMARK_CAPTURE (renderVoicesDirectly, noise_snare, kNoiseSnare, 0, 1)->Unit (
 BENCHMARK_CAPTURE (renderVoicesDirectly, metal_hat, kMetalHat, 0, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest, kHeaviest, 1, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24, kHeaviest, 1, 24)->Unit (benchmark::kMillisecond);
+// Several voices side by side in the lanes, beside the same on the scalar path.
+const VoicePath kLanes = widestVoicePath();
+BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_lanes, kHeaviest, 1, 24, kLanes)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_avx2, kHeaviest, 1, 24, VoicePath::Avx2)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x2, kHeaviest, 1, 2)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x2_lanes, kHeaviest, 1, 2, kLanes)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderVoicesDirectly, default_x8, kDefaultSound, 0, 8)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderVoicesDirectly, default_x8_lanes, kDefaultSound, 0, 8, kLanes)->Unit (benchmark::kMillisecond);
 
 // The engine alone (decimator and the default effects): subtracted from the
 // rows below, it leaves the cost of the voices themselves.
@@ -100,3 +124,4 @@ BENCHMARK_CAPTURE (renderThroughEngine, no_voice, kDefaultSound, 0, 0)->Unit (be
 BENCHMARK_CAPTURE (renderThroughEngine, default_voice, kDefaultSound, 0, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderThroughEngine, heaviest, kHeaviest, 1, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderThroughEngine, heaviest_x24, kHeaviest, 1, 24)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderThroughEngine, heaviest_x24_lanes, kHeaviest, 1, 24, kLanes)->Unit (benchmark::kMillisecond);

@@ -2,16 +2,20 @@
 
 #include "FixedPoint.h"
 #include "Tables.h"
+#include "VoiceLanes.h"
+#include "VoicePath.h"
 
 #include <algorithm>
 #include <cmath>
 
-SynthEngine::SynthEngine()
+SynthEngine::SynthEngine() : laneScratch (std::make_unique<VoiceLaneScratch>())
 {
     sharedTables(); // build the shared tables before anything can render
     for (int i = 0; i < kNumParams; ++i)
         params[i] = kParamSpecs[i].defaultValue;
 }
+
+SynthEngine::~SynthEngine() = default;
 
 void SynthEngine::prepare (double sampleRate, int capacity)
 {
@@ -220,6 +224,26 @@ void SynthEngine::publishMonitorValues() noexcept
     envClick.store (static_cast<float> (v.clickEnvelope()) * fromQ30);
 }
 
+static_assert (SynthEngine::kNumVoices <= kLaneVoicesMax, "the lanes take every voice of a call");
+
+void SynthEngine::renderVoices (int32_t* left, int32_t* right, int count) noexcept
+{
+    Voice* sounding[kNumVoices];
+    int soundingCount = 0;
+    for (auto& voice : voices)
+        if (voice.active)
+            sounding[soundingCount++] = &voice;
+
+    const VoicePath path = voicePath();
+    if (path == VoicePath::Scalar || soundingCount < fewestVoicesForLanes)
+    {
+        for (int i = 0; i < soundingCount; ++i)
+            sounding[i]->render (voiceParams, pitchTable, left, right, count);
+        return;
+    }
+    renderVoicesInLanes (path, sounding, soundingCount, voiceParams, pitchTable, left, right, count, *laneScratch);
+}
+
 void SynthEngine::render (float* left, float* right, int count) noexcept
 {
     count = std::clamp (count, 0, blockCapacity);
@@ -249,18 +273,14 @@ void SynthEngine::render (float* left, float* right, int count) noexcept
     {
         std::fill_n (busLeft.data(), count, 0);
         std::fill_n (busRight.data(), count, 0);
-        for (auto& voice : voices)
-            if (voice.active)
-                voice.render (voiceParams, pitchTable, busLeft.data(), busRight.data(), count);
+        renderVoices (busLeft.data(), busRight.data(), count);
     }
     else
     {
         const int internalCount = 2 * count;
         std::fill_n (osLeft.data(), internalCount, 0);
         std::fill_n (osRight.data(), internalCount, 0);
-        for (auto& voice : voices)
-            if (voice.active)
-                voice.render (voiceParams, pitchTable, osLeft.data(), osRight.data(), internalCount);
+        renderVoices (osLeft.data(), osRight.data(), internalCount);
         decimatorLeft.process (osLeft.data(), busLeft.data(), count);
         decimatorRight.process (osRight.data(), busRight.data(), count);
     }

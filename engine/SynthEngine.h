@@ -8,7 +8,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+struct VoiceLaneScratch;
 
 // The integer drum engine: 24 voices, oversampling below 70 kHz, the halfband
 // decimator and the master effects chain. Everything here runs on the audio
@@ -21,6 +24,7 @@ public:
     static constexpr double kNoteZeroHz = 8.17579891564;
 
     SynthEngine();
+    ~SynthEngine();
 
     void prepare (double sampleRate, int blockCapacity);
 
@@ -44,6 +48,14 @@ public:
     void setWheels (float pitch, float mod) noexcept;
 
     void updateVoiceParams() noexcept;
+
+    // Every active voice adds count internal-rate samples into the buses, in
+    // voice order: one voice at a time on the scalar path, several side by side
+    // on a vector path (voicePath()), with the same bits.
+    void renderVoices (int32_t* left, int32_t* right, int count) noexcept;
+    // Fewer sounding voices than this render one at a time on every path (the
+    // lanes would stand mostly empty); tests lower it to 1.
+    int fewestVoicesForLanes = 2;
 
     // Engine state, public for the processor, the editor's displays and tests.
     double internalRate = 88200.0;
@@ -85,6 +97,7 @@ private:
     uint64_t silentCallsSkipped = 0;
     std::vector<int32_t> osLeft, osRight, busLeft, busRight;
     HalfbandDecimator decimatorLeft, decimatorRight;
+    std::unique_ptr<VoiceLaneScratch> laneScratch;
 
     int chooseVoiceForNote() const noexcept;
     void publishMonitorValues() noexcept;

@@ -6,6 +6,36 @@
 
 #include <cstdint>
 
+struct LaneSources;
+
+// The pitches of the filter coefficients last computed in the current rendering
+// call: within a call the table and the settings are fixed, so an equal pitch
+// gives the coefficients already held.
+struct FilterCoefCache
+{
+    bool noiseValid = false, filterValid = false;
+    int64_t noisePitch = 0, filterPitch = 0;
+};
+
+// The set-up of one rendering call (key tracking, velocity scaling, the flags
+// fixed for the call), kept across the chunks the call is rendered in.
+struct VoiceCall
+{
+    const SharedTables* tables = nullptr;
+    int64_t tonePitch = 0;
+    int32_t noiseKey = 0, filterKey = 0;
+    int64_t bendAmount = 0, clickAmount = 0, voiceGain = 0;
+    bool toneRuns = false, filterOn = false;
+    bool tracksPeaks = false, fadesOut = false;
+    bool ended = false;
+    FilterCoefCache coefCache;
+    // The tone's increment, kept while its pitch does not move (a settled bend).
+    // The pitch is compared before its limits are applied, which are then needed
+    // only on a change; no pitch reaches INT64_MIN, so the first sample computes.
+    int64_t lastTonePitch = INT64_MIN;
+    uint32_t lastToneInc = 0, lastOvertoneInc = 0, lastSkinInc = 0;
+};
+
 // The amplitude envelope's stages. Release is entered from attack, hold or
 // decay in "Gate" mode; an "All" repeat returns to attack from any of them.
 enum class AmpStage : int32_t { Attack, Hold, Decay, Release, Finished };
@@ -93,6 +123,23 @@ struct Voice
     // Adds count samples into the buses at the internal rate; may end the voice early.
     void render (const VoiceParams& p, const int32_t* pitchTable, int32_t* left, int32_t* right, int count) noexcept;
 
+    // A rendering call in parts, for renderers that take several voices chunk by
+    // chunk: the set-up, the sources of each chunk, and the end of the call
+    // (the voice ends, or it ages by count samples).
+    VoiceCall beginCall (const VoiceParams& p) noexcept;
+    // Runs the sources and envelopes for up to count samples (at most kChunk)
+    // and returns how many reach the shaping stages; stops early when the voice
+    // ends (call.ended), and sets fadedOut when the last of them ends the fade.
+    // Without lanes it leaves the filtered voice sums in sums and the fade gains
+    // in fades; with lanes it leaves the filter inputs and the coefficients in
+    // lane `lane` of lanes, for the filters and shaping to run there.
+    template <bool kLanes>
+    int renderSources (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call, int count, int64_t* sums,
+                       int32_t* fades, LaneSources* lanes, int lane, bool& fadedOut) noexcept;
+    void endCall (const VoiceCall& call, int count) noexcept;
+
+    static constexpr int kChunk = 64;
+
     // Current envelope values for the editor, Q30.
     int32_t bendEnvelope() const noexcept;
     int32_t sweepEnvelope() const noexcept;
@@ -120,12 +167,6 @@ private:
     int32_t ampDecayMix (const VoiceParams& p) const noexcept;
     int64_t noiseSample (const VoiceParams& p, const SharedTables& tables, int32_t noiseKey, int64_t raw) noexcept;
     int64_t filterNoise (const VoiceParams& p, int64_t x) noexcept;
-    // The pitches of the coefficients last computed in the current rendering call.
-    struct CoefCache
-    {
-        bool noiseValid = false, filterValid = false;
-        int64_t noisePitch = 0, filterPitch = 0;
-    };
     // Counts down the 8 samples between renewals of the filter coefficients.
     bool filterCoefsDue() noexcept
     {
@@ -138,6 +179,6 @@ private:
         return true;
     }
     void updateFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey, int32_t filterKey,
-                            bool noiseFilterToo, CoefCache& cache) noexcept;
+                            bool noiseFilterToo, FilterCoefCache& cache) noexcept;
     int64_t clickSample (const VoiceParams& p, const SharedTables& tables) noexcept;
 };

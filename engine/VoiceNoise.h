@@ -124,7 +124,7 @@ inline int32_t nonNegativePitch (int64_t pitch) noexcept
 }
 
 inline void Voice::updateFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey,
-                                      int32_t filterKey, bool noiseFilterToo, CoefCache& cache) noexcept
+                                      int32_t filterKey, bool noiseFilterToo, FilterCoefCache& cache) noexcept
 {
     // Within one rendering call the table and the settings are fixed, so a pitch
     // equal to the last one computed in this call gives the coefficients already held.

@@ -1,4 +1,5 @@
 #include "../GoldenLines.h"
+#include "VoicePaths.h"
 #include "VoiceTestRig.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,8 @@
 #include <string>
 
 // Short renders of one voice per wave and per noise type, compared bit for bit
-// with stored data (tests/data/voice_golden.txt).
+// with stored data (tests/data/voice_golden.txt), on every voice path (the
+// single voice is sent through the lanes too).
 
 namespace
 {
@@ -47,9 +49,10 @@ std::string renderGolden (const GoldenCase& c)
     for (const auto& [index, value] : c.params)
         rig.set (index, value);
     rig.engine.setEngineMode (c.engineMode);
-    Voice& voice = rig.play (62, 100);
-    std::vector<int32_t> left, right;
-    rig.renderVoice (voice, kGoldenSamples, left, right);
+    rig.engine.fewestVoicesForLanes = 1;
+    rig.play (62, 100);
+    std::vector<int32_t> left (kGoldenSamples), right (kGoldenSamples);
+    rig.engine.renderVoices (left.data(), right.data(), kGoldenSamples);
 
     uint64_t hash = 14695981039346656037ull; // FNV-1a over both channels
     for (const auto* channel : { &left, &right })
@@ -67,8 +70,13 @@ std::string renderGolden (const GoldenCase& c)
 
 TEST (VoiceGolden, RendersMatchTheStoredData)
 {
-    std::vector<std::pair<std::string, std::string>> lines;
-    for (const auto& c : goldenCases())
-        lines.emplace_back (c.name, renderGolden (c));
-    expectGoldenLines ("voice_golden.txt", lines);
+    for (VoicePath path : runnableVoicePaths())
+    {
+        SCOPED_TRACE (voicePathName (path));
+        VoicePathScope scope (path);
+        std::vector<std::pair<std::string, std::string>> lines;
+        for (const auto& c : goldenCases())
+            lines.emplace_back (c.name, renderGolden (c));
+        expectGoldenLines ("voice_golden.txt", lines);
+    }
 }

@@ -2,9 +2,11 @@
 // stored hashes, so that no change to the voice's arithmetic or its speed work
 // can alter a factory sound unnoticed. Each preset plays a note, is released,
 // and is struck again (which chokes the first voice with its fade), rendered in
-// calls of uneven lengths; the engine mode cycles through all three.
+// calls of uneven lengths; the engine mode cycles through all three. Every voice
+// path renders every preset (a single voice goes through the lanes too).
 
 #include "../GoldenLines.h"
+#include "../engine/VoicePaths.h"
 #include "../engine/VoiceTestRig.h"
 #include "presets/FactoryPresetTable.h"
 
@@ -32,9 +34,7 @@ uint64_t renderPhase (VoiceRig& rig, int count, uint64_t hash, int& call)
         const int n = std::min (kCallLengths[call++ % std::size (kCallLengths)], count - done);
         left.assign (static_cast<size_t> (n), 0);
         right.assign (static_cast<size_t> (n), 0);
-        for (auto& voice : rig.engine.voices)
-            if (voice.active)
-                voice.render (rig.engine.voiceParams, rig.engine.pitchTable, left.data(), right.data(), n);
+        rig.engine.renderVoices (left.data(), right.data(), n);
         for (int i = 0; i < n; ++i)
             hash = hashInto (hashInto (hash, left[static_cast<size_t> (i)]), right[static_cast<size_t> (i)]);
         done += n;
@@ -46,6 +46,7 @@ std::string renderPreset (int index)
 {
     const FactoryPresetRecord& record = kFactoryPresets[index];
     VoiceRig rig;
+    rig.engine.fewestVoicesForLanes = 1;
     for (const auto& o : record.overrides)
         rig.set (o.index, o.value);
     rig.engine.setEngineMode (index % 3);
@@ -71,11 +72,16 @@ std::string renderPreset (int index)
 
 TEST (FactoryVoiceGolden, EveryPresetRendersAsStored)
 {
-    std::vector<std::pair<std::string, std::string>> lines;
-    for (int i = 0; i < kNumFactoryPresets; ++i)
+    for (VoicePath path : runnableVoicePaths())
     {
-        const std::string line = renderPreset (i);
-        lines.emplace_back (line.substr (0, 3), line);
+        SCOPED_TRACE (voicePathName (path));
+        VoicePathScope scope (path);
+        std::vector<std::pair<std::string, std::string>> lines;
+        for (int i = 0; i < kNumFactoryPresets; ++i)
+        {
+            const std::string line = renderPreset (i);
+            lines.emplace_back (line.substr (0, 3), line);
+        }
+        expectGoldenLines ("factory_voice_golden.txt", lines);
     }
-    expectGoldenLines ("factory_voice_golden.txt", lines);
 }
