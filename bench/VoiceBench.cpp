@@ -4,6 +4,7 @@
 #include "engine/SynthEngine.h"
 #include "engine/Tables.h"
 #include "engine/VoicePath.h"
+#include "tests/engine/VoicePaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,17 +56,23 @@ void startVoices (SynthEngine& engine, int count)
     }
 }
 
+// False, with the row marked as skipped, where this processor lacks the path's instructions.
+bool pathRuns (benchmark::State& state, VoicePath path)
+{
+    if (voicePathAvailable (path))
+        return true;
+    state.SkipWithError ("this processor lacks the instruction set");
+    return false;
+}
+
 // Voices rendered directly at the 96 kHz internal rate (no decimator, no effects),
 // on the given voice path (the rows named _lanes take the widest this processor runs).
 void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int engineMode, int voices,
                            VoicePath path = VoicePath::Scalar)
 {
-    if (! voicePathAvailable (path))
-    {
-        state.SkipWithError ("this processor lacks the instruction set");
+    if (! pathRuns (state, path))
         return;
-    }
-    useVoicePath (path);
+    const VoicePathScope scope (path);
     SynthEngine engine;
     configure (engine, sound, engineMode);
     std::vector<int32_t> left (1024), right (1024);
@@ -76,19 +83,15 @@ void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int e
             engine.renderVoices (left.data(), right.data(), 1000);
         benchmark::DoNotOptimize (left.data());
     }
-    useVoicePath (VoicePath::Scalar);
 }
 
 // The whole engine at 48 kHz (voices at 96 kHz, decimator, effects).
 void renderThroughEngine (benchmark::State& state, const Settings& sound, int engineMode, int voices,
                           VoicePath path = VoicePath::Scalar)
 {
-    if (! voicePathAvailable (path))
-    {
-        state.SkipWithError ("this processor lacks the instruction set");
+    if (! pathRuns (state, path))
         return;
-    }
-    useVoicePath (path);
+    const VoicePathScope scope (path);
     SynthEngine engine;
     configure (engine, sound, engineMode);
     std::vector<float> left (512), right (512);
@@ -99,7 +102,6 @@ void renderThroughEngine (benchmark::State& state, const Settings& sound, int en
             engine.render (left.data(), right.data(), 480);
         benchmark::DoNotOptimize (left.data());
     }
-    useVoicePath (VoicePath::Scalar);
 }
 } // namespace
 
