@@ -8,6 +8,15 @@
 
 struct LaneSources;
 
+// The envelope values of each sample of a chunk, worked out ahead of the sound
+// that follows them.
+struct SourceEnvelopes
+{
+    static constexpr int kSize = 64;
+    int32_t amp[kSize], noise[kSize], click[kSize], sweep[kSize], filter[kSize], fade[kSize];
+    int64_t bend[kSize];
+};
+
 // The pitches of the filter coefficients last computed in the current rendering
 // call: within a call the table and the settings are fixed, so an equal pitch
 // gives the coefficients already held.
@@ -160,10 +169,23 @@ struct Voice
     void shapeChunk (const VoiceParams& p, int64_t* sums, int count) noexcept;
 
 private:
+    // The envelopes, repeats, fade and end test of samples from..from+count-1
+    // into e; returns how many samples run (the segment ends before a repeat
+    // strikes, so that each sample's random draws keep their order).
+    template <bool kBendMoves, bool kSideMoves>
+    int stepEnvelopes (const VoiceParams& p, const VoiceCall& call, int from, int count, SourceEnvelopes& e,
+                       bool& ended, bool& fadedOut) noexcept;
+    // The sound of samples from..to-1, from the envelopes in e.
+    template <bool kLanes, bool kBendMoves, bool kSideMoves>
+    void renderSignal (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call, const SourceEnvelopes& e,
+                       int from, int to, bool lastFadedOut, int64_t* sums, int32_t* fades, LaneSources* lanes,
+                       int lane) noexcept;
     // Multi-hit interval: the spacing varied by a random r in -16384..16383 and the spread.
     static int32_t hitInterval (const VoiceParams& p, uint32_t random) noexcept;
     void restartForRepeat (const VoiceParams& p) noexcept;
     int32_t ampRelease (const VoiceParams& p) noexcept;
+    int runAmpEnvelope (const VoiceParams& p, int32_t* out, int from, int to) noexcept;
+    int runNoiseEnvelope (const VoiceParams& p, int32_t* out, int from, int to) noexcept;
     int32_t ampDecayMix (const VoiceParams& p) const noexcept;
     int64_t noiseSample (const VoiceParams& p, const SharedTables& tables, int32_t noiseKey, int64_t raw) noexcept;
     int64_t filterNoise (const VoiceParams& p, int64_t x) noexcept;
@@ -179,6 +201,6 @@ private:
         return true;
     }
     void updateFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey, int32_t filterKey,
-                            bool noiseFilterToo, FilterCoefCache& cache) noexcept;
-    int64_t clickSample (const VoiceParams& p, const SharedTables& tables) noexcept;
+                            bool noiseFilterToo, int32_t sweepNow, int32_t filterEnvNow, FilterCoefCache& cache) noexcept;
+    int64_t clickSample (const VoiceParams& p, const SharedTables& tables, int32_t clickEnvNow) noexcept;
 };

@@ -3,6 +3,8 @@
 #include "Voice.h"
 #include "VoiceMath.h"
 
+#include <algorithm>
+
 // The voice's envelopes and the multi-hit scheduler (per-sample, inlined into
 // the rendering loop).
 
@@ -196,4 +198,135 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
     }
     noiseOut = env;
     return env;
+}
+
+// The amplitude envelope over samples from..to-1 into out. Returns the first
+// sample after which it has finished, or to while it sounds on. The long
+// stages run in loops of their own; the rest take the sample-by-sample step.
+inline int Voice::runAmpEnvelope (const VoiceParams& p, int32_t* out, int from, int to) noexcept
+{
+    int finishedAt = ampStage == AmpStage::Finished ? from : to;
+    int i = from;
+    int32_t env = ampOut;
+    while (i < to)
+    {
+        if (ampStage == AmpStage::Finished)
+        {
+            std::fill (out + i, out + to, 0);
+            env = 0;
+            break;
+        }
+        if (ampStage == AmpStage::Decay && ! releasing)
+        {
+            int32_t lin = ampLin, expo = ampExp, slow = ampSlow;
+            const int32_t step = p.ampDecayStep, decay = p.ampDecay, decaySlow = p.ampDecaySlow;
+            const int64_t c = p.ampCurve;
+            const bool linearBlend = c <= 16384;
+            const int64_t expWeight = linearBlend ? 2 * c : 32768 - (2 * c - 32768);
+            const int64_t otherWeight = linearBlend ? 32768 - 2 * c : 2 * c - 32768;
+            while (i < to)
+            {
+                expo = decayQ30 (expo, decay);
+                slow = decayQ30 (slow, decaySlow);
+                lin = lin > step ? lin - step : 0;
+                const int64_t other = linearBlend ? int64_t { lin } : (int64_t { slow } * slow) >> 30;
+                env = static_cast<int32_t> ((int64_t { expo } * expWeight + other * otherWeight) >> 15);
+                if (env <= kEnvelopeFloor)
+                {
+                    ampStage = AmpStage::Finished;
+                    finishedAt = i;
+                    env = 0;
+                }
+                out[i++] = env;
+                if (ampStage == AmpStage::Finished)
+                    break;
+            }
+            ampLin = lin;
+            ampExp = expo;
+            ampSlow = slow;
+            continue;
+        }
+        if (ampStage == AmpStage::Release)
+        {
+            // Reached in a release, or after an "All" repeat cleared a running one: the same step.
+            int32_t expo = ampExp;
+            const int32_t release = p.ampRelease;
+            while (i < to)
+            {
+                expo = decayQ30 (expo, release);
+                env = expo;
+                if (env <= kEnvelopeFloor)
+                {
+                    ampStage = AmpStage::Finished;
+                    finishedAt = i;
+                    env = 0;
+                }
+                out[i++] = env;
+                if (ampStage == AmpStage::Finished)
+                    break;
+            }
+            ampExp = expo;
+            continue;
+        }
+        env = stepAmpEnvelope (p);
+        out[i] = env;
+        if (ampStage == AmpStage::Finished)
+            finishedAt = i;
+        ++i;
+    }
+    ampOut = env;
+    return finishedAt;
+}
+
+// The noise envelope over samples from..to-1 into out, as runAmpEnvelope.
+inline int Voice::runNoiseEnvelope (const VoiceParams& p, int32_t* out, int from, int to) noexcept
+{
+    int finishedAt = noiseStage == NoiseStage::Finished ? from : to;
+    int i = from;
+    int32_t env = noiseOut;
+    while (i < to)
+    {
+        if (noiseStage == NoiseStage::Finished)
+        {
+            std::fill (out + i, out + to, 0);
+            env = 0;
+            break;
+        }
+        if (noiseStage == NoiseStage::Decay)
+        {
+            // Earlier hits of a burst die faster than the last one.
+            const int32_t decay = lastHit ? p.noiseDecay : p.burstDecay;
+            const int32_t release = p.ampRelease;
+            const bool decaysTwice = releasing;
+            int32_t level = noiseEnv;
+            while (i < to)
+            {
+                level = decayQ30 (level, decay);
+                if (decaysTwice)
+                    level = decayQ30 (level, release);
+                if (level <= kEnvelopeFloor)
+                {
+                    level = 0;
+                    if (lastHit)
+                    {
+                        noiseStage = NoiseStage::Finished;
+                        finishedAt = i;
+                        out[i++] = 0;
+                        break;
+                    }
+                }
+                out[i++] = level;
+            }
+            noiseEnv = level;
+            env = level;
+            continue;
+        }
+        env = stepNoiseEnvelope (p);
+        out[i] = env;
+        if (noiseStage == NoiseStage::Finished)
+            finishedAt = i;
+        ++i;
+    }
+    noiseOut = env;
+    return finishedAt;
 }

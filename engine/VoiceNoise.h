@@ -124,13 +124,14 @@ inline int32_t nonNegativePitch (int64_t pitch) noexcept
 }
 
 inline void Voice::updateFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey,
-                                      int32_t filterKey, bool noiseFilterToo, FilterCoefCache& cache) noexcept
+                                      int32_t filterKey, bool noiseFilterToo, int32_t sweepNow, int32_t filterEnvNow,
+                                      FilterCoefCache& cache) noexcept
 {
     // Within one rendering call the table and the settings are fixed, so a pitch
     // equal to the last one computed in this call gives the coefficients already held.
     if (noiseFilterToo)
     {
-        const int64_t pitch = int64_t { noiseKey } + p.noisePitch + ((int64_t { sweepEnv } * p.sweepDepth) >> 30);
+        const int64_t pitch = int64_t { noiseKey } + p.noisePitch + ((int64_t { sweepNow } * p.sweepDepth) >> 30);
         if (! cache.noiseValid || pitch != cache.noisePitch)
         {
             cache.noiseValid = true;
@@ -149,7 +150,7 @@ inline void Voice::updateFilterCoefs (const VoiceParams& p, const int32_t* pitch
     }
     if (p.filterType != kFilterOff)
     {
-        const int64_t pitch = int64_t { filterKey } + p.filterPitch + ((int64_t { filterEnv } * p.filterEnvDepth) >> 30);
+        const int64_t pitch = int64_t { filterKey } + p.filterPitch + ((int64_t { filterEnvNow } * p.filterEnvDepth) >> 30);
         if (! cache.filterValid || pitch != cache.filterPitch)
         {
             cache.filterValid = true;
@@ -159,7 +160,7 @@ inline void Voice::updateFilterCoefs (const VoiceParams& p, const int32_t* pitch
     }
 }
 
-inline int64_t Voice::clickSample (const VoiceParams& p, const SharedTables& tables) noexcept
+inline int64_t Voice::clickSample (const VoiceParams& p, const SharedTables& tables, int32_t clickEnvNow) noexcept
 {
     switch (p.clickType)
     {
@@ -180,7 +181,7 @@ inline int64_t Voice::clickSample (const VoiceParams& p, const SharedTables& tab
         {
             // Blip: a sine chirp from four times the click tone down to it as the click decays.
             const int32_t s = sine (tables.sine, clickPhase);
-            const uint64_t sweep = (static_cast<uint64_t> (p.clickIncrement) * static_cast<uint64_t> (clickEnv) * 3u) >> 30;
+            const uint64_t sweep = (static_cast<uint64_t> (p.clickIncrement) * static_cast<uint64_t> (clickEnvNow) * 3u) >> 30;
             clickPhase += p.clickIncrement + static_cast<uint32_t> (sweep);
             return s;
         }
