@@ -4,6 +4,7 @@
 #include "VoiceParams.h"
 
 #include <cstdint>
+#include <type_traits>
 
 // The tone oscillator's six waves, Q24 (+-2^24). The tone and the skin layer
 // share it; shape moves every wave from its plain form to its most extreme.
@@ -38,48 +39,72 @@ inline int64_t softSaturate (int64_t y) noexcept
     return static_cast<int32_t> (2 * ((m * l) >> 24));
 }
 
-// Always inlined: it sits in the innermost loop, called for the tone and the skin.
-[[gnu::always_inline]] inline int32_t oscillator (const VoiceParams& p, const int32_t* sineTable, uint32_t x, uint32_t inc) noexcept
+// One wave, chosen at compile time: the tone's loop is compiled once per wave.
+template <int kWave>
+[[gnu::always_inline]] inline int32_t waveSample (const VoiceParams& p, const int32_t* sineTable, uint32_t x, uint32_t inc) noexcept
 {
-    switch (p.wave)
+    if constexpr (kWave == kWaveSine)
     {
-        case kWaveSine:
-        {
-            const int32_t s = sine (sineTable, x);
-            if (p.sineFold == 0)
-                return s;
-            // The sine modulates its own phase: the fold grows with shape.
-            return sine (sineTable, x + static_cast<uint32_t> ((static_cast<int64_t> (s) * p.sineFold) >> 24));
-        }
-        case kWaveTriangle:
-        {
-            const uint32_t a = x + (p.triPeak >> 1);
-            if (a < p.triPeak)
-                return static_cast<int32_t> (((a * p.triUpScale) >> 32) * 2) - kUnityQ24;
-            const int64_t fall = static_cast<int64_t> ((static_cast<uint64_t> (a - p.triPeak) * p.triDownScale) >> 32);
-            return static_cast<int32_t> (((1 << 23) - fall) * 2);
-        }
-        case kWaveSdsTri:
-        {
-            const int32_t a = static_cast<int32_t> (x + 0x40000000u);
-            const int64_t t = ((a ^ (a >> 31)) >> 6) - kUnityQ24;
-            return static_cast<int32_t> (softSaturate ((t * p.sdsGain) >> 24));
-        }
-        case kWaveSaw:
-            return sawWave (p, x, inc);
-        case kWavePulse:
-        {
-            const int32_t level = x < p.pulseWidth ? kUnityQ24 : -kUnityQ24;
-            return level + polyBlep (x, inc) - polyBlep (x - p.pulseWidth, inc);
-        }
-        default:
-        {
-            // Stepped: the sine quantised to stepCount levels per cycle; negative
-            // half-waves land half a step lower than positive ones.
-            const int64_t s = sine (sineTable, x);
-            const int64_t n = p.stepCount / 2;
-            const int64_t q = (s * n + (1 << 23) - (s < 0 ? kUnityQ24 : 0)) >> 24;
-            return static_cast<int32_t> (q * (kUnityQ24 / n));
-        }
+        const int32_t s = sine (sineTable, x);
+        if (p.sineFold == 0)
+            return s;
+        // The sine modulates its own phase: the fold grows with shape.
+        return sine (sineTable, x + static_cast<uint32_t> ((static_cast<int64_t> (s) * p.sineFold) >> 24));
     }
+    else if constexpr (kWave == kWaveTriangle)
+    {
+        const uint32_t a = x + (p.triPeak >> 1);
+        if (a < p.triPeak)
+            return static_cast<int32_t> (((a * p.triUpScale) >> 32) * 2) - kUnityQ24;
+        const int64_t fall = static_cast<int64_t> ((static_cast<uint64_t> (a - p.triPeak) * p.triDownScale) >> 32);
+        return static_cast<int32_t> (((1 << 23) - fall) * 2);
+    }
+    else if constexpr (kWave == kWaveSdsTri)
+    {
+        const int32_t a = static_cast<int32_t> (x + 0x40000000u);
+        const int64_t t = ((a ^ (a >> 31)) >> 6) - kUnityQ24;
+        return static_cast<int32_t> (softSaturate ((t * p.sdsGain) >> 24));
+    }
+    else if constexpr (kWave == kWaveSaw)
+    {
+        return sawWave (p, x, inc);
+    }
+    else if constexpr (kWave == kWavePulse)
+    {
+        const int32_t level = x < p.pulseWidth ? kUnityQ24 : -kUnityQ24;
+        return level + polyBlep (x, inc) - polyBlep (x - p.pulseWidth, inc);
+    }
+    else
+    {
+        // Stepped: the sine quantised to stepCount levels per cycle; negative
+        // half-waves land half a step lower than positive ones.
+        const int64_t s = sine (sineTable, x);
+        const int64_t n = p.stepCount / 2;
+        const int64_t q = (s * n + (1 << 23) - (s < 0 ? kUnityQ24 : 0)) >> 24;
+        return static_cast<int32_t> (q * (kUnityQ24 / n));
+    }
+}
+
+// Calls f with the settings' wave as a compile-time constant (any value past
+// the named waves is the stepped one).
+template <typename Function>
+[[gnu::always_inline]] inline void withWave (int32_t wave, Function&& f)
+{
+    switch (wave)
+    {
+        case kWaveSine: f (std::integral_constant<int, kWaveSine> {}); break;
+        case kWaveTriangle: f (std::integral_constant<int, kWaveTriangle> {}); break;
+        case kWaveSdsTri: f (std::integral_constant<int, kWaveSdsTri> {}); break;
+        case kWaveSaw: f (std::integral_constant<int, kWaveSaw> {}); break;
+        case kWavePulse: f (std::integral_constant<int, kWavePulse> {}); break;
+        default: f (std::integral_constant<int, kWaveStepped> {}); break;
+    }
+}
+
+// One sample of the settings' wave.
+inline int32_t oscillator (const VoiceParams& p, const int32_t* sineTable, uint32_t x, uint32_t inc) noexcept
+{
+    int32_t out = 0;
+    withWave (p.wave, [&] (auto wave) { out = waveSample<decltype (wave)::value> (p, sineTable, x, inc); });
+    return out;
 }

@@ -17,6 +17,15 @@ struct SourceEnvelopes
     int64_t bend[kSize];
 };
 
+// The sound of each sample of a chunk between the passes that make it.
+struct SourceSignals
+{
+    static constexpr int kSize = SourceEnvelopes::kSize;
+    int64_t raw[kSize];   // the tone oscillator before its level (the ring noise reads it)
+    int64_t tone[kSize];  // the tone, then tone and noise: the voice filter's input
+    int64_t click[kSize]; // the click, added after the voice filter
+};
+
 // The pitches of the filter coefficients last computed in the current rendering
 // call: within a call the table and the settings are fixed, so an equal pitch
 // gives the coefficients already held.
@@ -175,11 +184,23 @@ private:
     template <bool kBendMoves, bool kSideMoves>
     int stepEnvelopes (const VoiceParams& p, const VoiceCall& call, int from, int count, SourceEnvelopes& e,
                        bool& ended, bool& fadedOut) noexcept;
-    // The sound of samples from..to-1, from the envelopes in e.
+    // The sound of samples from..to-1 from the envelopes in e, in passes: the
+    // tone, then the noise and the click, then the voice filter.
     template <bool kLanes, bool kBendMoves, bool kSideMoves>
     void renderSignal (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call, const SourceEnvelopes& e,
-                       int from, int to, bool lastFadedOut, int64_t* sums, int32_t* fades, LaneSources* lanes,
-                       int lane) noexcept;
+                       int from, int to, bool lastFadedOut, SourceSignals& signal, int64_t* sums, int32_t* fades,
+                       LaneSources* lanes, int lane) noexcept;
+    template <int kWave, bool kBendMoves>
+    void renderTone (const VoiceParams& p, VoiceCall& call, const SourceEnvelopes& e, int from, int to,
+                     SourceSignals& out) noexcept;
+    template <bool kLanes, bool kSideMoves>
+    void renderNoiseAndClick (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call,
+                              const SourceEnvelopes& e, int from, int to, SourceSignals& out, LaneSources* lanes,
+                              int lane) noexcept;
+    template <bool kSideMoves>
+    void renderVoiceFilter (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call,
+                            const SourceEnvelopes& e, int from, int to, int32_t countdown, const SourceSignals& signal,
+                            int64_t* sums) noexcept;
     // Multi-hit interval: the spacing varied by a random r in -16384..16383 and the spread.
     static int32_t hitInterval (const VoiceParams& p, uint32_t random) noexcept;
     void restartForRepeat (const VoiceParams& p) noexcept;
@@ -200,7 +221,9 @@ private:
         coefCountdown = 7;
         return true;
     }
-    void updateFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey, int32_t filterKey,
-                            bool noiseFilterToo, int32_t sweepNow, int32_t filterEnvNow, FilterCoefCache& cache) noexcept;
+    void updateNoiseFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey, int32_t sweepNow,
+                                 FilterCoefCache& cache) noexcept;
+    void updateVoiceFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t filterKey,
+                                 int32_t filterEnvNow, FilterCoefCache& cache) noexcept;
     int64_t clickSample (const VoiceParams& p, const SharedTables& tables, int32_t clickEnvNow) noexcept;
 };

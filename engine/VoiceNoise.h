@@ -123,41 +123,37 @@ inline int32_t nonNegativePitch (int64_t pitch) noexcept
     }
 }
 
-inline void Voice::updateFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey,
-                                      int32_t filterKey, bool noiseFilterToo, int32_t sweepNow, int32_t filterEnvNow,
-                                      FilterCoefCache& cache) noexcept
+// Within one rendering call the table and the settings are fixed, so a pitch
+// equal to the last one computed in this call gives the coefficients already held.
+inline void Voice::updateNoiseFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey,
+                                           int32_t sweepNow, FilterCoefCache& cache) noexcept
 {
-    // Within one rendering call the table and the settings are fixed, so a pitch
-    // equal to the last one computed in this call gives the coefficients already held.
-    if (noiseFilterToo)
+    const int64_t pitch = int64_t { noiseKey } + p.noisePitch + ((int64_t { sweepNow } * p.sweepDepth) >> 30);
+    if (cache.noiseValid && pitch == cache.noisePitch)
+        return;
+    cache.noiseValid = true;
+    cache.noisePitch = pitch;
+    if (p.noiseFilter == kNoiseLp24)
     {
-        const int64_t pitch = int64_t { noiseKey } + p.noisePitch + ((int64_t { sweepNow } * p.sweepDepth) >> 30);
-        if (! cache.noiseValid || pitch != cache.noisePitch)
-        {
-            cache.noiseValid = true;
-            cache.noisePitch = pitch;
-            if (p.noiseFilter == kNoiseLp24)
-            {
-                // The first stage gets a quarter of the resonance so the cascade does not ring twice.
-                noiseFilterCoefs[0] = svfCoefficients (pitchTable, pitch, p.noiseReso >> 2);
-                noiseFilterCoefs[1] = svfCoefficients (pitchTable, pitch, p.noiseReso);
-            }
-            else
-            {
-                noiseFilterCoefs[0] = svfCoefficients (pitchTable, pitch, p.noiseReso);
-            }
-        }
+        // The first stage gets a quarter of the resonance so the cascade does not ring twice.
+        noiseFilterCoefs[0] = svfCoefficients (pitchTable, pitch, p.noiseReso >> 2);
+        noiseFilterCoefs[1] = svfCoefficients (pitchTable, pitch, p.noiseReso);
     }
-    if (p.filterType != kFilterOff)
+    else
     {
-        const int64_t pitch = int64_t { filterKey } + p.filterPitch + ((int64_t { filterEnvNow } * p.filterEnvDepth) >> 30);
-        if (! cache.filterValid || pitch != cache.filterPitch)
-        {
-            cache.filterValid = true;
-            cache.filterPitch = pitch;
-            filterCoefs = svfCoefficients (pitchTable, pitch, p.filterReso);
-        }
+        noiseFilterCoefs[0] = svfCoefficients (pitchTable, pitch, p.noiseReso);
     }
+}
+
+inline void Voice::updateVoiceFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t filterKey,
+                                           int32_t filterEnvNow, FilterCoefCache& cache) noexcept
+{
+    const int64_t pitch = int64_t { filterKey } + p.filterPitch + ((int64_t { filterEnvNow } * p.filterEnvDepth) >> 30);
+    if (cache.filterValid && pitch == cache.filterPitch)
+        return;
+    cache.filterValid = true;
+    cache.filterPitch = pitch;
+    filterCoefs = svfCoefficients (pitchTable, pitch, p.filterReso);
 }
 
 inline int64_t Voice::clickSample (const VoiceParams& p, const SharedTables& tables, int32_t clickEnvNow) noexcept

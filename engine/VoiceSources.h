@@ -110,83 +110,101 @@ template <bool kBendMoves, bool kSideMoves>
     return end - from;
 }
 
-template <bool kLanes, bool kBendMoves, bool kSideMoves>
-[[gnu::always_inline]] inline void Voice::renderSignal (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call,
-                                                        const SourceEnvelopes& e, int from, int to, bool lastFadedOut,
-                                                        int64_t* sums, int32_t* fades, LaneSources* lanes, int lane) noexcept
+template <int kWave, bool kBendMoves>
+[[gnu::always_inline]] inline void Voice::renderTone (const VoiceParams& p, VoiceCall& call, const SourceEnvelopes& e,
+                                                      int from, int to, SourceSignals& out) noexcept
 {
-    // The call's values in locals for the loop (held in registers, as nothing
-    // the loop writes can alias them), its caches written back at the end.
-    const SharedTables& tables = *call.tables;
-    const bool tracksPeaks = call.tracksPeaks, fadesOut = call.fadesOut;
-    const bool toneRuns = call.toneRuns, filterOn = call.filterOn;
-    const int64_t tonePitch = call.tonePitch, bendAmount = call.bendAmount, clickAmount = call.clickAmount;
-    const int32_t noiseKey = call.noiseKey, filterKey = call.filterKey;
-    FilterCoefCache coefCache = call.coefCache;
+    const int32_t* sineTable = call.tables->sine;
+    const bool tracksPeaks = call.tracksPeaks;
+    const int64_t tonePitch = call.tonePitch, bendAmount = call.bendAmount;
     int64_t lastTonePitch = call.lastTonePitch;
     uint32_t lastToneInc = call.lastToneInc, lastOvertoneInc = call.lastOvertoneInc, lastSkinInc = call.lastSkinInc;
+    uint32_t phase = tonePhase, overtone = overtonePhase, skin = skinPhase;
+    int32_t peak = toneMax;
 
     for (int i = from; i < to; ++i)
     {
-        const int64_t ampEnv = e.amp[i];
-        const int64_t noiseEnvNow = e.noise[i];
-
-        // Tone.
-        int64_t sum = 0;
-        int64_t raw = 0;
-        if (toneRuns)
+        const int64_t pitch = kBendMoves ? tonePitch + ((e.bend[i] * bendAmount) >> 30) : tonePitch;
+        if (pitch != lastTonePitch)
         {
-            const int64_t pitch = kBendMoves ? tonePitch + ((e.bend[i] * bendAmount) >> 30) : tonePitch;
-            if (pitch != lastTonePitch)
-            {
-                // The overtone's and the skin's increments follow the tone's.
-                lastTonePitch = pitch;
-                lastToneInc = pitchToIncrement (tables.exp2, nonNegativePitch (pitch), p.pitchIncrementBase);
-                if (p.overtoneDepth > 0)
-                    lastOvertoneInc = static_cast<uint32_t> ((int64_t { lastToneInc } * p.overtoneRatio) >> 16);
-                if (p.skinLevel > 0)
-                    lastSkinInc = limitIncrement ((static_cast<uint64_t> (p.skinRatio) * lastToneInc) >> 16);
-            }
-            const uint32_t inc = lastToneInc;
-
-            int64_t pm = 0;
+            // The overtone's and the skin's increments follow the tone's.
+            lastTonePitch = pitch;
+            lastToneInc = pitchToIncrement (call.tables->exp2, nonNegativePitch (pitch), p.pitchIncrementBase);
             if (p.overtoneDepth > 0)
-            {
-                // The overtone bends the tone's phase, its depth following the amplitude envelope.
-                pm = ((static_cast<int64_t> ((uint64_t { p.overtoneDepth } * static_cast<uint64_t> (ampEnv)) >> 30))
-                      * sine (tables.sine, overtonePhase)) >> 24;
-                overtonePhase += lastOvertoneInc;
-            }
-
-            raw = oscillator (p, tables.sine, tonePhase + static_cast<uint32_t> (pm), inc);
+                lastOvertoneInc = static_cast<uint32_t> ((int64_t { lastToneInc } * p.overtoneRatio) >> 16);
             if (p.skinLevel > 0)
-            {
-                raw += (int64_t { p.skinLevel } * oscillator (p, tables.sine, skinPhase, lastSkinInc)) >> 24;
-                skinPhase += lastSkinInc;
-            }
-            tonePhase += inc;
+                lastSkinInc = limitIncrement ((static_cast<uint64_t> (p.skinRatio) * lastToneInc) >> 16);
+        }
+        const uint32_t inc = lastToneInc;
+        const int64_t ampEnv = e.amp[i];
 
-            const int64_t toneOut = (((p.toneLevel * raw) >> 24) * ampEnv) >> 30;
-            sum = toneOut;
-            if (tracksPeaks)
-                trackPeak (toneMax, toneOut);
+        int64_t pm = 0;
+        if (p.overtoneDepth > 0)
+        {
+            // The overtone bends the tone's phase, its depth following the amplitude envelope.
+            pm = ((static_cast<int64_t> ((uint64_t { p.overtoneDepth } * static_cast<uint64_t> (ampEnv)) >> 30))
+                  * sine (sineTable, overtone)) >> 24;
+            overtone += lastOvertoneInc;
         }
 
-        // Noise with its filter, then the voice filter on tone and noise. The
-        // coefficients of both filters are renewed together every 8 samples,
-        // the noise filter's only while the noise sounds.
-        const int32_t sweepNow = kSideMoves ? e.sweep[i] : sweepEnv;
-        const int32_t filterEnvNow = kSideMoves ? e.filter[i] : filterEnv;
-        const bool noiseRuns = p.noiseLevel > 0 && noiseEnvNow > 0;
+        int64_t raw = waveSample<kWave> (p, sineTable, phase + static_cast<uint32_t> (pm), inc);
+        if (p.skinLevel > 0)
+        {
+            raw += (int64_t { p.skinLevel } * waveSample<kWave> (p, sineTable, skin, lastSkinInc)) >> 24;
+            skin += lastSkinInc;
+        }
+        phase += inc;
+
+        const int64_t toneOut = (((p.toneLevel * raw) >> 24) * ampEnv) >> 30;
+        out.raw[i] = raw;
+        out.tone[i] = toneOut;
+        if (tracksPeaks)
+            trackPeak (peak, toneOut);
+    }
+
+    tonePhase = phase;
+    overtonePhase = overtone;
+    skinPhase = skin;
+    toneMax = peak;
+    call.lastTonePitch = lastTonePitch;
+    call.lastToneInc = lastToneInc;
+    call.lastOvertoneInc = lastOvertoneInc;
+    call.lastSkinInc = lastSkinInc;
+}
+
+template <bool kLanes, bool kSideMoves>
+[[gnu::always_inline]] inline void Voice::renderNoiseAndClick (const VoiceParams& p, const int32_t* pitchTable,
+                                                               VoiceCall& call, const SourceEnvelopes& e, int from,
+                                                               int to, SourceSignals& out, LaneSources* lanes,
+                                                               int lane) noexcept
+{
+    const SharedTables& tables = *call.tables;
+    const bool tracksPeaks = call.tracksPeaks, filterOn = call.filterOn;
+    const int64_t clickAmount = call.clickAmount;
+    const int32_t noiseKey = call.noiseKey, filterKey = call.filterKey;
+    FilterCoefCache coefCache = call.coefCache;
+    const bool noiseSounds = p.noiseLevel > 0;
+
+    for (int i = from; i < to; ++i)
+    {
+        // The coefficients of both filters are renewed together every 8
+        // samples, the noise filter's only while the noise sounds.
+        const int64_t noiseEnvNow = e.noise[i];
+        const bool noiseRuns = noiseSounds && noiseEnvNow > 0;
         if ((noiseRuns || filterOn) && filterCoefsDue())
-            updateFilterCoefs (p, pitchTable, noiseKey, filterKey, noiseRuns, sweepNow, filterEnvNow, coefCache);
+        {
+            if (noiseRuns)
+                updateNoiseFilterCoefs (p, pitchTable, noiseKey, kSideMoves ? e.sweep[i] : sweepEnv, coefCache);
+            // Without lanes the voice filter's pass renews its own on the same samples.
+            if (kLanes && filterOn)
+                updateVoiceFilterCoefs (p, pitchTable, filterKey, kSideMoves ? e.filter[i] : filterEnv, coefCache);
+        }
         if constexpr (kLanes)
         {
             // The filters run in the lanes: leave their inputs and coefficients.
-            lanes->tone[i][lane] = sum;
             if (noiseRuns)
             {
-                lanes->noiseIn[i][lane] = noiseSample (p, tables, noiseKey, raw);
+                lanes->noiseIn[i][lane] = noiseSample (p, tables, noiseKey, out.raw[i]);
                 lanes->noiseEnv[i][lane] = static_cast<int32_t> (noiseEnvNow);
                 lanes->noiseA1[i][lane] = noiseFilterCoefs[0].a1;
                 lanes->noiseA2[i][lane] = noiseFilterCoefs[0].a2;
@@ -208,57 +226,105 @@ template <bool kLanes, bool kBendMoves, bool kSideMoves>
                 lanes->filterA3[i][lane] = filterCoefs.a3;
                 lanes->filterK[i][lane] = filterCoefs.k;
             }
-            sum = 0; // from here on the click alone
         }
-        else
+        else if (noiseRuns)
         {
-            if (noiseRuns)
-            {
-                const int64_t x = noiseSample (p, tables, noiseKey, raw);
-                const int64_t noise = (((p.noiseLevel * filterNoise (p, x)) >> 24) * noiseEnvNow) >> 30;
-                sum += noise;
-                if (tracksPeaks)
-                    trackPeak (noiseMax, noise);
-            }
-            if (filterOn)
-            {
-                if (p.filterType == kFilterLp)
-                    sum = svfLowPass (filterCoefs, filterState, sum);
-                else if (p.filterType == kFilterBp)
-                    sum = svfStep (filterCoefs, filterState, sum).band;
-                else
-                    sum = svfStep (filterCoefs, filterState, sum).high;
-            }
+            const int64_t x = noiseSample (p, tables, noiseKey, out.raw[i]);
+            const int64_t noise = (((p.noiseLevel * filterNoise (p, x)) >> 24) * noiseEnvNow) >> 30;
+            out.tone[i] += noise;
+            if (tracksPeaks)
+                trackPeak (noiseMax, noise);
         }
 
-        // Click, after the filter so that it keeps its snap.
+        // The click, added after the voice filter so that it keeps its snap.
+        // It is made here, after the noise, as both may draw random numbers.
+        int64_t click = 0;
         if (kSideMoves && clickAmount > 0 && e.click[i] > 4096)
         {
-            const int64_t click = (((clickAmount * clickSample (p, tables, e.click[i])) >> 24) * e.click[i]) >> 30;
-            sum += click;
+            click = (((clickAmount * clickSample (p, tables, e.click[i])) >> 24) * e.click[i]) >> 30;
             if (tracksPeaks)
                 trackPeak (clickMax, click);
         }
-
-        if constexpr (kLanes)
-        {
-            lanes->click[i][lane] = sum;
-            if (fadesOut && ! (lastFadedOut && i == to - 1))
-                lanes->fade[i][lane] = e.fade[i];
-        }
-        else
-        {
-            sums[i] = sum;
-            if (fadesOut)
-                fades[i] = e.fade[i];
-        }
+        out.click[i] = click;
     }
-
     call.coefCache = coefCache;
-    call.lastTonePitch = lastTonePitch;
-    call.lastToneInc = lastToneInc;
-    call.lastOvertoneInc = lastOvertoneInc;
-    call.lastSkinInc = lastSkinInc;
+}
+
+template <bool kSideMoves>
+[[gnu::always_inline]] inline void Voice::renderVoiceFilter (const VoiceParams& p, const int32_t* pitchTable,
+                                                             VoiceCall& call, const SourceEnvelopes& e, int from,
+                                                             int to, int32_t countdown, const SourceSignals& signal,
+                                                             int64_t* sums) noexcept
+{
+    if (! call.filterOn)
+    {
+        for (int i = from; i < to; ++i)
+            sums[i] = signal.tone[i] + signal.click[i];
+        return;
+    }
+    // The filter is on, so the shared countdown moved on every sample of the
+    // noise's pass: it renews these coefficients on the same samples.
+    const auto run = [&] (auto output) __attribute__ ((always_inline))
+    {
+        FilterCoefCache cache = call.coefCache;
+        for (int i = from; i < to; ++i)
+        {
+            if (countdown > 0)
+                --countdown;
+            else
+            {
+                countdown = 7;
+                updateVoiceFilterCoefs (p, pitchTable, call.filterKey, kSideMoves ? e.filter[i] : filterEnv, cache);
+            }
+            sums[i] = output (signal.tone[i]) + signal.click[i];
+        }
+        call.coefCache = cache;
+    };
+    if (p.filterType == kFilterLp)
+        run ([&] (int64_t x) __attribute__ ((always_inline)) { return svfLowPass (filterCoefs, filterState, x); });
+    else if (p.filterType == kFilterBp)
+        run ([&] (int64_t x) __attribute__ ((always_inline)) { return svfStep (filterCoefs, filterState, x).band; });
+    else
+        run ([&] (int64_t x) __attribute__ ((always_inline)) { return svfStep (filterCoefs, filterState, x).high; });
+}
+
+template <bool kLanes, bool kBendMoves, bool kSideMoves>
+[[gnu::always_inline]] inline void Voice::renderSignal (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call,
+                                                        const SourceEnvelopes& e, int from, int to, bool lastFadedOut,
+                                                        SourceSignals& signal, int64_t* sums, int32_t* fades,
+                                                        LaneSources* lanes, int lane) noexcept
+{
+    if (call.toneRuns)
+        withWave (p.wave, [&] (auto wave) __attribute__ ((always_inline))
+                  { renderTone<decltype (wave)::value, kBendMoves> (p, call, e, from, to, signal); });
+    else
+        for (int i = from; i < to; ++i)
+            signal.raw[i] = signal.tone[i] = 0;
+
+    const int32_t countdown = coefCountdown;
+    renderNoiseAndClick<kLanes, kSideMoves> (p, pitchTable, call, e, from, to, signal, lanes, lane);
+
+    if constexpr (kLanes)
+    {
+        for (int i = from; i < to; ++i)
+        {
+            lanes->tone[i][lane] = signal.tone[i];
+            lanes->click[i][lane] = signal.click[i];
+        }
+        if (call.fadesOut)
+            for (int i = from; i < (lastFadedOut ? to - 1 : to); ++i)
+                lanes->fade[i][lane] = e.fade[i];
+    }
+    else
+    {
+        renderVoiceFilter<kSideMoves> (p, pitchTable, call, e, from, to, countdown, signal, sums);
+        if (call.fadesOut)
+            std::copy (e.fade + from, e.fade + to, fades + from);
+    }
+    (void) lastFadedOut;
+    (void) fades;
+    (void) lanes;
+    (void) lane;
 }
 
 template <bool kLanes>
@@ -267,6 +333,7 @@ template <bool kLanes>
                                                         int lane, bool& fadedOut) noexcept
 {
     SourceEnvelopes e;
+    SourceSignals signal;
     bool ended = false;
     int filled = 0;
     fadedOut = false;
@@ -285,8 +352,8 @@ template <bool kLanes>
             constexpr bool kBendMoves = decltype (bendCase)::value;
             constexpr bool kSideMoves = decltype (sideCase)::value;
             const int n = stepEnvelopes<kBendMoves, kSideMoves> (p, call, filled, count, e, ended, fadedOut);
-            renderSignal<kLanes, kBendMoves, kSideMoves> (p, pitchTable, call, e, filled, filled + n, fadedOut, sums,
-                                                          fades, lanes, lane);
+            renderSignal<kLanes, kBendMoves, kSideMoves> (p, pitchTable, call, e, filled, filled + n, fadedOut, signal,
+                                                          sums, fades, lanes, lane);
             filled += n;
         };
         if (bendMoves && sideMoves)
