@@ -203,7 +203,7 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
 // The amplitude envelope over samples from..to-1 into out. Returns the first
 // sample after which it has finished, or to while it sounds on. The long
 // stages run in loops of their own; the rest take the sample-by-sample step.
-inline int Voice::runAmpEnvelope (const VoiceParams& p, int32_t* out, int from, int to) noexcept
+[[gnu::always_inline]] inline int Voice::runAmpEnvelope (const VoiceParams& p, int32_t* out, int from, int to) noexcept
 {
     int finishedAt = ampStage == AmpStage::Finished ? from : to;
     int i = from;
@@ -279,7 +279,7 @@ inline int Voice::runAmpEnvelope (const VoiceParams& p, int32_t* out, int from, 
 }
 
 // The noise envelope over samples from..to-1 into out, as runAmpEnvelope.
-inline int Voice::runNoiseEnvelope (const VoiceParams& p, int32_t* out, int from, int to) noexcept
+[[gnu::always_inline]] inline int Voice::runNoiseEnvelope (const VoiceParams& p, int32_t* out, int from, int to) noexcept
 {
     int finishedAt = noiseStage == NoiseStage::Finished ? from : to;
     int i = from;
