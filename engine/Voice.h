@@ -190,7 +190,7 @@ private:
     void renderSignal (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call, const SourceEnvelopes& e,
                        int from, int to, bool lastFadedOut, SourceSignals& signal, int64_t* sums, int32_t* fades,
                        LaneSources* lanes, int lane) noexcept;
-    template <int kWave, bool kBendMoves>
+    template <int kWave, bool kBendMoves, bool kLayers>
     void renderTone (const VoiceParams& p, VoiceCall& call, const SourceEnvelopes& e, int from, int to,
                      SourceSignals& out) noexcept;
     template <bool kLanes, bool kSideMoves>
@@ -210,17 +210,6 @@ private:
     int32_t ampDecayMix (const VoiceParams& p) const noexcept;
     int64_t noiseSample (const VoiceParams& p, const SharedTables& tables, int32_t noiseKey, int64_t raw) noexcept;
     int64_t filterNoise (const VoiceParams& p, int64_t x) noexcept;
-    // Counts down the 8 samples between renewals of the filter coefficients.
-    bool filterCoefsDue() noexcept
-    {
-        if (coefCountdown > 0)
-        {
-            --coefCountdown;
-            return false;
-        }
-        coefCountdown = 7;
-        return true;
-    }
     void updateNoiseFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey, int32_t sweepNow,
                                  FilterCoefCache& cache) noexcept;
     void updateVoiceFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t filterKey,

@@ -22,7 +22,7 @@
 static_assert (SourceEnvelopes::kSize == Voice::kChunk);
 
 template <bool kBendMoves, bool kSideMoves>
-[[gnu::always_inline]] inline int Voice::stepEnvelopes (const VoiceParams& p, const VoiceCall& call, int from, int count,
+[[gnu::noinline]] inline int Voice::stepEnvelopes (const VoiceParams& p, const VoiceCall& call, int from, int count,
                                                         SourceEnvelopes& e, bool& ended, bool& fadedOut) noexcept
 {
     // A repeat strikes only at a segment's first sample: the next one starts
@@ -53,7 +53,7 @@ template <bool kBendMoves, bool kSideMoves>
     if constexpr (kSideMoves)
     {
         int32_t click = clickEnv, sweep = sweepEnv, filter = filterEnv;
-        for (int i = from; i < to; ++i)
+        const auto step = [&] (int i) __attribute__ ((always_inline))
         {
             click = decayQ30 (click, p.clickDecay);
             sweep = decayQ30 (sweep, p.sweepDecay);
@@ -61,7 +61,14 @@ template <bool kBendMoves, bool kSideMoves>
             e.click[i] = click;
             e.sweep[i] = sweep;
             e.filter[i] = filter;
-            if (i >= canEndFrom && click <= 65535)
+        };
+        int i = from;
+        for (; i < canEndFrom; ++i)
+            step (i);
+        for (; i < to; ++i)
+        {
+            step (i);
+            if (click <= 65535)
             {
                 end = i + 1;
                 diesAway = true;
@@ -110,8 +117,8 @@ template <bool kBendMoves, bool kSideMoves>
     return end - from;
 }
 
-template <int kWave, bool kBendMoves>
-[[gnu::always_inline]] inline void Voice::renderTone (const VoiceParams& p, VoiceCall& call, const SourceEnvelopes& e,
+template <int kWave, bool kBendMoves, bool kLayers>
+[[gnu::noinline]] inline void Voice::renderTone (const VoiceParams& p, VoiceCall& call, const SourceEnvelopes& e,
                                                       int from, int to, SourceSignals& out) noexcept
 {
     const int32_t* sineTable = call.tables->sine;
@@ -130,16 +137,16 @@ template <int kWave, bool kBendMoves>
             // The overtone's and the skin's increments follow the tone's.
             lastTonePitch = pitch;
             lastToneInc = pitchToIncrement (call.tables->exp2, nonNegativePitch (pitch), p.pitchIncrementBase);
-            if (p.overtoneDepth > 0)
+            if (kLayers && p.overtoneDepth > 0)
                 lastOvertoneInc = static_cast<uint32_t> ((int64_t { lastToneInc } * p.overtoneRatio) >> 16);
-            if (p.skinLevel > 0)
+            if (kLayers && p.skinLevel > 0)
                 lastSkinInc = limitIncrement ((static_cast<uint64_t> (p.skinRatio) * lastToneInc) >> 16);
         }
         const uint32_t inc = lastToneInc;
         const int64_t ampEnv = e.amp[i];
 
         int64_t pm = 0;
-        if (p.overtoneDepth > 0)
+        if (kLayers && p.overtoneDepth > 0)
         {
             // The overtone bends the tone's phase, its depth following the amplitude envelope.
             pm = ((static_cast<int64_t> ((uint64_t { p.overtoneDepth } * static_cast<uint64_t> (ampEnv)) >> 30))
@@ -148,7 +155,7 @@ template <int kWave, bool kBendMoves>
         }
 
         int64_t raw = waveSample<kWave> (p, sineTable, phase + static_cast<uint32_t> (pm), inc);
-        if (p.skinLevel > 0)
+        if (kLayers && p.skinLevel > 0)
         {
             raw += (int64_t { p.skinLevel } * waveSample<kWave> (p, sineTable, skin, lastSkinInc)) >> 24;
             skin += lastSkinInc;
@@ -173,7 +180,7 @@ template <int kWave, bool kBendMoves>
 }
 
 template <bool kLanes, bool kSideMoves>
-[[gnu::always_inline]] inline void Voice::renderNoiseAndClick (const VoiceParams& p, const int32_t* pitchTable,
+[[gnu::noinline]] inline void Voice::renderNoiseAndClick (const VoiceParams& p, const int32_t* pitchTable,
                                                                VoiceCall& call, const SourceEnvelopes& e, int from,
                                                                int to, SourceSignals& out, LaneSources* lanes,
                                                                int lane) noexcept
@@ -305,7 +312,7 @@ template <bool kLanes, bool kSideMoves>
 }
 
 template <bool kSideMoves>
-[[gnu::always_inline]] inline void Voice::renderVoiceFilter (const VoiceParams& p, const int32_t* pitchTable,
+[[gnu::noinline]] inline void Voice::renderVoiceFilter (const VoiceParams& p, const int32_t* pitchTable,
                                                              VoiceCall& call, const SourceEnvelopes& e, int from,
                                                              int to, int32_t countdown, const SourceSignals& signal,
                                                              int64_t* sums) noexcept
@@ -317,29 +324,34 @@ template <bool kSideMoves>
         return;
     }
     // The filter is on, so the shared countdown moved on every sample of the
-    // noise's pass: it renews these coefficients on the same samples.
+    // noise's pass: it renews these coefficients on the same samples. Between
+    // renewals the coefficients and memories are held in locals.
     const auto run = [&] (auto output) __attribute__ ((always_inline))
     {
         FilterCoefCache cache = call.coefCache;
-        for (int i = from; i < to; ++i)
+        for (int i = from; i < to;)
         {
-            if (countdown > 0)
-                --countdown;
-            else
+            if (countdown <= 0)
             {
-                countdown = 7;
                 updateVoiceFilterCoefs (p, pitchTable, call.filterKey, kSideMoves ? e.filter[i] : filterEnv, cache);
+                countdown = 8; // this sample and the next seven
             }
-            sums[i] = output (signal.tone[i]) + signal.click[i];
+            const int runEnd = std::min (to, i + countdown);
+            countdown -= runEnd - i;
+            const SvfCoefs coefs = filterCoefs;
+            SvfState state = filterState;
+            for (; i < runEnd; ++i)
+                sums[i] = output (coefs, state, signal.tone[i]) + signal.click[i];
+            filterState = state;
         }
         call.coefCache = cache;
     };
     if (p.filterType == kFilterLp)
-        run ([&] (int64_t x) __attribute__ ((always_inline)) { return svfLowPass (filterCoefs, filterState, x); });
+        run ([] (const SvfCoefs& c, SvfState& s, int64_t x) __attribute__ ((always_inline)) { return svfLowPass (c, s, x); });
     else if (p.filterType == kFilterBp)
-        run ([&] (int64_t x) __attribute__ ((always_inline)) { return svfStep (filterCoefs, filterState, x).band; });
+        run ([] (const SvfCoefs& c, SvfState& s, int64_t x) __attribute__ ((always_inline)) { return svfStep (c, s, x).band; });
     else
-        run ([&] (int64_t x) __attribute__ ((always_inline)) { return svfStep (filterCoefs, filterState, x).high; });
+        run ([] (const SvfCoefs& c, SvfState& s, int64_t x) __attribute__ ((always_inline)) { return svfStep (c, s, x).high; });
 }
 
 template <bool kLanes, bool kBendMoves, bool kSideMoves>
@@ -348,9 +360,14 @@ template <bool kLanes, bool kBendMoves, bool kSideMoves>
                                                         SourceSignals& signal, int64_t* sums, int32_t* fades,
                                                         LaneSources* lanes, int lane) noexcept
 {
-    if (call.toneRuns)
+    // The tone is compiled once per wave, and apart for the plain tone without
+    // its overtone and skin layers.
+    if (call.toneRuns && (p.overtoneDepth > 0 || p.skinLevel > 0))
         withWave (p.wave, [&] (auto wave) __attribute__ ((always_inline))
-                  { renderTone<decltype (wave)::value, kBendMoves> (p, call, e, from, to, signal); });
+                  { renderTone<decltype (wave)::value, kBendMoves, true> (p, call, e, from, to, signal); });
+    else if (call.toneRuns)
+        withWave (p.wave, [&] (auto wave) __attribute__ ((always_inline))
+                  { renderTone<decltype (wave)::value, kBendMoves, false> (p, call, e, from, to, signal); });
     else
         for (int i = from; i < to; ++i)
             signal.raw[i] = signal.tone[i] = 0;
