@@ -119,7 +119,11 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
         bool fadedOut = false; // the last sample ends the fade and is not added
         const int filled = renderSources<false> (p, pitchTable, call, std::min (count - done, kChunk), chunkSum,
                                                  chunkFade, nullptr, 0, fadedOut);
-        shapeChunk (p, chunkSum, filled);
+        // A drive that is the only shaping stage runs in the loop below, beside
+        // the blocker's chain of dependent steps.
+        const bool driveOnly = p.driveOn && p.bitShift == 0 && p.rateIncrement == 0 && p.engineMode == kModeClean;
+        if (! driveOnly)
+            shapeChunk (p, chunkSum, filled);
 
         // The DC blocker, gain, peak, fade and pan, straight into the buses. The
         // settings, the peak and the blocker's memories are held in locals: the bus
@@ -127,17 +131,35 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
         const int added = fadedOut ? filled - 1 : filled;
         int32_t peak = outMax;
         int64_t dcInNow = dcIn, dcOutNow = dcOut;
-        for (int i = 0; i < filled; ++i)
+        const auto output = [&] (auto driveCase, auto fadeCase) __attribute__ ((always_inline))
         {
-            int64_t out = (blockDc (chunkSum[i], dcInNow, dcOutNow) * voiceGain) >> 15;
+            for (int i = 0; i < added; ++i)
+            {
+                const int64_t shaped = decltype (driveCase)::value ? drive (p, chunkSum[i]) : chunkSum[i];
+                int64_t out = (blockDc (shaped, dcInNow, dcOutNow) * voiceGain) >> 15;
+                if (tracksPeaks)
+                    trackPeak (peak, out);
+                if constexpr (decltype (fadeCase)::value)
+                    out = (out * chunkFade[i]) >> 15;
+                addToBus (left[done + i], (out * panLeft) >> 15);
+                addToBus (right[done + i], (out * panRight) >> 15);
+            }
+        };
+        if (driveOnly && fadesOut)
+            output (std::true_type {}, std::true_type {});
+        else if (driveOnly)
+            output (std::true_type {}, std::false_type {});
+        else if (fadesOut)
+            output (std::false_type {}, std::true_type {});
+        else
+            output (std::false_type {}, std::false_type {});
+        if (added < filled)
+        {
+            // The sample that ends the fade passes the blocker and the peak but is not added.
+            const int64_t shaped = driveOnly ? drive (p, chunkSum[added]) : chunkSum[added];
+            const int64_t out = (blockDc (shaped, dcInNow, dcOutNow) * voiceGain) >> 15;
             if (tracksPeaks)
                 trackPeak (peak, out);
-            if (i == added)
-                break; // the sample that ends the fade is not added
-            if (fadesOut)
-                out = (out * chunkFade[i]) >> 15;
-            addToBus (left[done + i], (out * panLeft) >> 15);
-            addToBus (right[done + i], (out * panRight) >> 15);
         }
         outMax = peak;
         dcIn = dcInNow;

@@ -207,6 +207,8 @@ private:
     int32_t ampRelease (const VoiceParams& p) noexcept;
     int runAmpEnvelope (const VoiceParams& p, int32_t* out, int from, int to) noexcept;
     int runNoiseEnvelope (const VoiceParams& p, int32_t* out, int from, int to) noexcept;
+    int runBothDecays (const VoiceParams& p, SourceEnvelopes& e, int from, int to, int& ampFinished,
+                       int& noiseFinished) noexcept;
     int32_t ampDecayMix (const VoiceParams& p) const noexcept;
     int64_t noiseSample (const VoiceParams& p, const SharedTables& tables, int32_t noiseKey, int64_t raw) noexcept;
     int64_t filterNoise (const VoiceParams& p, int64_t x) noexcept;

@@ -330,3 +330,63 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
     noiseOut = env;
     return finishedAt;
 }
+
+// The amplitude and noise envelopes together while both decay (the usual
+// state of a sounding voice), so that their chains of dependent steps overlap.
+// Stops after the sample in which either leaves its decay, noting in
+// ampFinished or noiseFinished where one finished; returns the next sample.
+[[gnu::always_inline]] inline int Voice::runBothDecays (const VoiceParams& p, SourceEnvelopes& e, int from, int to,
+                                                        int& ampFinished, int& noiseFinished) noexcept
+{
+    int32_t lin = ampLin, expo = ampExp, slow = ampSlow, level = noiseEnv;
+    int32_t env = ampOut;
+    const int32_t step = p.ampDecayStep, decay = p.ampDecay, decaySlow = p.ampDecaySlow, release = p.ampRelease;
+    const int64_t c = p.ampCurve;
+    const bool linearBlend = c <= 16384;
+    const int64_t expWeight = linearBlend ? 2 * c : 32768 - (2 * c - 32768);
+    const int64_t otherWeight = linearBlend ? 32768 - 2 * c : 2 * c - 32768;
+    const int32_t noiseDecay = lastHit ? p.noiseDecay : p.burstDecay; // earlier hits of a burst die faster
+    const bool decaysTwice = releasing, last = lastHit;
+    int i = from;
+    while (i < to)
+    {
+        expo = decayQ30 (expo, decay);
+        slow = decayQ30 (slow, decaySlow);
+        lin = lin > step ? lin - step : 0;
+        const int64_t other = linearBlend ? int64_t { lin } : (int64_t { slow } * slow) >> 30;
+        env = static_cast<int32_t> ((int64_t { expo } * expWeight + other * otherWeight) >> 15);
+        level = decayQ30 (level, noiseDecay);
+        if (decaysTwice)
+            level = decayQ30 (level, release);
+        const bool ampDone = env <= kEnvelopeFloor;
+        const bool noiseLow = level <= kEnvelopeFloor;
+        if (ampDone)
+            env = 0;
+        if (noiseLow)
+            level = 0;
+        e.amp[i] = env;
+        e.noise[i] = level;
+        ++i;
+        if (ampDone || (noiseLow && last))
+        {
+            if (ampDone)
+            {
+                ampStage = AmpStage::Finished;
+                ampFinished = i - 1;
+            }
+            if (noiseLow && last)
+            {
+                noiseStage = NoiseStage::Finished;
+                noiseFinished = i - 1;
+            }
+            break;
+        }
+    }
+    ampLin = lin;
+    ampExp = expo;
+    ampSlow = slow;
+    ampOut = env;
+    noiseEnv = level;
+    noiseOut = level;
+    return i;
+}

@@ -42,27 +42,44 @@ template <bool kBendMoves, bool kSideMoves>
 
     // The amplitude and noise envelopes do not change once finished, so running
     // them past the voice's end changes nothing.
-    const int ampFinished = runAmpEnvelope (p, e.amp, from, to);
-    const int noiseFinished = runNoiseEnvelope (p, e.noise, from, to);
+    int ampFinished = to, noiseFinished = to;
+    int i = from;
+    if (ampStage == AmpStage::Decay && ! releasing && noiseStage == NoiseStage::Decay)
+        i = runBothDecays (p, e, from, to, ampFinished, noiseFinished);
+    ampFinished = std::min (ampFinished, runAmpEnvelope (p, e.amp, i, to));
+    noiseFinished = std::min (noiseFinished, runNoiseEnvelope (p, e.noise, i, to));
     const int canEndFrom = repeatPending ? to : std::max (ampFinished, noiseFinished);
 
     // The other envelopes up to the sample after which everything has died
     // away (the click too): the voice ends there.
     int end = to;
     bool diesAway = false;
+    int32_t linear = bendLin, exponential = bendExp;
+    const int32_t bendStep = p.bendStep, bendDecay = p.bendDecay, bendCurve = p.bendCurve;
+    const auto stepBend = [&] (int i) __attribute__ ((always_inline))
+    {
+        if constexpr (kBendMoves)
+        {
+            linear = linear > bendStep ? linear - bendStep : 0;
+            exponential = decayQ30 (exponential, bendDecay);
+            e.bend[i] = (int64_t { linear } * (32768 - bendCurve) + int64_t { exponential } * bendCurve) >> 15;
+        }
+    };
     if constexpr (kSideMoves)
     {
         int32_t click = clickEnv, sweep = sweepEnv, filter = filterEnv;
+        const int32_t clickDecay = p.clickDecay, sweepDecay = p.sweepDecay, filterDecay = p.filterEnvDecay;
         const auto step = [&] (int i) __attribute__ ((always_inline))
         {
-            click = decayQ30 (click, p.clickDecay);
-            sweep = decayQ30 (sweep, p.sweepDecay);
-            filter = decayQ30 (filter, p.filterEnvDecay);
+            click = decayQ30 (click, clickDecay);
+            sweep = decayQ30 (sweep, sweepDecay);
+            filter = decayQ30 (filter, filterDecay);
             e.click[i] = click;
             e.sweep[i] = sweep;
             e.filter[i] = filter;
+            stepBend (i);
         };
-        int i = from;
+        i = from;
         for (; i < canEndFrom; ++i)
             step (i);
         for (; i < to; ++i)
@@ -79,23 +96,19 @@ template <bool kBendMoves, bool kSideMoves>
         sweepEnv = sweep;
         filterEnv = filter;
     }
-    else if (canEndFrom < to)
+    else
     {
-        end = canEndFrom + 1; // the click has died away already
-        diesAway = true;
-    }
-    if constexpr (kBendMoves)
-    {
-        int32_t linear = bendLin, exponential = bendExp;
-        for (int i = from; i < end; ++i)
+        if (canEndFrom < to)
         {
-            linear = linear > p.bendStep ? linear - p.bendStep : 0;
-            exponential = decayQ30 (exponential, p.bendDecay);
-            e.bend[i] = (int64_t { linear } * (32768 - p.bendCurve) + int64_t { exponential } * p.bendCurve) >> 15;
+            end = canEndFrom + 1; // the click has died away already
+            diesAway = true;
         }
-        bendLin = linear;
-        bendExp = exponential;
+        if constexpr (kBendMoves)
+            for (int i = from; i < end; ++i)
+                stepBend (i);
     }
+    bendLin = linear;
+    bendExp = exponential;
     if (repeatPending)
         hitCountdown -= end - from - 1;
 
