@@ -4,6 +4,7 @@
 #include "VoiceMath.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 
 // The voice's envelopes and the multi-hit scheduler (per-sample, inlined into
 // the rendering loop).
@@ -347,23 +348,36 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
     const int64_t otherWeight = linearBlend ? 32768 - 2 * c : 2 * c - 32768;
     const int32_t noiseDecay = lastHit ? p.noiseDecay : p.burstDecay; // earlier hits of a burst die faster
     const bool decaysTwice = releasing, last = lastHit;
+    // The three decays in vector lanes, each an unsigned 32 x 32 -> 64-bit
+    // multiply: levels and multipliers lie in 0..2^30, where these give exactly
+    // the signed products.
+    __m128i amp = _mm_set_epi64x (slow, expo);
+    __m128i noise = _mm_cvtsi32_si128 (level);
+    const __m128i ampDecays = _mm_set_epi64x (decaySlow, decay);
+    const __m128i noiseDecays = _mm_cvtsi32_si128 (noiseDecay);
+    const __m128i releaseDecay = _mm_cvtsi32_si128 (release);
     int i = from;
     while (i < to)
     {
-        expo = decayQ30 (expo, decay);
-        slow = decayQ30 (slow, decaySlow);
+        amp = _mm_srli_epi64 (_mm_mul_epu32 (amp, ampDecays), 30);
+        expo = _mm_cvtsi128_si32 (amp);
+        slow = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (amp, 2));
         lin = lin > step ? lin - step : 0;
         const int64_t other = linearBlend ? int64_t { lin } : (int64_t { slow } * slow) >> 30;
         env = static_cast<int32_t> ((int64_t { expo } * expWeight + other * otherWeight) >> 15);
-        level = decayQ30 (level, noiseDecay);
+        noise = _mm_srli_epi64 (_mm_mul_epu32 (noise, noiseDecays), 30);
         if (decaysTwice)
-            level = decayQ30 (level, release);
+            noise = _mm_srli_epi64 (_mm_mul_epu32 (noise, releaseDecay), 30);
+        level = _mm_cvtsi128_si32 (noise);
         const bool ampDone = env <= kEnvelopeFloor;
         const bool noiseLow = level <= kEnvelopeFloor;
         if (ampDone)
             env = 0;
         if (noiseLow)
+        {
             level = 0;
+            noise = _mm_setzero_si128();
+        }
         e.amp[i] = env;
         e.noise[i] = level;
         ++i;

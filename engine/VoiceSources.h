@@ -7,6 +7,7 @@
 #include "VoiceNoise.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 #include <type_traits>
 
 // The sources and envelopes of a chunk, in two passes over each segment of it.
@@ -67,17 +68,35 @@ template <bool kBendMoves, bool kSideMoves>
     };
     if constexpr (kSideMoves)
     {
-        int32_t click = clickEnv, sweep = sweepEnv, filter = filterEnv;
-        const int32_t clickDecay = p.clickDecay, sweepDecay = p.sweepDecay, filterDecay = p.filterEnvDecay;
+        // The click, sweep, filter and bend decays in the lanes of two vectors:
+        // each step is one unsigned 32 x 32 -> 64-bit multiply per pair. Every
+        // value and multiplier here lies in 0..2^30, so the unsigned products
+        // and logical shifts give exactly the signed ones.
+        __m128i clickSweep = _mm_set_epi64x (sweepEnv, clickEnv);
+        __m128i filterBend = _mm_set_epi64x (kBendMoves ? exponential : 0, filterEnv);
+        const __m128i clickSweepDecay = _mm_set_epi64x (p.sweepDecay, p.clickDecay);
+        const __m128i filterBendDecay = _mm_set_epi64x (kBendMoves ? bendDecay : 0, p.filterEnvDecay);
+        const __m128i bendWeights = _mm_set_epi64x (bendCurve, 32768 - bendCurve);
+        int32_t click = clickEnv;
         const auto step = [&] (int i) __attribute__ ((always_inline))
         {
-            click = decayQ30 (click, clickDecay);
-            sweep = decayQ30 (sweep, sweepDecay);
-            filter = decayQ30 (filter, filterDecay);
+            clickSweep = _mm_srli_epi64 (_mm_mul_epu32 (clickSweep, clickSweepDecay), 30);
+            filterBend = _mm_srli_epi64 (_mm_mul_epu32 (filterBend, filterBendDecay), 30);
+            click = _mm_cvtsi128_si32 (clickSweep);
             e.click[i] = click;
-            e.sweep[i] = sweep;
-            e.filter[i] = filter;
-            stepBend (i);
+            e.sweep[i] = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (clickSweep, 2));
+            e.filter[i] = _mm_cvtsi128_si32 (filterBend);
+            if constexpr (kBendMoves)
+            {
+                // The curve's blend of the linear and exponential parts, both
+                // products in one multiply (every factor is non-negative).
+                linear = linear > bendStep ? linear - bendStep : 0;
+                const __m128i parts = _mm_castpd_si128 (
+                    _mm_move_sd (_mm_castsi128_pd (filterBend), _mm_castsi128_pd (_mm_cvtsi32_si128 (linear))));
+                const __m128i products = _mm_mul_epu32 (parts, bendWeights);
+                _mm_storel_epi64 (reinterpret_cast<__m128i*> (e.bend + i),
+                                  _mm_srli_epi64 (_mm_add_epi64 (products, _mm_unpackhi_epi64 (products, products)), 15));
+            }
         };
         i = from;
         for (; i < canEndFrom; ++i)
@@ -93,8 +112,10 @@ template <bool kBendMoves, bool kSideMoves>
             }
         }
         clickEnv = click;
-        sweepEnv = sweep;
-        filterEnv = filter;
+        sweepEnv = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (clickSweep, 2));
+        filterEnv = _mm_cvtsi128_si32 (filterBend);
+        if constexpr (kBendMoves)
+            exponential = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (filterBend, 2));
     }
     else
     {
