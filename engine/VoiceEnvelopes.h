@@ -332,10 +332,11 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
     return finishedAt;
 }
 
-// The amplitude and noise envelopes together while both decay (the usual
-// state of a sounding voice), so that their chains of dependent steps overlap.
-// Stops after the sample in which either leaves its decay, noting in
-// ampFinished or noiseFinished where one finished; returns the next sample.
+// The amplitude and noise envelopes together while the amplitude decays and
+// the noise decays or has finished (the usual state of a sounding voice), so
+// that their chains of dependent steps overlap. Stops after the sample in which
+// either leaves that state, noting in ampFinished or noiseFinished where one
+// finished; returns the next sample.
 [[gnu::always_inline]] inline int Voice::runBothDecays (const VoiceParams& p, SourceEnvelopes& e, int from, int to,
                                                         int& ampFinished, int& noiseFinished) noexcept
 {
@@ -348,6 +349,8 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
     const int64_t otherWeight = linearBlend ? 32768 - 2 * c : 2 * c - 32768;
     const int32_t noiseDecay = lastHit ? p.noiseDecay : p.burstDecay; // earlier hits of a burst die faster
     const bool decaysTwice = releasing, last = lastHit;
+    // A finished noise envelope rides along at zero.
+    const bool noiseDecaying = noiseStage == NoiseStage::Decay;
     // The three decays in vector lanes, each an unsigned 32 x 32 -> 64-bit
     // multiply: levels and multipliers lie in 0..2^30, where these give exactly
     // the signed products.
@@ -356,15 +359,18 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
     const __m128i ampDecays = _mm_set_epi64x (decaySlow, decay);
     const __m128i noiseDecays = _mm_cvtsi32_si128 (noiseDecay);
     const __m128i releaseDecay = _mm_cvtsi32_si128 (release);
+    const __m128i weights = _mm_set_epi64x (otherWeight, expWeight);
     int i = from;
     while (i < to)
     {
         amp = _mm_srli_epi64 (_mm_mul_epu32 (amp, ampDecays), 30);
-        expo = _mm_cvtsi128_si32 (amp);
-        slow = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (amp, 2));
         lin = lin > step ? lin - step : 0;
-        const int64_t other = linearBlend ? int64_t { lin } : (int64_t { slow } * slow) >> 30;
-        env = static_cast<int32_t> ((int64_t { expo } * expWeight + other * otherWeight) >> 15);
+        // The blend of the exponential part with the linear one or the slow part squared.
+        const __m128i other = linearBlend ? _mm_cvtsi32_si128 (lin) : _mm_srli_epi64 (_mm_mul_epu32 (amp, amp), 30);
+        const __m128i parts = linearBlend ? _mm_unpacklo_epi64 (amp, other)
+                                          : _mm_castpd_si128 (_mm_move_sd (_mm_castsi128_pd (other), _mm_castsi128_pd (amp)));
+        const __m128i products = _mm_mul_epu32 (parts, weights);
+        env = _mm_cvtsi128_si32 (_mm_srli_epi64 (_mm_add_epi64 (products, _mm_unpackhi_epi64 (products, products)), 15));
         noise = _mm_srli_epi64 (_mm_mul_epu32 (noise, noiseDecays), 30);
         if (decaysTwice)
             noise = _mm_srli_epi64 (_mm_mul_epu32 (noise, releaseDecay), 30);
@@ -381,14 +387,14 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
         e.amp[i] = env;
         e.noise[i] = level;
         ++i;
-        if (ampDone || (noiseLow && last))
+        if (ampDone || (noiseLow && last && noiseDecaying))
         {
             if (ampDone)
             {
                 ampStage = AmpStage::Finished;
                 ampFinished = i - 1;
             }
-            if (noiseLow && last)
+            if (noiseLow && last && noiseDecaying)
             {
                 noiseStage = NoiseStage::Finished;
                 noiseFinished = i - 1;
@@ -397,8 +403,8 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
         }
     }
     ampLin = lin;
-    ampExp = expo;
-    ampSlow = slow;
+    ampExp = _mm_cvtsi128_si32 (amp);
+    ampSlow = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (amp, 2));
     ampOut = env;
     noiseEnv = level;
     noiseOut = level;

@@ -43,9 +43,10 @@ template <bool kBendMoves, bool kSideMoves>
 
     // The amplitude and noise envelopes do not change once finished, so running
     // them past the voice's end changes nothing.
-    int ampFinished = to, noiseFinished = to;
+    int ampFinished = to;
+    int noiseFinished = noiseStage == NoiseStage::Finished ? from : to;
     int i = from;
-    if (ampStage == AmpStage::Decay && ! releasing && noiseStage == NoiseStage::Decay)
+    if (ampStage == AmpStage::Decay && ! releasing && noiseStage != NoiseStage::Attack)
         i = runBothDecays (p, e, from, to, ampFinished, noiseFinished);
     ampFinished = std::min (ampFinished, runAmpEnvelope (p, e.amp, i, to));
     noiseFinished = std::min (noiseFinished, runNoiseEnvelope (p, e.noise, i, to));
