@@ -101,10 +101,10 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
     const VoiceParams p = params;
     VoiceCall call = beginCall (p);
 
-    // The voice is rendered in chunks of up to 64 samples, in two passes. The
-    // first runs the sources and envelopes and gathers their sum; the second runs
-    // each shaping stage over the whole chunk in its own loop (the DC blocker in
-    // the loop that adds the voice to the buses). Every shaping stage
+    // The voice is rendered in chunks of up to 64 samples. The sources and
+    // envelopes leave the chunk's sum (VoiceSources.h); then each shaping stage
+    // runs over the whole chunk in its own loop (the DC blocker in the loop that
+    // adds the voice to the buses). Every shaping stage
     // depends only on its input and its own memory, so the order of the work
     // between stages does not change a bit, while each small loop keeps its state
     // in registers and decides its settings once per chunk instead of every sample.

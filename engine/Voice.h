@@ -164,7 +164,8 @@ struct Voice
     int32_t filterEnvelope() const noexcept;
     int32_t clickEnvelope() const noexcept;
 
-    // Per-sample stages, in the order the rendering loop calls them.
+    // The sample-by-sample steps of the repeats and envelopes (the envelope
+    // pass runs the long stages in loops of its own).
     void stepMultiHit (const VoiceParams& p) noexcept;
     int32_t stepAmpEnvelope (const VoiceParams& p) noexcept;
     int32_t stepNoiseEnvelope (const VoiceParams& p) noexcept;
@@ -211,7 +212,6 @@ private:
                        int& noiseFinished) noexcept;
     int32_t ampDecayMix (const VoiceParams& p) const noexcept;
     int64_t noiseSample (const VoiceParams& p, const SharedTables& tables, int32_t noiseKey, int64_t raw) noexcept;
-    int64_t filterNoise (const VoiceParams& p, int64_t x) noexcept;
     void updateNoiseFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey, int32_t sweepNow,
                                  FilterCoefCache& cache) noexcept;
     void updateVoiceFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t filterKey,

@@ -3,8 +3,8 @@
 #include "Voice.h"
 #include "VoiceMath.h"
 
-// The noise generator with its seven types, the noise filter and the click
-// (per-sample, inlined into the rendering loop).
+// The noise generator with its seven types, the filters' coefficients and the click
+// (per-sample, inlined into the noise pass).
 
 enum NoiseType : int32_t { kNoiseWhite = 0, kNoisePink, kNoiseDigital, kNoiseMetal, kNoiseCrackle, kNoiseEprom, kNoiseRing };
 enum NoiseFilterType : int32_t { kNoiseLp24 = 0, kNoiseLp12, kNoiseBp, kNoiseHp };
@@ -103,23 +103,6 @@ inline int32_t nonNegativePitch (int64_t pitch) noexcept
             const int64_t w = nextWhite (rng);
             return ((w * raw) >> 24) * 2;
         }
-    }
-}
-
-[[gnu::always_inline]] inline int64_t Voice::filterNoise (const VoiceParams& p, int64_t x) noexcept
-{
-    // LP24, the default, is tested on its own before the dispatch over the others.
-    if (p.noiseFilter == kNoiseLp24)
-        return svfLowPass (noiseFilterCoefs[1], noiseFilterState[1], svfLowPass (noiseFilterCoefs[0], noiseFilterState[0], x));
-
-    switch (p.noiseFilter)
-    {
-        case kNoiseLp12:
-            return svfLowPass (noiseFilterCoefs[0], noiseFilterState[0], x);
-        case kNoiseBp:
-            return svfStep (noiseFilterCoefs[0], noiseFilterState[0], x).band;
-        default:
-            return svfStep (noiseFilterCoefs[0], noiseFilterState[0], x).high;
     }
 }
 

@@ -10,15 +10,16 @@
 #include <emmintrin.h>
 #include <type_traits>
 
-// The sources and envelopes of a chunk, in two passes over each segment of it.
-// The first steps the envelopes alone: repeats, the bend, amplitude and noise
-// envelopes, the click, sweep and filter envelopes, the fade and the end test.
-// The second makes the sound from them: tone, noise with its filter, voice
-// filter, click. Each pass keeps its few values in registers, where one loop
-// doing both kept spilling them. Nothing in the envelopes depends on the sound;
-// the one thing they share is the random generator, drawn by a repeat as it
-// strikes and by the noise and click on every sample, so a segment ends before
-// a repeat strikes and every draw keeps its place.
+// The sources and envelopes of a chunk, pass by pass over each segment of it:
+// the envelopes (repeats, bend, amplitude, noise, click, sweep, filter, the
+// fade and the end test), then the tone, then the noise with its filter and
+// the click, then the voice filter. Each pass is a small loop of its own (kept
+// out of line) that holds its few values in registers and settles its choices
+// (wave, filter type, stage) once per run, where one loop doing everything kept
+// spilling them and deciding them sample by sample. Nothing in the envelopes
+// depends on the sound; the one thing they share is the random generator,
+// drawn by a repeat as it strikes and by the noise and click on every sample,
+// so a segment ends before a repeat strikes and every draw keeps its place.
 
 static_assert (SourceEnvelopes::kSize == Voice::kChunk);
 
