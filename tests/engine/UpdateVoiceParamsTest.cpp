@@ -126,3 +126,36 @@ TEST (UpdateVoiceParams, WildValuesStayInRange)
     EXPECT_GT (engine.voiceParams.triPeak, 0u);
     EXPECT_EQ (engine.masterGain, int32_t (std::pow (10.0, 6.0 / 20.0) * 16777216.0));
 }
+
+// The voice steps its envelopes with unsigned vector multiplies, exact only
+// while every level, decay multiplier and blend weight lies in 0..2^30 (the
+// weights in 0..32768): every setting at every rate must keep them there.
+TEST (UpdateVoiceParams, EnvelopeMultipliersAndCurvesStayWhereTheUnsignedStepsAreExact)
+{
+    constexpr int32_t kUnity = 1 << 30;
+    for (const double rate : { 8000.0, 44100.0, 192000.0, 384000.0 })
+        for (const int setting : { 0, 1, 2 }) // every parameter at its minimum, maximum, default
+        {
+            SynthEngine engine;
+            engine.prepare (rate, 512);
+            for (int i = 0; i < kNumParams; ++i)
+            {
+                const ParamSpec& spec = kParamSpecs[i];
+                engine.params[i] = setting == 0 ? spec.min : setting == 1 ? spec.max : spec.defaultValue;
+            }
+            engine.updateVoiceParams();
+            const VoiceParams& p = engine.voiceParams;
+            SCOPED_TRACE (testing::Message() << "rate " << rate << ", setting " << setting);
+            for (const int32_t multiplier : { p.ampDecay, p.ampDecaySlow, p.ampRelease, p.noiseDecay, p.burstDecay,
+                                              p.clickDecay, p.sweepDecay, p.filterEnvDecay, p.bendDecay })
+            {
+                EXPECT_GE (multiplier, 0);
+                EXPECT_LE (multiplier, kUnity);
+            }
+            for (const int32_t curve : { p.ampCurve, p.bendCurve })
+            {
+                EXPECT_GE (curve, 0);
+                EXPECT_LE (curve, 32768);
+            }
+        }
+}
