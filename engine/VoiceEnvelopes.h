@@ -202,8 +202,9 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
 }
 
 // The amplitude envelope over samples from..to-1 into out. Returns the first
-// sample after which it has finished, or to while it sounds on. The long
-// stages run in loops of their own; the rest take the sample-by-sample step.
+// sample after which it has finished, or to while it sounds on. The release
+// runs in a loop of its own (the decay in runBothDecays); the short stages take
+// the sample-by-sample step.
 [[gnu::always_inline]] inline int Voice::runAmpEnvelope (const VoiceParams& p, int32_t* out, int from, int to) noexcept
 {
     int finishedAt = ampStage == AmpStage::Finished ? from : to;
@@ -216,36 +217,6 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
             std::fill (out + i, out + to, 0);
             env = 0;
             break;
-        }
-        if (ampStage == AmpStage::Decay && ! releasing)
-        {
-            int32_t lin = ampLin, expo = ampExp, slow = ampSlow;
-            const int32_t step = p.ampDecayStep, decay = p.ampDecay, decaySlow = p.ampDecaySlow;
-            const int64_t c = p.ampCurve;
-            const bool linearBlend = c <= 16384;
-            const int64_t expWeight = linearBlend ? 2 * c : 32768 - (2 * c - 32768);
-            const int64_t otherWeight = linearBlend ? 32768 - 2 * c : 2 * c - 32768;
-            while (i < to)
-            {
-                expo = decayQ30 (expo, decay);
-                slow = decayQ30 (slow, decaySlow);
-                lin = lin > step ? lin - step : 0;
-                const int64_t other = linearBlend ? int64_t { lin } : (int64_t { slow } * slow) >> 30;
-                env = static_cast<int32_t> ((int64_t { expo } * expWeight + other * otherWeight) >> 15);
-                if (env <= kEnvelopeFloor)
-                {
-                    ampStage = AmpStage::Finished;
-                    finishedAt = i;
-                    env = 0;
-                }
-                out[i++] = env;
-                if (ampStage == AmpStage::Finished)
-                    break;
-            }
-            ampLin = lin;
-            ampExp = expo;
-            ampSlow = slow;
-            continue;
         }
         if (ampStage == AmpStage::Release)
         {

@@ -47,8 +47,8 @@ template <bool kBendMoves, bool kSideMoves>
     int ampFinished = to;
     int noiseFinished = noiseStage == NoiseStage::Finished ? from : to;
     int i = from;
-    if (ampStage == AmpStage::Decay && ! releasing && noiseStage != NoiseStage::Attack)
-        i = runBothDecays (p, e, from, to, ampFinished, noiseFinished);
+    while (i < to && ampStage == AmpStage::Decay && ! releasing && noiseStage != NoiseStage::Attack)
+        i = runBothDecays (p, e, i, to, ampFinished, noiseFinished);
     ampFinished = std::min (ampFinished, runAmpEnvelope (p, e.amp, i, to));
     noiseFinished = std::min (noiseFinished, runNoiseEnvelope (p, e.noise, i, to));
     const int canEndFrom = repeatPending ? to : std::max (ampFinished, noiseFinished);
@@ -242,6 +242,18 @@ template <bool kLanes, bool kSideMoves>
         out.click[i] = value;
     };
 
+    // With lanes, the voice filter's coefficients in force at sample i.
+    const auto voiceFilterRow = [&] (int i) __attribute__ ((always_inline))
+    {
+        if (kLanes && filterOn)
+        {
+            lanes->filterA1[i][lane] = filterCoefs.a1;
+            lanes->filterA2[i][lane] = filterCoefs.a2;
+            lanes->filterA3[i][lane] = filterCoefs.a3;
+            lanes->filterK[i][lane] = filterCoefs.k;
+        }
+    };
+
     // The coefficients of both filters are renewed together every 8 samples,
     // the noise filter's only while the noise sounds: the pass goes in runs
     // that start at a renewal or where the noise starts or stops.
@@ -271,13 +283,7 @@ template <bool kLanes, bool kSideMoves>
                     {
                         lanes->noiseIn[i][lane] = 0;
                         lanes->noiseEnv[i][lane] = 0;
-                        if (filterOn)
-                        {
-                            lanes->filterA1[i][lane] = filterCoefs.a1;
-                            lanes->filterA2[i][lane] = filterCoefs.a2;
-                            lanes->filterA3[i][lane] = filterCoefs.a3;
-                            lanes->filterK[i][lane] = filterCoefs.k;
-                        }
+                        voiceFilterRow (i);
                     }
                     click (i);
                 }
@@ -296,13 +302,7 @@ template <bool kLanes, bool kSideMoves>
                     lanes->secondA1[i][lane] = noiseFilterCoefs[1].a1;
                     lanes->secondA2[i][lane] = noiseFilterCoefs[1].a2;
                     lanes->secondA3[i][lane] = noiseFilterCoefs[1].a3;
-                    if (filterOn)
-                    {
-                        lanes->filterA1[i][lane] = filterCoefs.a1;
-                        lanes->filterA2[i][lane] = filterCoefs.a2;
-                        lanes->filterA3[i][lane] = filterCoefs.a3;
-                        lanes->filterK[i][lane] = filterCoefs.k;
-                    }
+                    voiceFilterRow (i);
                     click (i);
                 }
             }
