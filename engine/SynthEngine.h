@@ -55,34 +55,36 @@ public:
     void renderVoices (int32_t* left, int32_t* right, int count) noexcept;
     // Fewer sounding voices than this render one at a time on every path (the
     // lanes would stand mostly empty); tests lower it to 1.
-    int fewestVoicesForLanes = 2;
+    void setFewestVoicesForLanes (int voices) noexcept { fewestVoicesForLanes = voices; }
 
-    // Engine state, public for the processor, the editor's displays and tests.
-    double internalRate = 88200.0;
-    double hostRate = 44100.0;
-    int oversampling = 2;
+    // Renders silent blocks in full when off (to prove the skip changes nothing).
+    void setSilenceSkip (bool enabled) noexcept { skipSilenceDisabled = ! enabled; }
+    // How many rendering calls the silence skip has answered.
+    uint64_t skippedSilentCalls() const noexcept { return silentCallsSkipped; }
 
+    // The next note's seeds start again as in a fresh instance.
+    void restartNoteSeeds() noexcept { noteCounter = 1; }
+
+    double internalSampleRate() const noexcept { return internalRate; }
+    double hostSampleRate() const noexcept { return hostRate; }
+    int oversamplingFactor() const noexcept { return oversampling; }
+    const int32_t* filterPitchTable() const noexcept { return pitchTable; }
+    int currentEngineMode() const noexcept { return engineMode; }
+    int currentPolyphony() const noexcept { return polyphony; }
+    int currentBendRange() const noexcept { return bendRange; }
+    float currentModWheel() const noexcept { return modWheel; }
+    uint32_t noteCounterNow() const noexcept { return noteCounter; }
+    int32_t masterGainQ24() const noexcept { return masterGain; }
+
+    // The parameter values, the settings computed from them and the voices:
+    // public for the tools that render a sound directly and for the tests.
     float params[kNumParams] {};
     bool voiceParamsDirty = true;
     bool effectParamsDirty = true;
     VoiceParams voiceParams;
-    int32_t pitchTable[kPitchTableSize] {};
     Voice voices[kNumVoices];
 
-    int engineMode = 0;
-    int polyphony = 8;
-    int bendRange = 2;
-    float pitchWheel = 0.0f;
-    float modWheel = 0.0f;
-    uint32_t noteCounter = 1;
-    int32_t masterGain = 1 << 24;
-
     EffectsChain effects;
-
-    // Renders silent blocks in full instead of skipping them (to prove the skip changes nothing).
-    bool skipSilenceDisabled = false;
-    // How many rendering calls the silence skip has answered.
-    uint64_t skippedSilentCalls() const noexcept { return silentCallsSkipped; }
 
     // Monitor values for the editor.
     std::atomic<int> triggerCount { 0 };
@@ -93,6 +95,22 @@ public:
         envFilter { 0.0f }, envClick { 0.0f };
 
 private:
+    double internalRate = 88200.0;
+    double hostRate = 44100.0;
+    int oversampling = 2;
+    int32_t pitchTable[kPitchTableSize] {};
+
+    int engineMode = 0;
+    int polyphony = 8;
+    int bendRange = 2;
+    float pitchWheel = 0.0f;
+    float modWheel = 0.0f;
+    uint32_t noteCounter = 1;
+    int32_t masterGain = 1 << 24;
+
+    int fewestVoicesForLanes = 2;
+    bool skipSilenceDisabled = false;
+
     int blockCapacity = 0;
     uint64_t silentCallsSkipped = 0;
     std::vector<int32_t> osLeft, osRight, busLeft, busRight;

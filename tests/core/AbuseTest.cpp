@@ -30,7 +30,7 @@ int randomBlockSize (juce::Random& random)
 float limitedOutputBound (const KavorexProcessor& processor)
 {
     const int64_t ceiling = processor.engine.effects.limiter.ceilingGain();
-    const int64_t bound = ((ceiling * processor.engine.masterGain) >> 24) + 1; // +1: arithmetic shift of negatives
+    const int64_t bound = ((ceiling * processor.engine.masterGainQ24()) >> 24) + 1; // +1: arithmetic shift of negatives
     return static_cast<float> (bound) / 16777216.0f;
 }
 

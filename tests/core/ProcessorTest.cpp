@@ -30,10 +30,10 @@ TEST (Processor, PrepareSizesTheEngineAtLeast512)
     KavorexProcessor processor;
     processor.prepareToPlay (96000, 64);
     EXPECT_EQ (processor.getBlockCapacity(), 512);
-    EXPECT_EQ (processor.engine.oversampling, 1);
+    EXPECT_EQ (processor.engine.oversamplingFactor(), 1);
     processor.prepareToPlay (44100, 4096);
     EXPECT_EQ (processor.getBlockCapacity(), 4096);
-    EXPECT_EQ (processor.engine.internalRate, 88200.0);
+    EXPECT_EQ (processor.engine.internalSampleRate(), 88200.0);
 }
 
 TEST (Processor, MidiPositionsAreClampedToTheBlock)
@@ -95,9 +95,9 @@ TEST (Processor, ReadsParametersAndSettingsEveryBlock)
     processor.bendRange.store (12);
     renderBlock (processor, 2, 16);
     EXPECT_NEAR (processor.engine.params[kTonePitch], 440.0f, 1e-3f);
-    EXPECT_EQ (processor.engine.engineMode, 2);
-    EXPECT_EQ (processor.engine.polyphony, 16);
-    EXPECT_EQ (processor.engine.bendRange, 12);
+    EXPECT_EQ (processor.engine.currentEngineMode(), 2);
+    EXPECT_EQ (processor.engine.currentPolyphony(), 16);
+    EXPECT_EQ (processor.engine.currentBendRange(), 12);
     EXPECT_EQ (processor.engine.voiceParams.engineMode, 2);
 }
 

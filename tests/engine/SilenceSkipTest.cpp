@@ -28,7 +28,7 @@ const SilenceCase kCases[] = {
 void configure (SynthEngine& engine, const SilenceCase& c, bool skip)
 {
     engine.prepare (c.hostRate, 512);
-    engine.skipSilenceDisabled = ! skip;
+    engine.setSilenceSkip (skip);
     engine.params[kRevOn] = 1.0f;
     engine.params[kRevType] = static_cast<float> (c.reverbType);
     engine.params[kRevColor] = c.color;

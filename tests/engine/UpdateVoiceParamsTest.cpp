@@ -35,7 +35,7 @@ TEST (UpdateVoiceParams, DefaultsAt48kHzGiveTheDocumentedIntegers)
     EXPECT_EQ (p.levelGain, 26214);
     EXPECT_EQ (p.stepCount, 24);
     EXPECT_EQ (p.modeHoldSamples, 4);
-    EXPECT_EQ (engine.masterGain, 1 << 24);
+    EXPECT_EQ (engine.masterGainQ24(), 1 << 24);
 }
 
 TEST (UpdateVoiceParams, ModWheelToPitchRaisesAnOctaveAndTheBendWheelLowersTwoSemitones)
@@ -118,13 +118,13 @@ TEST (UpdateVoiceParams, WildValuesStayInRange)
     defaultEngine (reference, 8000);
     // A NaN reads as the default.
     EXPECT_EQ (engine.voiceParams.basePitch, reference.voiceParams.basePitch);
-    EXPECT_EQ (engine.masterGain, reference.masterGain);
+    EXPECT_EQ (engine.masterGainQ24(), reference.masterGainQ24());
 
     for (auto& value : engine.params)
         value = 1.0e30f;
     engine.updateVoiceParams();
     EXPECT_GT (engine.voiceParams.triPeak, 0u);
-    EXPECT_EQ (engine.masterGain, int32_t (std::pow (10.0, 6.0 / 20.0) * 16777216.0));
+    EXPECT_EQ (engine.masterGainQ24(), int32_t (std::pow (10.0, 6.0 / 20.0) * 16777216.0));
 }
 
 // The voice steps its envelopes with unsigned vector multiplies, exact only

@@ -13,12 +13,12 @@ TEST (EngineFrame, OversamplesBelow70kHzOnly)
     for (const auto& c : cases)
     {
         SynthEngine engine;
-        EXPECT_EQ (engine.oversampling, 2);
-        EXPECT_EQ (engine.internalRate, 88200.0);
+        EXPECT_EQ (engine.oversamplingFactor(), 2);
+        EXPECT_EQ (engine.internalSampleRate(), 88200.0);
         engine.prepare (c.rate, 512);
-        EXPECT_EQ (engine.oversampling, c.oversampling) << c.rate;
-        EXPECT_EQ (engine.internalRate, c.rate * c.oversampling) << c.rate;
-        EXPECT_EQ (engine.hostRate, c.rate);
+        EXPECT_EQ (engine.oversamplingFactor(), c.oversampling) << c.rate;
+        EXPECT_EQ (engine.internalSampleRate(), c.rate * c.oversampling) << c.rate;
+        EXPECT_EQ (engine.hostSampleRate(), c.rate);
         // 4 ms fade at the internal rate
         EXPECT_EQ (engine.voices[0].fadeStep, std::max (1, int (32768.0 / (c.rate * c.oversampling * 0.004))));
     }
@@ -105,9 +105,9 @@ TEST (EngineFrame, NoteStartsAreSeededFromTheNoteCounter)
 {
     SynthEngine engine;
     prepareEngine (engine, 44100);
-    EXPECT_EQ (engine.noteCounter, 1u);
+    EXPECT_EQ (engine.noteCounterNow(), 1u);
     engine.noteOn (60, 127);
-    EXPECT_EQ (engine.noteCounter, 2u);
+    EXPECT_EQ (engine.noteCounterNow(), 2u);
     // seed 2 * 0x9E3779B1 + 1, seven xorshift steps: x7 seeds the noise generator
     EXPECT_EQ (engine.voices[0].rng, 0x685bac5du);
     EXPECT_EQ (engine.voices[0].velocity, 32768);
@@ -179,7 +179,7 @@ TEST (EngineFrame, WheelsMapTheirMidiRangesAndRaiseTheVoiceFlag)
 
     EXPECT_EQ (engine.setModWheel (127), 1.0f);
     EXPECT_TRUE (engine.voiceParamsDirty);
-    EXPECT_EQ (engine.modWheel, 1.0f);
+    EXPECT_EQ (engine.currentModWheel(), 1.0f);
 }
 
 TEST (EngineFrame, ParameterReadInRaisesBothFlagsOnlyOnChange)

@@ -49,7 +49,7 @@ std::string renderGolden (const GoldenCase& c)
     for (const auto& [index, value] : c.params)
         rig.set (index, value);
     rig.engine.setEngineMode (c.engineMode);
-    rig.engine.fewestVoicesForLanes = 1;
+    rig.engine.setFewestVoicesForLanes (1);
     rig.play (62, 100);
     std::vector<int32_t> left (kGoldenSamples), right (kGoldenSamples);
     rig.engine.renderVoices (left.data(), right.data(), kGoldenSamples);

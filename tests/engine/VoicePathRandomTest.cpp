@@ -124,7 +124,7 @@ void runScenario (uint32_t seed, VoicePath vectorPath, Coverage& coverage)
     SynthEngine scalar, vector;
     for (SynthEngine* engine : { &scalar, &vector })
         engine->prepare (hostRate, kCapacity);
-    vector.fewestVoicesForLanes = 1 + random.below (3);
+    vector.setFewestVoicesForLanes (1 + random.below (3));
 
     std::vector<float> outScalar[2], outVector[2];
     for (auto* channels : { outScalar, outVector })

@@ -55,7 +55,7 @@ struct VoiceRig
         left.assign (static_cast<size_t> (count), 0);
         right.assign (static_cast<size_t> (count), 0);
         if (voice.active)
-            voice.render (engine.voiceParams, engine.pitchTable, left.data(), right.data(), count);
+            voice.render (engine.voiceParams, engine.filterPitchTable(), left.data(), right.data(), count);
     }
 
     std::vector<int32_t> renderVoiceLeft (Voice& voice, int count)
@@ -75,13 +75,13 @@ struct VoiceRig
         for (int i = 0; i < count; ++i)
         {
             if (voice.active)
-                voice.render (engine.voiceParams, engine.pitchTable, &l, &r, 1);
+                voice.render (engine.voiceParams, engine.filterPitchTable(), &l, &r, 1);
             values.push_back (read (voice));
         }
         return values;
     }
 
-    int internalSamples (double ms) const { return static_cast<int> (ms * 0.001 * engine.internalRate); }
+    int internalSamples (double ms) const { return static_cast<int> (ms * 0.001 * engine.internalSampleRate()); }
 };
 
 // The seeds x1..x7 the engine derives for its n-th note start after construction

@@ -48,7 +48,7 @@ TEST (VoiceTone, SinePitchFollowsNoteAndKeyTrack)
         const auto out = rig.renderVoiceLeft (voice, rig.internalSamples (1000.0));
 
         const double expected = c.pitchHz * std::exp2 (c.trackPercent / 100.0 * (c.note - 60) / 12.0);
-        const double measured = measureFrequency (out, rig.engine.internalRate, static_cast<size_t> (rig.internalSamples (100.0)));
+        const double measured = measureFrequency (out, rig.engine.internalSampleRate(), static_cast<size_t> (rig.internalSamples (100.0)));
         EXPECT_NEAR (measured / expected, 1.0, 5e-5) << c.pitchHz << " Hz, note " << c.note << ", track " << c.trackPercent;
     }
 }

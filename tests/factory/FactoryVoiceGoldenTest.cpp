@@ -46,7 +46,7 @@ std::string renderPreset (int index)
 {
     const FactoryPresetRecord& record = kFactoryPresets[index];
     VoiceRig rig;
-    rig.engine.fewestVoicesForLanes = 1;
+    rig.engine.setFewestVoicesForLanes (1);
     for (const auto& o : record.overrides)
         rig.set (o.index, o.value);
     rig.engine.setEngineMode (index % 3);

@@ -62,7 +62,7 @@ Render play (KavorexProcessor& processor, int preset)
 {
     processor.prepareToPlay (kSampleRate, kBlock); // starts from silence: no tail of the previous preset
     processor.presetManager.loadPreset (preset);
-    processor.engine.noteCounter = 1; // the noise seeds of a fresh instance's first note
+    processor.engine.restartNoteSeeds(); // the noise seeds of a fresh instance's first note
     Render r;
     const int blocks = static_cast<int> (kWindowSeconds * kSampleRate) / kBlock;
     const int noteOffBlock = static_cast<int> (kHoldSeconds * kSampleRate) / kBlock;
