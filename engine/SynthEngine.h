@@ -55,7 +55,7 @@ public:
     void renderVoices (int32_t* left, int32_t* right, int count) noexcept;
     // Fewer sounding voices than this render one at a time on every path (the
     // lanes would stand mostly empty); tests lower it to 1.
-    void setFewestVoicesForLanes (int voices) noexcept { fewestVoicesForLanes = voices; }
+    void setFewestVoicesForLanes (int count) noexcept { fewestVoicesForLanes = count; }
 
     // Renders silent blocks in full when off (to prove the skip changes nothing).
     void setSilenceSkip (bool enabled) noexcept { skipSilenceDisabled = ! enabled; }

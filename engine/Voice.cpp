@@ -131,7 +131,9 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
         const int added = fadedOut ? filled - 1 : filled;
         int32_t peak = outMax;
         int64_t dcInNow = dcIn, dcOutNow = dcOut;
-        const auto output = [&] (auto driveCase, auto fadeCase) __attribute__ ((always_inline))
+        // Each case compiled on its own: a lone drive, a fade, and a centred pan
+        // (one product serves both buses).
+        const auto output = [&] (auto driveCase, auto fadeCase, auto centredCase) __attribute__ ((always_inline))
         {
             for (int i = 0; i < added; ++i)
             {
@@ -141,18 +143,25 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
                     trackPeak (peak, out);
                 if constexpr (decltype (fadeCase)::value)
                     out = (out * chunkFade[i]) >> 15;
-                addToBus (left[done + i], (out * panLeft) >> 15);
-                addToBus (right[done + i], (out * panRight) >> 15);
+                const int64_t toLeft = (out * panLeft) >> 15;
+                addToBus (left[done + i], toLeft);
+                addToBus (right[done + i], decltype (centredCase)::value ? toLeft : (out * panRight) >> 15);
             }
         };
-        if (driveOnly && fadesOut)
-            output (std::true_type {}, std::true_type {});
-        else if (driveOnly)
-            output (std::true_type {}, std::false_type {});
-        else if (fadesOut)
-            output (std::false_type {}, std::true_type {});
-        else
-            output (std::false_type {}, std::false_type {});
+        const auto withCase = [] (bool flag, auto&& f) __attribute__ ((always_inline))
+        {
+            if (flag)
+                f (std::true_type {});
+            else
+                f (std::false_type {});
+        };
+        withCase (driveOnly, [&] (auto driveCase) __attribute__ ((always_inline)) {
+            withCase (fadesOut, [&] (auto fadeCase) __attribute__ ((always_inline)) {
+                withCase (panLeft == panRight, [&] (auto centredCase) __attribute__ ((always_inline)) {
+                    output (driveCase, fadeCase, centredCase);
+                });
+            });
+        });
         if (added < filled)
         {
             // The sample that ends the fade passes the blocker and the peak but is not added.
