@@ -41,52 +41,46 @@ template <bool kBendMoves, bool kSideMoves>
     const int canEndFrom = repeatPending ? to : std::max (ampFinished, noiseFinished);
 
     // The other envelopes up to the sample after which everything has died
-    // away (the click too): the voice ends there.
+    // away (the click too): the voice ends there. The click, sweep, filter and
+    // bend decays run in the lanes of two vectors, each step one unsigned
+    // 32 x 32 -> 64-bit multiply per pair: every value and multiplier here lies
+    // in 0..2^30, so the unsigned products and logical shifts give exactly the
+    // signed ones. Without side envelopes their lanes hold zeros.
     int end = to;
     bool diesAway = false;
-    int32_t linear = bendLin, exponential = bendExp;
-    const int32_t bendStep = p.bendStep, bendDecay = p.bendDecay, bendCurve = p.bendCurve;
-    const auto stepBend = [&] (int i) __attribute__ ((always_inline))
+    int32_t linear = bendLin;
+    const int32_t bendStep = p.bendStep, bendCurve = p.bendCurve;
+    __m128i clickSweep = _mm_set_epi64x (sweepEnv, clickEnv);
+    __m128i filterBend = _mm_set_epi64x (kBendMoves ? bendExp : 0, filterEnv);
+    const __m128i clickSweepDecay = _mm_set_epi64x (p.sweepDecay, p.clickDecay);
+    const __m128i filterBendDecay = _mm_set_epi64x (kBendMoves ? p.bendDecay : 0, p.filterEnvDecay);
+    const __m128i bendWeights = _mm_set_epi64x (bendCurve, 32768 - bendCurve);
+    int32_t click = clickEnv;
+    const auto step = [&] (int i) __attribute__ ((always_inline))
     {
-        if constexpr (kBendMoves)
+        clickSweep = _mm_srli_epi64 (_mm_mul_epu32 (clickSweep, clickSweepDecay), 30);
+        filterBend = _mm_srli_epi64 (_mm_mul_epu32 (filterBend, filterBendDecay), 30);
+        if constexpr (kSideMoves)
         {
-            linear = linear > bendStep ? linear - bendStep : 0;
-            exponential = decayQ30 (exponential, bendDecay);
-            e.bend[i] = (int64_t { linear } * (32768 - bendCurve) + int64_t { exponential } * bendCurve) >> 15;
-        }
-    };
-    if constexpr (kSideMoves)
-    {
-        // The click, sweep, filter and bend decays in the lanes of two vectors:
-        // each step is one unsigned 32 x 32 -> 64-bit multiply per pair. Every
-        // value and multiplier here lies in 0..2^30, so the unsigned products
-        // and logical shifts give exactly the signed ones.
-        __m128i clickSweep = _mm_set_epi64x (sweepEnv, clickEnv);
-        __m128i filterBend = _mm_set_epi64x (kBendMoves ? exponential : 0, filterEnv);
-        const __m128i clickSweepDecay = _mm_set_epi64x (p.sweepDecay, p.clickDecay);
-        const __m128i filterBendDecay = _mm_set_epi64x (kBendMoves ? bendDecay : 0, p.filterEnvDecay);
-        const __m128i bendWeights = _mm_set_epi64x (bendCurve, 32768 - bendCurve);
-        int32_t click = clickEnv;
-        const auto step = [&] (int i) __attribute__ ((always_inline))
-        {
-            clickSweep = _mm_srli_epi64 (_mm_mul_epu32 (clickSweep, clickSweepDecay), 30);
-            filterBend = _mm_srli_epi64 (_mm_mul_epu32 (filterBend, filterBendDecay), 30);
             click = _mm_cvtsi128_si32 (clickSweep);
             e.click[i] = click;
             e.sweep[i] = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (clickSweep, 2));
             e.filter[i] = _mm_cvtsi128_si32 (filterBend);
-            if constexpr (kBendMoves)
-            {
-                // The curve's blend of the linear and exponential parts, both
-                // products in one multiply (every factor is non-negative).
-                linear = linear > bendStep ? linear - bendStep : 0;
-                const __m128i parts = _mm_castpd_si128 (
-                    _mm_move_sd (_mm_castsi128_pd (filterBend), _mm_castsi128_pd (_mm_cvtsi32_si128 (linear))));
-                const __m128i products = _mm_mul_epu32 (parts, bendWeights);
-                _mm_storel_epi64 (reinterpret_cast<__m128i*> (e.bend + i),
-                                  _mm_srli_epi64 (_mm_add_epi64 (products, _mm_unpackhi_epi64 (products, products)), 15));
-            }
-        };
+        }
+        if constexpr (kBendMoves)
+        {
+            // The curve's blend of the linear and exponential parts, both
+            // products in one multiply (every factor is non-negative).
+            linear = linear > bendStep ? linear - bendStep : 0;
+            const __m128i parts = _mm_castpd_si128 (
+                _mm_move_sd (_mm_castsi128_pd (filterBend), _mm_castsi128_pd (_mm_cvtsi32_si128 (linear))));
+            const __m128i products = _mm_mul_epu32 (parts, bendWeights);
+            _mm_storel_epi64 (reinterpret_cast<__m128i*> (e.bend + i),
+                              _mm_srli_epi64 (_mm_add_epi64 (products, _mm_unpackhi_epi64 (products, products)), 15));
+        }
+    };
+    if constexpr (kSideMoves)
+    {
         i = from;
         for (; i < canEndFrom; ++i)
             step (i);
@@ -103,8 +97,6 @@ template <bool kBendMoves, bool kSideMoves>
         clickEnv = click;
         sweepEnv = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (clickSweep, 2));
         filterEnv = _mm_cvtsi128_si32 (filterBend);
-        if constexpr (kBendMoves)
-            exponential = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (filterBend, 2));
     }
     else
     {
@@ -114,11 +106,12 @@ template <bool kBendMoves, bool kSideMoves>
             diesAway = true;
         }
         if constexpr (kBendMoves)
-            for (int i = from; i < end; ++i)
-                stepBend (i);
+            for (i = from; i < end; ++i)
+                step (i);
     }
     bendLin = linear;
-    bendExp = exponential;
+    if constexpr (kBendMoves)
+        bendExp = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (filterBend, 2));
     if (repeatPending)
         hitCountdown -= end - from - 1;
 
