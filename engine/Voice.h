@@ -8,11 +8,14 @@
 
 struct LaneSources;
 
+// The samples a voice renders in one chunk.
+constexpr int kVoiceChunk = 64;
+
 // The envelope values of each sample of a chunk, worked out ahead of the sound
 // that follows them.
 struct SourceEnvelopes
 {
-    static constexpr int kSize = 64;
+    static constexpr int kSize = kVoiceChunk;
     int32_t amp[kSize], noise[kSize], click[kSize], sweep[kSize], filter[kSize], fade[kSize];
     int64_t bend[kSize];
 };
@@ -20,7 +23,7 @@ struct SourceEnvelopes
 // The sound of each sample of a chunk between the passes that make it.
 struct SourceSignals
 {
-    static constexpr int kSize = SourceEnvelopes::kSize;
+    static constexpr int kSize = kVoiceChunk;
     int64_t raw[kSize];   // the tone oscillator before its level (the ring noise reads it)
     int64_t tone[kSize];  // the tone, then tone and noise: the voice filter's input
     int64_t click[kSize]; // the click, added after the voice filter
@@ -156,7 +159,7 @@ struct Voice
                        int32_t* fades, LaneSources* lanes, int lane, bool& fadedOut) noexcept;
     void endCall (const VoiceCall& call, int count) noexcept;
 
-    static constexpr int kChunk = 64;
+    static constexpr int kChunk = kVoiceChunk;
 
     // Current envelope values for the editor, Q30.
     int32_t bendEnvelope() const noexcept;

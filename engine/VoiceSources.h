@@ -22,8 +22,6 @@
 // drawn by a repeat as it strikes and by the noise and click on every sample,
 // so a segment ends before a repeat strikes and every draw keeps its place.
 
-static_assert (SourceEnvelopes::kSize == Voice::kChunk);
-
 template <bool kLanes, bool kBendMoves, bool kSideMoves>
 [[gnu::always_inline]] inline void Voice::renderSignal (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call,
                                                         const SourceEnvelopes& e, int from, int to, bool lastFadedOut,
