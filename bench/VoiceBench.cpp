@@ -66,9 +66,10 @@ bool pathRuns (benchmark::State& state, VoicePath path)
 }
 
 // Voices rendered directly at the 96 kHz internal rate (no decimator, no effects),
-// on the given voice path (the rows named _lanes take the widest this processor runs).
+// on the given voice path: the one in use unless the row names another (_scalar,
+// _avx2, or _lanes for the widest this processor runs).
 void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int engineMode, int voices,
-                           VoicePath path = VoicePath::Scalar)
+                           VoicePath path = voicePath())
 {
     if (! pathRuns (state, path))
         return;
@@ -87,7 +88,7 @@ void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int e
 
 // The whole engine at 48 kHz (voices at 96 kHz, decimator, effects).
 void renderThroughEngine (benchmark::State& state, const Settings& sound, int engineMode, int voices,
-                          VoicePath path = VoicePath::Scalar)
+                          VoicePath path = voicePath())
 {
     if (! pathRuns (state, path))
         return;
@@ -111,13 +112,16 @@ BENCHMARK_CAPTURE (renderVoicesDirectly, noise_snare, kNoiseSnare, 0, 1)->Unit (
 BENCHMARK_CAPTURE (renderVoicesDirectly, metal_hat, kMetalHat, 0, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest, kHeaviest, 1, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24, kHeaviest, 1, 24)->Unit (benchmark::kMillisecond);
-// Several voices side by side in the lanes, beside the same on the scalar path.
+// The same on each path, against the scalar reference.
 const VoicePath kLanes = widestVoicePath();
+BENCHMARK_CAPTURE (renderVoicesDirectly, default_voice_scalar, kDefaultSound, 0, 1, VoicePath::Scalar)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_scalar, kHeaviest, 1, 24, VoicePath::Scalar)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_lanes, kHeaviest, 1, 24, kLanes)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_avx2, kHeaviest, 1, 24, VoicePath::Avx2)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x2, kHeaviest, 1, 2)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x2_lanes, kHeaviest, 1, 2, kLanes)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, default_x8, kDefaultSound, 0, 8)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderVoicesDirectly, default_x8_scalar, kDefaultSound, 0, 8, VoicePath::Scalar)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, default_x8_lanes, kDefaultSound, 0, 8, kLanes)->Unit (benchmark::kMillisecond);
 
 // The engine alone (decimator and the default effects): subtracted from the

@@ -3,6 +3,7 @@
 #include "StateVariableFilter.h"
 #include "Tables.h"
 #include "VoiceParams.h"
+#include "VoicePath.h"
 
 #include <cstdint>
 
@@ -49,6 +50,7 @@ struct VoiceCall
     bool toneRuns = false, filterOn = false;
     bool tracksPeaks = false, fadesOut = false;
     bool ended = false;
+    VoicePath path = VoicePath::Scalar; // the instruction set the passes that have vector versions use
     FilterCoefCache coefCache;
     // The tone's increment, kept while its pitch does not move (a settled bend).
     // The pitch is compared before its limits are applied, which are then needed

@@ -6,8 +6,17 @@
 
 namespace
 {
-// A plain word, so the audio thread never waits on an initialisation guard.
-std::atomic<int> chosenPath { static_cast<int> (VoicePath::Scalar) };
+// AVX-512 where the processor has it: its 64-bit lanes take the voices'
+// products and shifts in one instruction each. AVX2 has to build them from
+// 32-bit pieces and loses to the scalar code, which every other machine runs.
+VoicePath fastestVoicePath() noexcept
+{
+    return processorHasAvx512() ? VoicePath::Avx512 : VoicePath::Scalar;
+}
+
+// A plain word, set as the library loads, so the audio thread never waits on an
+// initialisation guard.
+std::atomic<int> chosenPath { static_cast<int> (fastestVoicePath()) };
 } // namespace
 
 bool voicePathAvailable (VoicePath path) noexcept

@@ -1,8 +1,7 @@
 #pragma once
 
 // The instruction sets the voices can be rendered with. Every path gives the
-// same bits: the vector paths compile the scalar path's own source for wider
-// registers. The scalar path runs everywhere and is the reference.
+// same bits; the scalar path runs everywhere and is the reference.
 enum class VoicePath : int { Scalar, Avx2, Avx512 };
 
 bool voicePathAvailable (VoicePath path) noexcept;
@@ -10,10 +9,10 @@ bool voicePathAvailable (VoicePath path) noexcept;
 // The widest path this processor runs.
 VoicePath widestVoicePath() noexcept;
 
-// The path in use: the scalar one unless another was chosen. (The lanes carry
-// only the filters and the shaping stages so far; the sources and envelopes,
-// most of a voice's cost, still run one voice at a time, and measured on a
-// whole render the lanes save too little to be the default yet.)
+// The path in use: AVX-512 where the processor has it, else the scalar one,
+// unless another was chosen. (AVX2 stays a path the tests and benchmarks
+// choose: without 64-bit lane multiplies and arithmetic shifts it is slower
+// than the scalar code.)
 VoicePath voicePath() noexcept;
 
 // Chooses the path for the whole process (tests and benchmarks compare them);

@@ -3,6 +3,7 @@
 #include "Oscillator.h"
 #include "Voice.h"
 #include "VoiceNoise.h"
+#include "VoiceToneVector.h"
 
 // The tone pass of a segment: the oscillator with its overtone and skin layers
 // at the bent pitch, scaled by its level and the amplitude envelope.
@@ -14,10 +15,14 @@ template <int kWave, bool kBendMoves, bool kLayers>
     const int32_t* sineTable = call.tables->sine;
     const bool tracksPeaks = call.tracksPeaks;
     const int64_t tonePitch = call.tonePitch, bendAmount = call.bendAmount;
+    // On a vector path the whole blocks of samples first, then the rest here.
+    ToneState state { tonePhase, overtonePhase, skinPhase, toneMax };
+    if (call.path != VoicePath::Scalar)
+        from = renderToneInVectors<kWave, kBendMoves, kLayers> (p, call, e, from, to, out, state);
     int64_t lastTonePitch = call.lastTonePitch;
     uint32_t lastToneInc = call.lastToneInc, lastOvertoneInc = call.lastOvertoneInc, lastSkinInc = call.lastSkinInc;
-    uint32_t phase = tonePhase, overtone = overtonePhase, skin = skinPhase;
-    int32_t peak = toneMax;
+    uint32_t phase = state.phase, overtone = state.overtone, skin = state.skin;
+    int32_t peak = state.peak;
 
     for (int i = from; i < to; ++i)
     {

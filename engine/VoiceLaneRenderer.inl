@@ -1,0 +1,395 @@
+// The lane renderer's body, included once per instruction set by VoiceLanes.cpp
+// (inside a namespace of its own, under that instruction set's target), so that
+// the compiler works out every vector operation for the registers it will run
+// on: helpers compiled for the default target split the wide comparisons and
+// selects into one scalar step per lane before they are inlined.
+
+constexpr int kChunk = Voice::kChunk;
+
+typedef int64_t Lanes4 __attribute__ ((vector_size (32)));
+typedef int64_t Lanes8 __attribute__ ((vector_size (64)));
+typedef int32_t Narrow4 __attribute__ ((vector_size (16)));
+typedef int32_t Narrow8 __attribute__ ((vector_size (32)));
+
+[[gnu::always_inline]] inline Lanes4 widen (Narrow4 v) noexcept { return __builtin_convertvector (v, Lanes4); }
+[[gnu::always_inline]] inline Lanes8 widen (Narrow8 v) noexcept { return __builtin_convertvector (v, Lanes8); }
+
+template <int W> struct LaneVectors;
+template <> struct LaneVectors<4> { using Wide = Lanes4; using Narrow = Narrow4; };
+template <> struct LaneVectors<8> { using Wide = Lanes8; using Narrow = Narrow8; };
+
+// The lane renderer for groups of W voices: W is the number of 64-bit lanes in
+// the instruction set's widest register (4 for AVX2, 8 for AVX-512).
+template <int W>
+struct LaneRenderer
+{
+    using Lanes = typename LaneVectors<W>::Wide;
+    using Narrow = typename LaneVectors<W>::Narrow;
+    static constexpr int kLanes = W;
+
+    [[gnu::always_inline]] static Lanes splat (int64_t x) noexcept
+    {
+        return Lanes {} + x;
+    }
+
+    [[gnu::always_inline]] static Lanes load (const int64_t* row) noexcept
+    {
+        Lanes v;
+        std::memcpy (&v, row, sizeof v);
+        return v;
+    }
+
+    [[gnu::always_inline]] static Lanes load (const int32_t* row) noexcept
+    {
+        Narrow v;
+        std::memcpy (&v, row, sizeof v);
+        return widen (v);
+    }
+
+    [[gnu::always_inline]] static void store (int64_t* row, Lanes v) noexcept
+    {
+        std::memcpy (row, &v, sizeof v);
+    }
+
+    [[gnu::always_inline]] static Lanes clampLanes (Lanes x) noexcept
+    {
+        const Lanes limit = splat (kSampleLimit);
+        x = x < -limit ? -limit : x;
+        return x > limit ? limit : x;
+    }
+
+    // The running peak of a magnitude (trackPeak's arithmetic).
+    [[gnu::always_inline]] static Lanes peakLanes (Lanes peak, Lanes value) noexcept
+    {
+        Lanes magnitude = value < 0 ? -value : value;
+        magnitude = magnitude > INT32_MAX ? splat (INT32_MAX) : magnitude;
+        return magnitude > peak ? magnitude : peak;
+    }
+
+    // The memories of the filters and shaping stages of the voices in a group, one
+    // lane each, in 64 bits (the scalar code's products are 64-bit).
+    struct LaneMemory
+    {
+        Lanes noiseIc1, noiseIc2, secondIc1, secondIc2, filterIc1, filterIc2;
+        Lanes ratePhase; // an unsigned 32-bit phase
+        Lanes rateHold, vintageLow, lofiCount, lofiHold, dcIn, dcOut;
+        Lanes noiseMax, outMax, voiceGain;
+        Lanes fadesOut; // all ones where the voice fades
+        Lanes filled;   // samples that reach the shaping stages
+        Lanes added;    // samples added to the buses
+};
+
+// One state-variable filter step (svfStep's arithmetic); the memories move only where run is set.
+struct LaneSvf
+{
+    Lanes low, band;
+};
+
+[[gnu::always_inline]] static LaneSvf svfLanes (Lanes a1, Lanes a2, Lanes a3, Lanes x, Lanes& ic1, Lanes& ic2, Lanes run) noexcept
+{
+    const Lanes d = x - ic2;
+    const Lanes band = (a1 * ic1 + a2 * d) >> 24;
+    const Lanes low = ic2 + ((a2 * ic1 + a3 * d) >> 24);
+    const Lanes nextIc1 = clampLanes (2 * band - ic1);
+    const Lanes nextIc2 = clampLanes (2 * low - ic2);
+    ic1 = run ? nextIc1 : ic1;
+    ic2 = run ? nextIc2 : ic2;
+    return { low, band };
+}
+
+// The noise filter of every lane for sample i, by the shared filter type.
+template <int kType>
+[[gnu::always_inline]] static Lanes noiseLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int i) noexcept
+{
+    const Lanes x = load (s.noiseIn[i]);
+    const Lanes env = load (s.noiseEnv[i]);
+    const Lanes run = env > 0;
+    const LaneSvf first = svfLanes (load (s.noiseA1[i]), load (s.noiseA2[i]), load (s.noiseA3[i]), x, m.noiseIc1, m.noiseIc2, run);
+    Lanes filtered;
+    if constexpr (kType == kNoiseLp24)
+        filtered = svfLanes (load (s.secondA1[i]), load (s.secondA2[i]), load (s.secondA3[i]), first.low, m.secondIc1,
+                             m.secondIc2, run)
+                       .low;
+    else if constexpr (kType == kNoiseLp12)
+        filtered = first.low;
+    else if constexpr (kType == kNoiseBp)
+        filtered = (load (s.noiseK[i]) * first.band) >> 24;
+    else
+        filtered = clampLanes (x - ((load (s.noiseK[i]) * first.band) >> 24) - first.low);
+    Lanes noise = (((p.noiseLevel * filtered) >> 24) * env) >> 30;
+    noise = run ? noise : 0;
+    m.noiseMax = peakLanes (m.noiseMax, noise);
+    return noise;
+}
+
+template <int kType>
+[[gnu::always_inline]] static Lanes filterLanes (const LaneSources& s, LaneMemory& m, int i, Lanes x) noexcept
+{
+    const LaneSvf out = svfLanes (load (s.filterA1[i]), load (s.filterA2[i]), load (s.filterA3[i]), x, m.filterIc1,
+                                  m.filterIc2, i < m.filled);
+    if constexpr (kType == kFilterLp)
+        return out.low;
+    else if constexpr (kType == kFilterBp)
+        return (load (s.filterK[i]) * out.band) >> 24;
+    else
+        return clampLanes (x - ((load (s.filterK[i]) * out.band) >> 24) - out.low);
+}
+
+// Noise filter, voice filter and click for the chunk: the voice sums.
+template <int kNoiseFilter, int kFilter>
+[[gnu::always_inline]] static void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& memory, int count,
+                                             Lanes* sums) noexcept
+{
+    // The memories in a local copy, kept in registers: the stores of the loop
+    // could otherwise alias them, and each sample would reload them.
+    LaneMemory m = memory;
+    for (int i = 0; i < count; ++i)
+    {
+        Lanes sum = load (s.tone[i]);
+        if (kNoiseFilter >= 0)
+            sum += noiseLanes<kNoiseFilter < 0 ? 0 : kNoiseFilter> (p, s, m, i);
+        if constexpr (kFilter != kFilterOff)
+            sum = filterLanes<kFilter> (s, m, i, sum);
+        sums[i] = sum + load (s.click[i]);
+    }
+    memory = m;
+}
+
+template <int kNoiseFilter>
+[[gnu::always_inline]] static void sumLanesFiltered (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
+                                                     Lanes* sums) noexcept
+{
+    switch (p.filterType)
+    {
+        case kFilterOff: sumLanes<kNoiseFilter, kFilterOff> (p, s, m, count, sums); break;
+        case kFilterLp: sumLanes<kNoiseFilter, kFilterLp> (p, s, m, count, sums); break;
+        case kFilterBp: sumLanes<kNoiseFilter, kFilterBp> (p, s, m, count, sums); break;
+        default: sumLanes<kNoiseFilter, kFilterHp> (p, s, m, count, sums); break;
+    }
+}
+
+[[gnu::always_inline]] static void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
+                                             Lanes* sums) noexcept
+{
+    // The settings are shared, so each combination of filter types is its own loop.
+    if (p.noiseLevel <= 0)
+        return sumLanesFiltered<-1> (p, s, m, count, sums);
+    switch (p.noiseFilter)
+    {
+        case kNoiseLp24: sumLanesFiltered<kNoiseLp24> (p, s, m, count, sums); break;
+        case kNoiseLp12: sumLanesFiltered<kNoiseLp12> (p, s, m, count, sums); break;
+        case kNoiseBp: sumLanesFiltered<kNoiseBp> (p, s, m, count, sums); break;
+        default: sumLanesFiltered<kNoiseHp> (p, s, m, count, sums); break;
+    }
+}
+
+// Drive, bit and rate reduction and the engine mode (the arithmetic of
+// Voice::shapeChunk), each stage over the whole chunk.
+[[gnu::always_inline]] static void shapeLanes (const VoiceParams& p, LaneMemory& memory, int count, Lanes* sums) noexcept
+{
+    LaneMemory m = memory; // in registers, as in sumLanes
+    if (p.driveOn)
+    {
+        const int64_t gain = p.driveGain;
+        const Lanes unity = splat (kUnityQ24);
+        for (int i = 0; i < count; ++i)
+        {
+            const Lanes y = (sums[i] * gain) >> 24;
+            // softSaturate, with the cubic formed only from in-range values.
+            const Lanes inRange = y >= -(kUnityQ24 - 1) && y <= kUnityQ24 - 1;
+            const Lanes yc = inRange ? y : 0;
+            const Lanes cubic = (3 * yc - ((yc * ((yc * yc) >> 24)) >> 24)) >> 1;
+            sums[i] = inRange ? cubic : (y > 0 ? unity : -unity);
+        }
+    }
+    if (p.bitShift > 0)
+    {
+        const int64_t mask = ~((int64_t { 1 } << p.bitShift) - 1);
+        for (int i = 0; i < count; ++i)
+            sums[i] &= mask;
+    }
+    if (p.rateIncrement != 0)
+    {
+        const int64_t inc = p.rateIncrement;
+        for (int i = 0; i < count; ++i)
+        {
+            const Lanes live = i < m.filled;
+            const Lanes before = m.ratePhase;
+            const Lanes after = (before + inc) & 0xFFFFFFFF;
+            const Lanes hold = after < before ? sums[i] : m.rateHold;
+            m.ratePhase = live ? after : before;
+            m.rateHold = live ? hold : m.rateHold;
+            sums[i] = hold;
+        }
+    }
+    if (p.engineMode == kModeVintage)
+    {
+        const int64_t coef = p.modeSmoothCoef;
+        for (int i = 0; i < count; ++i)
+        {
+            const Lanes low = m.vintageLow;
+            const Lanes next = low + ((((sums[i] & ~int64_t { 0xFFF }) - low) * coef) >> 15);
+            m.vintageLow = i < m.filled ? next : low;
+            sums[i] = next;
+        }
+    }
+    else if (p.engineMode == kModeLoFi)
+    {
+        const Lanes holdSamples = splat (p.modeHoldSamples);
+        for (int i = 0; i < count; ++i)
+        {
+            const Lanes live = i < m.filled;
+            const Lanes left = m.lofiCount - 1;
+            const Lanes holding = left > 0;
+            const Lanes hold = holding ? m.lofiHold : (sums[i] & ~int64_t { 0xFFFF });
+            m.lofiCount = live ? (holding ? left : holdSamples) : m.lofiCount;
+            m.lofiHold = live ? hold : m.lofiHold;
+            sums[i] = hold;
+        }
+    }
+    memory = m;
+}
+
+// The DC blocker, gain, peak, fade and pan: each voice's additions to the buses
+// (0 for samples not added), in columns first..first + kLanes - 1.
+[[gnu::always_inline]] static void outputLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& memory, int count,
+                                                const Lanes* sums, VoiceLaneScratch& scratch, int first) noexcept
+{
+    LaneMemory m = memory; // in registers, as in sumLanes
+    const int64_t panLeft = p.panLeft, panRight = p.panRight;
+    for (int i = 0; i < count; ++i)
+    {
+        const Lanes live = i < m.filled;
+        const Lanes sum = sums[i];
+        const Lanes y = sum - m.dcIn + ((m.dcOut * 32745) >> 15);
+        m.dcIn = live ? sum : m.dcIn;
+        m.dcOut = live ? y : m.dcOut;
+        Lanes out = (y * m.voiceGain) >> 15;
+        m.outMax = live ? peakLanes (m.outMax, out) : m.outMax;
+        out = m.fadesOut != 0 ? (out * load (s.fade[i])) >> 15 : out;
+        const Lanes added = i < m.added;
+        store (&scratch.outLeft[i][first], added ? (out * panLeft) >> 15 : 0);
+        store (&scratch.outRight[i][first], added ? (out * panRight) >> 15 : 0);
+    }
+    memory = m;
+}
+
+static void loadLane (LaneMemory& m, int l, const Voice& v, const VoiceCall& call, int filled, bool fadedOut) noexcept
+{
+    m.noiseIc1[l] = v.noiseFilterState[0].ic1;
+    m.noiseIc2[l] = v.noiseFilterState[0].ic2;
+    m.secondIc1[l] = v.noiseFilterState[1].ic1;
+    m.secondIc2[l] = v.noiseFilterState[1].ic2;
+    m.filterIc1[l] = v.filterState.ic1;
+    m.filterIc2[l] = v.filterState.ic2;
+    m.ratePhase[l] = v.ratePhase;
+    m.rateHold[l] = v.rateHold;
+    m.vintageLow[l] = v.vintageLow;
+    m.lofiCount[l] = v.lofiCount;
+    m.lofiHold[l] = v.lofiHold;
+    m.dcIn[l] = v.dcIn;
+    m.dcOut[l] = v.dcOut;
+    m.noiseMax[l] = v.noiseMax;
+    m.outMax[l] = v.outMax;
+    m.voiceGain[l] = call.voiceGain;
+    m.fadesOut[l] = call.fadesOut ? -1 : 0;
+    m.filled[l] = filled;
+    m.added[l] = fadedOut ? filled - 1 : filled;
+}
+
+static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& call) noexcept
+{
+    v.noiseFilterState[0] = { static_cast<int32_t> (m.noiseIc1[l]), static_cast<int32_t> (m.noiseIc2[l]) };
+    v.noiseFilterState[1] = { static_cast<int32_t> (m.secondIc1[l]), static_cast<int32_t> (m.secondIc2[l]) };
+    v.filterState = { static_cast<int32_t> (m.filterIc1[l]), static_cast<int32_t> (m.filterIc2[l]) };
+    v.ratePhase = m.ratePhase[l];
+    v.rateHold = m.rateHold[l];
+    v.vintageLow = m.vintageLow[l];
+    v.lofiCount = static_cast<int32_t> (m.lofiCount[l]);
+    v.lofiHold = m.lofiHold[l];
+    v.dcIn = m.dcIn[l];
+    v.dcOut = m.dcOut[l];
+    if (call.tracksPeaks)
+    {
+        v.noiseMax = static_cast<int32_t> (m.noiseMax[l]);
+        v.outMax = static_cast<int32_t> (m.outMax[l]);
+    }
+}
+
+[[gnu::always_inline]] static void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& params,
+                                                const int32_t* pitchTable, int32_t* left, int32_t* right, int count,
+                                                VoiceLaneScratch& scratch) noexcept
+{
+    // A local copy of the settings: nothing written below can alias it.
+    const VoiceParams p = params;
+    constexpr int kMaxVoices = kLaneVoicesMax;
+    voiceCount = std::min (voiceCount, kMaxVoices);
+    VoiceCall calls[kMaxVoices];
+    for (int v = 0; v < voiceCount; ++v)
+        calls[v] = voices[v]->beginCall (p);
+
+    LaneSources& s = scratch.sources;
+    Lanes sums[kChunk];
+    for (int done = 0; done < count;)
+    {
+        const int n = std::min (count - done, kChunk);
+        int sounding[kMaxVoices];
+        int soundingCount = 0;
+        for (int v = 0; v < voiceCount; ++v)
+            if (! calls[v].ended)
+                sounding[soundingCount++] = v;
+        if (soundingCount == 0)
+            break;
+
+        for (int first = 0; first < soundingCount; first += kLanes)
+        {
+            const int used = std::min (kLanes, soundingCount - first);
+            LaneMemory m {};
+            for (int l = 0; l < used; ++l)
+            {
+                const int v = sounding[first + l];
+                bool fadedOut = false;
+                const int filled = voices[v]->renderSources<true> (p, pitchTable, calls[v], n, nullptr, nullptr, &s, l, fadedOut);
+                loadLane (m, l, *voices[v], calls[v], filled, fadedOut);
+            }
+            for (int l = used; l < kLanes; ++l)
+                for (int i = 0; i < n; ++i)
+                {
+                    s.tone[i][l] = 0;
+                    s.noiseIn[i][l] = 0;
+                    s.noiseEnv[i][l] = 0;
+                    s.click[i][l] = 0;
+                }
+
+            sumLanes (p, s, m, n, sums);
+            shapeLanes (p, m, n, sums);
+            outputLanes (p, s, m, n, sums, scratch, first);
+
+            for (int l = 0; l < used; ++l)
+            {
+                const int v = sounding[first + l];
+                storeLane (m, l, *voices[v], calls[v]);
+            }
+        }
+
+        // Into the buses in voice order, each addition saturated as the voices
+        // rendered one after another would add.
+        for (int i = 0; i < n; ++i)
+        {
+            int32_t l = left[done + i], r = right[done + i];
+            for (int k = 0; k < soundingCount; ++k)
+            {
+                l = clampSample (int64_t { l } + scratch.outLeft[i][k]);
+                r = clampSample (int64_t { r } + scratch.outRight[i][k]);
+            }
+            left[done + i] = l;
+            right[done + i] = r;
+        }
+        done += n;
+    }
+
+    for (int v = 0; v < voiceCount; ++v)
+        voices[v]->endCall (calls[v], count);
+}
+
+};

@@ -1,0 +1,293 @@
+// The tone's blocks, included once per instruction set by VoiceToneVector.cpp
+// (inside a namespace of its own, under that instruction set's target, with
+// KAVOREX_TONE_WIDTH samples per block), so that the compiler works out every
+// vector operation for the registers it will run on.
+
+constexpr int kWidth = KAVOREX_TONE_WIDTH;
+
+// The samples of a block: the compiler's vector types, whose operators act lane by lane
+// with the scalar code's arithmetic (conversions truncate as the scalar casts do).
+typedef int32_t I32 __attribute__ ((vector_size (4 * kWidth)));
+typedef uint32_t U32 __attribute__ ((vector_size (4 * kWidth)));
+typedef int64_t I64 __attribute__ ((vector_size (8 * kWidth)));
+typedef uint64_t U64 __attribute__ ((vector_size (8 * kWidth)));
+
+template <typename To, typename From>
+[[gnu::always_inline]] inline To as (From v) noexcept
+{
+    return __builtin_convertvector (v, To);
+}
+
+// mask ? a : b, lane by lane, for a mask of all ones or all zeros per lane (as
+// comparisons give), of any lane width.
+template <typename V, typename Mask>
+[[gnu::always_inline]] inline V select (Mask mask, V a, V b) noexcept
+{
+    const V m = (V) mask;
+    return (a & m) | (b & ~m);
+}
+
+template <typename T>
+[[gnu::always_inline]] inline auto gather (const T* table, U32 index) noexcept
+{
+    using Result = std::conditional_t<std::is_signed_v<T>, I32, U32>;
+    const int* base = reinterpret_cast<const int*> (table);
+#if KAVOREX_TONE_WIDTH == 8
+    return (Result) _mm256_i32gather_epi32 (base, (__m256i) index, 4);
+#else
+    return (Result) _mm_i32gather_epi32 (base, (__m128i) index, 4);
+#endif
+}
+
+[[gnu::always_inline]] inline bool anyLane (I32 mask) noexcept
+{
+#if KAVOREX_TONE_WIDTH == 8
+    return _mm256_movemask_epi8 ((__m256i) mask) != 0;
+#else
+    return _mm_movemask_epi8 ((__m128i) mask) != 0;
+#endif
+}
+
+template <typename V>
+[[gnu::always_inline]] inline V load (const int32_t* row) noexcept
+{
+    I32 v;
+    std::memcpy (&v, row, sizeof v);
+    return as<V> (v);
+}
+
+[[gnu::always_inline]] inline I64 load (const int64_t* row) noexcept
+{
+    I64 v;
+    std::memcpy (&v, row, sizeof v);
+    return v;
+}
+
+[[gnu::always_inline]] inline void store (int64_t* row, I64 v) noexcept
+{
+    std::memcpy (row, &v, sizeof v);
+}
+
+// The phases of a block's samples: each sample's is the running phase plus the
+// increments of the samples before it in the block (wrapping as the scalar
+// unsigned additions do). Moves phase past the block.
+[[gnu::always_inline]] inline U32 phasesOf (uint32_t& phase, U32 inc) noexcept
+{
+    const U32 zero {};
+#if KAVOREX_TONE_WIDTH == 8
+    U32 sum = inc + __builtin_shuffle (inc, zero, I32 { 8, 0, 1, 2, 3, 4, 5, 6 });
+    sum += __builtin_shuffle (sum, zero, I32 { 8, 9, 0, 1, 2, 3, 4, 5 });
+    sum += __builtin_shuffle (sum, zero, I32 { 8, 9, 10, 11, 0, 1, 2, 3 });
+#else
+    U32 sum = inc + __builtin_shuffle (inc, zero, I32 { 4, 0, 1, 2 });
+    sum += __builtin_shuffle (sum, zero, I32 { 4, 5, 0, 1 });
+#endif
+    const U32 phases = phase + (sum - inc);
+    phase += sum[kWidth - 1];
+    return phases;
+}
+
+// sine() of a block's phases.
+[[gnu::always_inline]] inline I32 sineLanes (const int32_t* table, U32 x) noexcept
+{
+    const U32 i = x >> 20;
+    const I32 f = as<I32> ((x >> 8) & 4095u);
+    const I32 a = gather (table, i);
+    const I32 b = gather (table + 1, i);
+    return a + (((b - a) * f) >> 12);
+}
+
+// Where polyBlep (x, inc) may not be zero (a superset is harmless: those
+// samples go to the scalar code).
+[[gnu::always_inline]] inline I32 nearEdge (U32 x, U32 inc) noexcept
+{
+    return (x < inc) | ((0u - x) < inc);
+}
+
+// pitchToIncrement of a block's pitches; the lanes of an octave past the table's
+// reach (absurd pitches) take the scalar conversion.
+[[gnu::always_inline]] inline U32 incrementLanes (const uint32_t* exp2, I64 pitch, uint32_t base) noexcept
+{
+    const I64 limited = select (pitch < 0, I64 {}, select (pitch > INT32_MAX, I64 {} + INT32_MAX, pitch));
+    const I32 np = as<I32> (limited);
+    const U32 i = as<U32> (np >> 4) & 4095u;
+    const U32 f = as<U32> (np) & 15u;
+    const U32 e0 = gather (exp2, i);
+    const U32 e1 = gather (exp2 + 1, i);
+    const U32 v = e0 + (((e1 - e0) * f) >> 4);
+    const I32 octave = np >> 16;
+    if (anyLane (octave >= 30))
+    {
+        U32 inc;
+        for (int k = 0; k < kWidth; ++k)
+            inc[k] = pitchToIncrement (exp2, np[k], base);
+        return inc;
+    }
+    const U64 w = (as<U64> (v) * uint64_t { base }) >> as<U64> (30 - octave);
+    return as<U32> (select (w > kMaxIncrement, U64 {} + kMaxIncrement, w));
+}
+
+// The wave of a block's phases (waveSample's arithmetic); marks in needsScalar the
+// lanes whose edge correction the scalar code must add.
+template <int kWave>
+[[gnu::always_inline]] inline I32 waveLanes (const VoiceParams& p, const int32_t* sineTable, U32 x, U32 inc,
+                                             I32& needsScalar) noexcept
+{
+    if constexpr (kWave == kWaveSine)
+    {
+        const I32 s = sineLanes (sineTable, x);
+        if (p.sineFold == 0)
+            return s;
+        const I64 fold = (as<I64> (s) * int64_t { p.sineFold }) >> 24;
+        return sineLanes (sineTable, x + as<U32> (fold));
+    }
+    else if constexpr (kWave == kWaveTriangle)
+    {
+        const U32 a = x + (p.triPeak >> 1);
+        const I32 rising = as<I32> (((as<U64> (a) * p.triUpScale) >> 32) * 2) - kUnityQ24;
+        const I64 fall = as<I64> ((as<U64> (a - p.triPeak) * p.triDownScale) >> 32);
+        const I32 falling = as<I32> (((1 << 23) - fall) * 2);
+        return select (a < p.triPeak, rising, falling);
+    }
+    else if constexpr (kWave == kWaveSdsTri)
+    {
+        const I32 a = as<I32> (x + 0x40000000u);
+        const I64 t = as<I64> (((a ^ (a >> 31)) >> 6) - kUnityQ24);
+        const I64 y = (t * int64_t { p.sdsGain }) >> 24;
+        // softSaturate, with the cubic formed only from in-range values.
+        const I64 inRange = (y >= -(kUnityQ24 - 1)) & (y <= kUnityQ24 - 1);
+        const I64 yc = y & inRange;
+        const I64 cubic = (3 * yc - ((yc * ((yc * yc) >> 24)) >> 24)) >> 1;
+        return as<I32> (select (inRange, cubic, select (y > 0, I64 {} + kUnityQ24, I64 {} - kUnityQ24)));
+    }
+    else if constexpr (kWave == kWaveSaw)
+    {
+        needsScalar |= nearEdge (x, inc);
+        if (p.shape == 0)
+            return (as<I32> (x - kHalfCycle) >> 7);
+        const uint64_t g = static_cast<uint64_t> (kUnityQ24) + 3u * static_cast<uint64_t> (p.shape);
+        const U32 h = as<U32> ((as<U64> (x) * g) >> 24);
+        const U64 hIncWide = (as<U64> (inc) * g) >> 24;
+        const U32 hInc = as<U32> (select (hIncWide > kMaxIncrement, U64 {} + kMaxIncrement, hIncWide));
+        needsScalar |= nearEdge (h, hInc);
+        const I64 l = as<I64> (as<I32> (h - kHalfCycle) >> 7);
+        const I64 m = kUnityQ24 - as<I64> (x >> 8);
+        return as<I32> (2 * ((m * l) >> 24));
+    }
+    else if constexpr (kWave == kWavePulse)
+    {
+        needsScalar |= nearEdge (x, inc) | nearEdge (x - p.pulseWidth, inc);
+        return select (x < p.pulseWidth, I32 {} + kUnityQ24, I32 {} - kUnityQ24);
+    }
+    else
+    {
+        const I64 s = as<I64> (sineLanes (sineTable, x));
+        const int64_t n = p.stepCount / 2;
+        const I64 q = (s * n + (1 << 23) - ((s < 0) & kUnityQ24)) >> 24;
+        return as<I32> (q * (kUnityQ24 / n));
+    }
+}
+
+// The entry point of this instruction set (renderToneInVectors' arithmetic).
+template <int kWave, bool kBendMoves, bool kLayers>
+[[gnu::noinline]] int renderBlocks (const VoiceParams& p, VoiceCall& call, const SourceEnvelopes& e,
+                                                int from, int to, SourceSignals& out, ToneState& state) noexcept
+{
+    const SharedTables& tables = *call.tables;
+    const int32_t* sineTable = tables.sine;
+    const bool overtoneOn = kLayers && p.overtoneDepth > 0, skinOn = kLayers && p.skinLevel > 0;
+    const int64_t toneLevel = p.toneLevel;
+
+    if (! kBendMoves && call.tonePitch != call.lastTonePitch)
+    {
+        // A fixed pitch: the increments once, as the scalar pass takes them.
+        call.lastTonePitch = call.tonePitch;
+        call.lastToneInc = pitchToIncrement (tables.exp2, nonNegativePitch (call.tonePitch), p.pitchIncrementBase);
+        if (overtoneOn)
+            call.lastOvertoneInc = static_cast<uint32_t> ((int64_t { call.lastToneInc } * p.overtoneRatio) >> 16);
+        if (skinOn)
+            call.lastSkinInc = limitIncrement ((static_cast<uint64_t> (p.skinRatio) * call.lastToneInc) >> 16);
+    }
+
+    uint32_t phase = state.phase, overtone = state.overtone, skin = state.skin;
+    I64 peaks {};
+    int i = from;
+    for (; i + kWidth <= to; i += kWidth)
+    {
+        I64 pitch {};
+        U32 inc {}, overtoneInc {}, skinInc {};
+        if constexpr (kBendMoves)
+        {
+            pitch = call.tonePitch + ((load (e.bend + i) * call.bendAmount) >> 30);
+            inc = incrementLanes (tables.exp2, pitch, p.pitchIncrementBase);
+            if (overtoneOn)
+                overtoneInc = as<U32> ((as<I64> (inc) * int64_t { p.overtoneRatio }) >> 16);
+            if (skinOn)
+            {
+                const U64 wide = (as<U64> (inc) * static_cast<uint64_t> (p.skinRatio)) >> 16;
+                skinInc = as<U32> (select (wide > kMaxIncrement, U64 {} + kMaxIncrement, wide));
+            }
+        }
+        else
+        {
+            inc = U32 {} + call.lastToneInc;
+            overtoneInc = U32 {} + call.lastOvertoneInc;
+            skinInc = U32 {} + call.lastSkinInc;
+        }
+        const I64 ampEnv = load<I64> (e.amp + i);
+
+        I64 pm {};
+        if (overtoneOn)
+        {
+            const U32 overtonePhases = phasesOf (overtone, overtoneInc);
+            const I64 depth = as<I64> ((as<U64> (ampEnv) * uint64_t { p.overtoneDepth }) >> 30);
+            pm = (depth * as<I64> (sineLanes (sineTable, overtonePhases))) >> 24;
+        }
+        const U32 x = phasesOf (phase, inc) + as<U32> (pm);
+        I32 needsScalar {};
+        I64 raw = as<I64> (waveLanes<kWave> (p, sineTable, x, inc, needsScalar));
+        U32 skinPhases {};
+        if (skinOn)
+        {
+            skinPhases = phasesOf (skin, skinInc);
+            raw += (int64_t { p.skinLevel } * as<I64> (waveLanes<kWave> (p, sineTable, skinPhases, skinInc, needsScalar))) >> 24;
+        }
+        if (anyLane (needsScalar))
+            for (int k = 0; k < kWidth; ++k)
+                if (needsScalar[k] != 0)
+                {
+                    int64_t exact = waveSample<kWave> (p, sineTable, x[k], inc[k]);
+                    if (skinOn)
+                        exact += (int64_t { p.skinLevel } * waveSample<kWave> (p, sineTable, skinPhases[k], skinInc[k])) >> 24;
+                    raw[k] = exact;
+                }
+
+        const I64 toneOut = (((toneLevel * raw) >> 24) * ampEnv) >> 30;
+        store (out.raw + i, raw);
+        store (out.tone + i, toneOut);
+        if (call.tracksPeaks)
+        {
+            I64 magnitude = select (toneOut < 0, -toneOut, toneOut);
+            magnitude = select (magnitude > INT32_MAX, I64 {} + INT32_MAX, magnitude);
+            peaks = select (magnitude > peaks, magnitude, peaks);
+        }
+
+        if constexpr (kBendMoves)
+        {
+            call.lastTonePitch = pitch[kWidth - 1];
+            call.lastToneInc = inc[kWidth - 1];
+            if (overtoneOn)
+                call.lastOvertoneInc = overtoneInc[kWidth - 1];
+            if (skinOn)
+                call.lastSkinInc = skinInc[kWidth - 1];
+        }
+    }
+
+    state.phase = phase;
+    state.overtone = overtone;
+    state.skin = skin;
+    for (int k = 0; k < kWidth; ++k)
+        if (peaks[k] > state.peak)
+            state.peak = static_cast<int32_t> (peaks[k]);
+    return i;
+}
