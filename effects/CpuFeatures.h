@@ -6,6 +6,21 @@
 // start-up: no lock, no system call.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KAVOREX_HAS_AVX2_VERSIONS 1
+
+// Compiles every function between BEGIN and END for the instruction set: a
+// vector body included there is then worked out for the registers it will
+// run on.
+#if defined(__clang__)
+#define KAVOREX_BEGIN_AVX2_FUNCTIONS _Pragma ("clang attribute push (__attribute__ ((target (\"avx2\"))), apply_to = function)")
+#define KAVOREX_BEGIN_AVX512_FUNCTIONS                                                                                  \
+    _Pragma ("clang attribute push (__attribute__ ((target (\"avx512f,avx512dq,avx512vl,avx512bw\"))), apply_to = function)")
+#define KAVOREX_END_TARGET_FUNCTIONS _Pragma ("clang attribute pop")
+#else
+#define KAVOREX_BEGIN_AVX2_FUNCTIONS _Pragma ("GCC push_options") _Pragma ("GCC target (\"avx2\")")
+#define KAVOREX_BEGIN_AVX512_FUNCTIONS _Pragma ("GCC push_options") _Pragma ("GCC target (\"avx512f,avx512dq,avx512vl,avx512bw\")")
+#define KAVOREX_END_TARGET_FUNCTIONS _Pragma ("GCC pop_options")
+#endif
+
 inline bool processorHasAvx2() noexcept
 {
     __builtin_cpu_init();

@@ -50,6 +50,7 @@ struct VoiceCall
     bool toneRuns = false, filterOn = false;
     bool tracksPeaks = false, fadesOut = false;
     bool ended = false;
+    bool noiseInLanes = false; // the noise ran in the chunk last rendered for the lanes
     VoicePath path = VoicePath::Scalar; // the instruction set the passes that have vector versions use
     FilterCoefCache coefCache;
     // The tone's increment, kept while its pitch does not move (a settled bend).

@@ -169,10 +169,11 @@ template <int kNoiseFilter>
 }
 
 [[gnu::always_inline]] static void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
-                                             Lanes* sums) noexcept
+                                             bool noiseRuns, Lanes* sums) noexcept
 {
     // The settings are shared, so each combination of filter types is its own loop.
-    if (p.noiseLevel <= 0)
+    // Where no lane's noise runs, its filter would keep every memory as it is.
+    if (p.noiseLevel <= 0 || ! noiseRuns)
         return sumLanesFiltered<-1> (p, s, m, count, sums);
     switch (p.noiseFilter)
     {
@@ -316,6 +317,26 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
     }
 }
 
+// A bus sample with the voices' additions in voice order, each addition
+// saturated as the voices rendered one after another would add. The
+// saturation acts only where a partial sum leaves the sample range, which no
+// partial sum can while the magnitudes together stay inside it: then the plain
+// sum is the same, without a chain of dependent clamps through the voices.
+[[gnu::always_inline]] static int32_t addToBusInOrder (int32_t bus, const int64_t* additions, int count) noexcept
+{
+    int64_t sum = bus, reach = bus < 0 ? -int64_t { bus } : bus;
+    for (int k = 0; k < count; ++k)
+    {
+        sum += additions[k];
+        reach += additions[k] < 0 ? -additions[k] : additions[k];
+    }
+    if (reach <= kSampleLimit)
+        return static_cast<int32_t> (sum);
+    for (int k = 0; k < count; ++k)
+        bus = clampSample (int64_t { bus } + additions[k]);
+    return bus;
+}
+
 [[gnu::always_inline]] static void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& params,
                                                 const int32_t* pitchTable, int32_t* left, int32_t* right, int count,
                                                 VoiceLaneScratch& scratch) noexcept
@@ -345,11 +366,14 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
         {
             const int used = std::min (kLanes, soundingCount - first);
             LaneMemory m {};
+            bool noiseRuns = false;
             for (int l = 0; l < used; ++l)
             {
                 const int v = sounding[first + l];
                 bool fadedOut = false;
+                calls[v].noiseInLanes = false;
                 const int filled = voices[v]->renderSources<true> (p, pitchTable, calls[v], n, nullptr, nullptr, &s, l, fadedOut);
+                noiseRuns |= calls[v].noiseInLanes;
                 loadLane (m, l, *voices[v], calls[v], filled, fadedOut);
             }
             for (int l = used; l < kLanes; ++l)
@@ -361,7 +385,7 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
                     s.click[i][l] = 0;
                 }
 
-            sumLanes (p, s, m, n, sums);
+            sumLanes (p, s, m, n, noiseRuns, sums);
             shapeLanes (p, m, n, sums);
             outputLanes (p, s, m, n, sums, scratch, first);
 
@@ -372,18 +396,10 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
             }
         }
 
-        // Into the buses in voice order, each addition saturated as the voices
-        // rendered one after another would add.
         for (int i = 0; i < n; ++i)
         {
-            int32_t l = left[done + i], r = right[done + i];
-            for (int k = 0; k < soundingCount; ++k)
-            {
-                l = clampSample (int64_t { l } + scratch.outLeft[i][k]);
-                r = clampSample (int64_t { r } + scratch.outRight[i][k]);
-            }
-            left[done + i] = l;
-            right[done + i] = r;
+            left[done + i] = addToBusInOrder (left[done + i], scratch.outLeft[i], soundingCount);
+            right[done + i] = addToBusInOrder (right[done + i], scratch.outRight[i], soundingCount);
         }
         done += n;
     }

@@ -19,8 +19,7 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 #ifdef KAVOREX_HAS_AVX2_VERSIONS
-#pragma GCC push_options
-#pragma GCC target("avx2")
+KAVOREX_BEGIN_AVX2_FUNCTIONS
 namespace avx2
 {
 namespace
@@ -34,10 +33,9 @@ void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& p, co
     LaneRenderer<4>::renderLanes (voices, voiceCount, p, pitchTable, left, right, count, scratch);
 }
 } // namespace avx2
-#pragma GCC pop_options
+KAVOREX_END_TARGET_FUNCTIONS
 
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512dq,avx512vl,avx512bw")
+KAVOREX_BEGIN_AVX512_FUNCTIONS
 namespace avx512
 {
 namespace
@@ -51,7 +49,7 @@ void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& p, co
     LaneRenderer<8>::renderLanes (voices, voiceCount, p, pitchTable, left, right, count, scratch);
 }
 } // namespace avx512
-#pragma GCC pop_options
+KAVOREX_END_TARGET_FUNCTIONS
 #endif
 
 void renderVoicesInLanes (VoicePath path, Voice* const* voices, int voiceCount, const VoiceParams& p,

@@ -87,6 +87,7 @@ template <bool kLanes, bool kSideMoves>
             else if constexpr (kLanes)
             {
                 // The filters run in the lanes: leave their inputs and coefficients.
+                call.noiseInLanes = true;
                 for (; i < runEnd && e.noise[i] > 0; ++i)
                 {
                     lanes->noiseIn[i][lane] = noiseSample (p, tables, noiseKey, out.raw[i]);

@@ -75,12 +75,12 @@ template <typename V>
 {
     const U32 zero {};
 #if KAVOREX_TONE_WIDTH == 8
-    U32 sum = inc + __builtin_shuffle (inc, zero, I32 { 8, 0, 1, 2, 3, 4, 5, 6 });
-    sum += __builtin_shuffle (sum, zero, I32 { 8, 9, 0, 1, 2, 3, 4, 5 });
-    sum += __builtin_shuffle (sum, zero, I32 { 8, 9, 10, 11, 0, 1, 2, 3 });
+    U32 sum = inc + __builtin_shufflevector (inc, zero, 8, 0, 1, 2, 3, 4, 5, 6);
+    sum += __builtin_shufflevector (sum, zero, 8, 9, 0, 1, 2, 3, 4, 5);
+    sum += __builtin_shufflevector (sum, zero, 8, 9, 10, 11, 0, 1, 2, 3);
 #else
-    U32 sum = inc + __builtin_shuffle (inc, zero, I32 { 4, 0, 1, 2 });
-    sum += __builtin_shuffle (sum, zero, I32 { 4, 5, 0, 1 });
+    U32 sum = inc + __builtin_shufflevector (inc, zero, 4, 0, 1, 2);
+    sum += __builtin_shufflevector (sum, zero, 4, 5, 0, 1);
 #endif
     const U32 phases = phase + (sum - inc);
     phase += sum[kWidth - 1];

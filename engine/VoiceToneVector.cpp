@@ -16,8 +16,7 @@
 // The helpers take and return whole vectors; they are always inlined into the
 // blocks of their instruction set, so no call ever passes one.
 #pragma GCC diagnostic ignored "-Wpsabi"
-#pragma GCC push_options
-#pragma GCC target("avx2")
+KAVOREX_BEGIN_AVX2_FUNCTIONS
 
 namespace avx2
 {
@@ -28,10 +27,9 @@ namespace
 #undef KAVOREX_TONE_WIDTH
 } // namespace
 } // namespace avx2
-#pragma GCC pop_options
+KAVOREX_END_TARGET_FUNCTIONS
 
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512dq,avx512vl,avx512bw")
+KAVOREX_BEGIN_AVX512_FUNCTIONS
 namespace avx512
 {
 namespace
@@ -41,7 +39,7 @@ namespace
 #undef KAVOREX_TONE_WIDTH
 } // namespace
 } // namespace avx512
-#pragma GCC pop_options
+KAVOREX_END_TARGET_FUNCTIONS
 #endif
 
 template <int kWave, bool kBendMoves, bool kLayers>
