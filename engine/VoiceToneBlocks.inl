@@ -15,7 +15,21 @@ typedef uint64_t U64 __attribute__ ((vector_size (8 * kWidth)));
 template <typename To, typename From>
 [[gnu::always_inline]] inline To as (From v) noexcept
 {
+#if KAVOREX_TONE_WIDTH == 8
+    // Between 32- and 64-bit lanes in one instruction each (left to itself,
+    // the compiler converts in halves).
+    constexpr bool kWiden = sizeof (To) == 2 * sizeof (From), kNarrow = 2 * sizeof (To) == sizeof (From);
+    if constexpr (kWiden && std::is_same_v<From, I32>)
+        return (To) _mm512_maskz_cvtepi32_epi64 (0xFF, (__m256i) v);
+    else if constexpr (kWiden && std::is_same_v<From, U32>)
+        return (To) _mm512_maskz_cvtepu32_epi64 (0xFF, (__m256i) v);
+    else if constexpr (kNarrow)
+        return (To) _mm512_maskz_cvtepi64_epi32 (0xFF, (__m512i) v);
+    else
+        return __builtin_convertvector (v, To);
+#else
     return __builtin_convertvector (v, To);
+#endif
 }
 
 // mask ? a : b, lane by lane, for a mask of all ones or all zeros per lane (as
