@@ -1,3 +1,4 @@
+#include "VoicePaths.h"
 #include "VoiceTestRig.h"
 
 #include "engine/Oscillator.h"
@@ -78,6 +79,27 @@ TEST (VoiceTone, PitchIncrementIsLimitedToHalfTheRate)
     for (int32_t s : a)
         energy += std::llabs (s);
     EXPECT_GT (energy, 0);
+}
+
+// A pitch past the exponent table's reach (set by hand: no setting gets that
+// high) takes the scalar conversion inside the tone's vector blocks, also when
+// the bend carries it across that edge within a block.
+TEST (VoiceTone, PitchesPastTheTableRenderAlikeOnEveryPath)
+{
+    const auto render = [] (VoicePath path)
+    {
+        const VoicePathScope scope (path);
+        VoiceRig rig;
+        rig.useSineTone();
+        rig.set ({ { kBendAmount, 24.0f }, { kBendTime, 30.0f } });
+        rig.engine.updateVoiceParams();
+        rig.engine.voiceParams.basePitch = 29 * 65536; // two octaves of bend reach octave 31
+        Voice& voice = rig.play (60);
+        return rig.renderVoiceLeft (voice, 6000);
+    };
+    const auto reference = render (VoicePath::Scalar);
+    for (VoicePath path : runnableVoicePaths())
+        EXPECT_EQ (render (path), reference) << voicePathName (path);
 }
 
 TEST (VoiceTone, SteppedAtFullShapeHasSixLevels)
