@@ -101,6 +101,17 @@ template <typename Function>
     }
 }
 
+// The overtone's and the skin's increments follow the tone's.
+inline uint32_t overtoneIncrement (const VoiceParams& p, uint32_t toneInc) noexcept
+{
+    return static_cast<uint32_t> ((int64_t { toneInc } * p.overtoneRatio) >> 16);
+}
+
+inline uint32_t skinIncrement (const VoiceParams& p, uint32_t toneInc) noexcept
+{
+    return limitIncrement ((static_cast<uint64_t> (p.skinRatio) * toneInc) >> 16);
+}
+
 // One sample of the settings' wave.
 inline int32_t oscillator (const VoiceParams& p, const int32_t* sineTable, uint32_t x, uint32_t inc) noexcept
 {

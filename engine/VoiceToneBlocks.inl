@@ -204,8 +204,8 @@ template <int kWave>
 
 // The entry point of this instruction set (renderToneInVectors' arithmetic).
 template <int kWave, bool kBendMoves, bool kLayers>
-[[gnu::noinline]] int renderBlocks (const VoiceParams& p, VoiceCall& call, const SourceEnvelopes& e,
-                                                int from, int to, SourceSignals& out, ToneState& state) noexcept
+[[gnu::noinline]] int renderBlocks (const VoiceParams& p, VoiceCall& call, const SourceEnvelopes& e, int from, int to,
+                                    SourceSignals& out, ToneState& state) noexcept
 {
     const SharedTables& tables = *call.tables;
     const int32_t* sineTable = tables.sine;
@@ -218,9 +218,9 @@ template <int kWave, bool kBendMoves, bool kLayers>
         call.lastTonePitch = call.tonePitch;
         call.lastToneInc = pitchToIncrement (tables.exp2, nonNegativePitch (call.tonePitch), p.pitchIncrementBase);
         if (overtoneOn)
-            call.lastOvertoneInc = static_cast<uint32_t> ((int64_t { call.lastToneInc } * p.overtoneRatio) >> 16);
+            call.lastOvertoneInc = overtoneIncrement (p, call.lastToneInc);
         if (skinOn)
-            call.lastSkinInc = limitIncrement ((static_cast<uint64_t> (p.skinRatio) * call.lastToneInc) >> 16);
+            call.lastSkinInc = skinIncrement (p, call.lastToneInc);
     }
 
     uint32_t phase = state.phase, overtone = state.overtone, skin = state.skin;

@@ -33,9 +33,9 @@ template <int kWave, bool kBendMoves, bool kLayers>
             lastTonePitch = pitch;
             lastToneInc = pitchToIncrement (call.tables->exp2, nonNegativePitch (pitch), p.pitchIncrementBase);
             if (kLayers && p.overtoneDepth > 0)
-                lastOvertoneInc = static_cast<uint32_t> ((int64_t { lastToneInc } * p.overtoneRatio) >> 16);
+                lastOvertoneInc = overtoneIncrement (p, lastToneInc);
             if (kLayers && p.skinLevel > 0)
-                lastSkinInc = limitIncrement ((static_cast<uint64_t> (p.skinRatio) * lastToneInc) >> 16);
+                lastSkinInc = skinIncrement (p, lastToneInc);
         }
         const uint32_t inc = lastToneInc;
         const int64_t ampEnv = e.amp[i];
