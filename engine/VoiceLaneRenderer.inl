@@ -1,8 +1,9 @@
 // The lane renderer's body, included once per instruction set by VoiceLanes.cpp
-// (inside a namespace of its own, under that instruction set's target), so that
-// the compiler works out every vector operation for the registers it will run
-// on: helpers compiled for the default target split the wide comparisons and
-// selects into one scalar step per lane before they are inlined.
+// (inside a namespace of its own, under that instruction set's target, with
+// KAVOREX_LANE_WIDTH voices per group), so that the compiler works out every
+// vector operation for the registers it will run on: helpers compiled for the
+// default target split the wide comparisons and selects into one scalar step
+// per lane before they are inlined.
 
 constexpr int kChunk = Voice::kChunk;
 
@@ -409,3 +410,10 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
 }
 
 };
+
+// The entry point of this instruction set.
+void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& p, const int32_t* pitchTable, int32_t* left,
+                  int32_t* right, int count, VoiceLaneScratch& scratch) noexcept
+{
+    LaneRenderer<KAVOREX_LANE_WIDTH>::renderLanes (voices, voiceCount, p, pitchTable, left, right, count, scratch);
+}

@@ -24,14 +24,10 @@ namespace avx2
 {
 namespace
 {
+#define KAVOREX_LANE_WIDTH 4
 #include "VoiceLaneRenderer.inl"
+#undef KAVOREX_LANE_WIDTH
 } // namespace
-
-void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& p, const int32_t* pitchTable, int32_t* left,
-                  int32_t* right, int count, VoiceLaneScratch& scratch) noexcept
-{
-    LaneRenderer<4>::renderLanes (voices, voiceCount, p, pitchTable, left, right, count, scratch);
-}
 } // namespace avx2
 KAVOREX_END_TARGET_FUNCTIONS
 
@@ -40,14 +36,10 @@ namespace avx512
 {
 namespace
 {
+#define KAVOREX_LANE_WIDTH 8
 #include "VoiceLaneRenderer.inl"
+#undef KAVOREX_LANE_WIDTH
 } // namespace
-
-void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& p, const int32_t* pitchTable, int32_t* left,
-                  int32_t* right, int count, VoiceLaneScratch& scratch) noexcept
-{
-    LaneRenderer<8>::renderLanes (voices, voiceCount, p, pitchTable, left, right, count, scratch);
-}
 } // namespace avx512
 KAVOREX_END_TARGET_FUNCTIONS
 #endif
