@@ -103,7 +103,7 @@ void Report_9_ViewsTickWhilePlaying (benchmark::State& state)
         engine.peakNoise = odd ? 0.3f : 0.4f;
         engine.peakClick = 0.2f;
         engine.peakVoice = 0.7f;
-        engine.effects.outputPeak = 0.5f;
+        engine.effects().outputPeak = 0.5f;
         for (VizBase* v : { static_cast<VizBase*> (&screen.envelope), static_cast<VizBase*> (&screen.filter) })
             v->triggerTime = VizBase::now() - 0.15;
         screen.tick();

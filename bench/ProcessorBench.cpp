@@ -169,7 +169,7 @@ void Report_5_TwentyFourHeaviestVoicesAllEffects (benchmark::State& state)
             uint32_t s = 0x9E3779B1u * static_cast<uint32_t> (i + 2) + 1u;
             for (auto& seed : seeds)
                 seed = s = xorshift (s);
-            engine.voices[i].start (engine.voiceParams, 36 + i, 110, seeds);
+            engine.voices()[i].start (engine.voiceParams(), 36 + i, 110, seeds);
         }
     });
 }

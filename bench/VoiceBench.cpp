@@ -36,11 +36,10 @@ void configure (SynthEngine& engine, const Settings& sound, int engineMode)
 {
     engine.prepare (48000.0, 512);
     for (const auto& [index, value] : kLongDecays)
-        engine.params[index] = value;
+        engine.setParameter (index, value);
     for (const auto& [index, value] : sound)
-        engine.params[index] = value;
+        engine.setParameter (index, value);
     engine.setEngineMode (engineMode);
-    engine.voiceParamsDirty = engine.effectParamsDirty = true;
     engine.updateVoiceParams();
 }
 
@@ -52,7 +51,7 @@ void startVoices (SynthEngine& engine, int count)
         uint32_t s = 0x9E3779B1u * static_cast<uint32_t> (i + 2) + 1u;
         for (auto& seed : seeds)
             seed = s = xorshift (s);
-        engine.voices[i].start (engine.voiceParams, 36 + i, 110, seeds);
+        engine.voices()[i].start (engine.voiceParams(), 36 + i, 110, seeds);
     }
 }
 

@@ -51,7 +51,7 @@ void VizBase::tick()
                              engine.peakVoice.load() };
     for (int i = 0; i < 4; ++i)
         sourceLevels[i] = juce::jmax (sourceLevels[i] * kLevelFall, peaks[i]);
-    outputLevel = juce::jmax (outputLevel * kLevelFall, engine.effects.outputPeak.load());
+    outputLevel = juce::jmax (outputLevel * kLevelFall, engine.effects().outputPeak.load());
 
     buildKey (nextKey, time);
     // Compared bit for bit: a NaN parameter must not repaint on every tick.

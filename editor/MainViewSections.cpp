@@ -55,7 +55,7 @@ void MainView::buildEqualizer (Section& section, int graphWeight, int controlsWe
 
 void MainView::buildDynamics (Section& section, int knobWeight, juce::Colour limiterColour)
 {
-    auto& effects = processor.engine.effects;
+    auto& effects = processor.engine.effects();
     auto meter = [this, &effects] (std::atomic<float> EffectsChain::*source) -> SectionItem {
         auto& m = own (std::make_unique<GrMeter> ("GR", [&effects, source] { return (effects.*source).load(); }));
         grMeters.push_back (&m);

@@ -12,7 +12,7 @@ SynthEngine::SynthEngine() : laneScratch (std::make_unique<VoiceLaneScratch>())
 {
     sharedTables(); // build the shared tables before anything can render
     for (int i = 0; i < kNumParams; ++i)
-        params[i] = kParamSpecs[i].defaultValue;
+        paramValues[i] = kParamSpecs[i].defaultValue;
 }
 
 SynthEngine::~SynthEngine() = default;
@@ -31,7 +31,7 @@ void SynthEngine::prepare (double sampleRate, int capacity)
     }
 
     const int32_t fadeStep = std::max (1, truncToInt32 (32768.0 / (internalRate * 0.004)));
-    for (auto& voice : voices)
+    for (auto& voice : voiceSlots)
     {
         voice.active = false;
         voice.fadeStep = fadeStep;
@@ -45,7 +45,7 @@ void SynthEngine::prepare (double sampleRate, int capacity)
     decimatorLeft.reset();
     decimatorRight.reset();
 
-    effects.prepare (sampleRate, blockCapacity);
+    effectsChain.prepare (sampleRate, blockCapacity);
     voiceParamsDirty = true;
     effectParamsDirty = true;
 }
@@ -54,12 +54,26 @@ void SynthEngine::readParameters (const float (&values)[kNumParams]) noexcept
 {
     bool changed = false;
     for (int i = 0; i < kNumParams && ! changed; ++i)
-        changed = ! (values[i] == params[i]);
+        changed = ! (values[i] == paramValues[i]);
     if (! changed)
         return;
-    std::copy (values, values + kNumParams, params);
+    std::copy (values, values + kNumParams, paramValues);
     voiceParamsDirty = true;
     effectParamsDirty = true;
+}
+
+void SynthEngine::setParameter (int index, float value) noexcept
+{
+    if (index < 0 || index >= kNumParams)
+        return;
+    paramValues[index] = value;
+    voiceParamsDirty = true;
+    effectParamsDirty = true;
+}
+
+bool SynthEngine::anyVoiceActive() const noexcept
+{
+    return std::any_of (std::begin (voiceSlots), std::end (voiceSlots), [] (const Voice& v) { return v.active; });
 }
 
 void SynthEngine::setEngineMode (int mode) noexcept
@@ -122,13 +136,13 @@ float SynthEngine::setModWheel (int value7) noexcept
 int SynthEngine::chooseVoiceForNote() const noexcept
 {
     for (int i = 0; i < kNumVoices; ++i)
-        if (! voices[i].active)
+        if (! voiceSlots[i].active)
             return i;
 
     // All busy: the oldest voice is restarted at once (ties go to the lowest index).
     int oldest = 0;
     for (int i = 1; i < kNumVoices; ++i)
-        if (voices[i].age > voices[oldest].age)
+        if (voiceSlots[i].age > voiceSlots[oldest].age)
             oldest = i;
     return oldest;
 }
@@ -139,7 +153,7 @@ void SynthEngine::noteOn (int note, int velocity) noexcept
         updateVoiceParams();
 
     // A new hit on a sounding key chokes the old one with a short fade.
-    for (auto& voice : voices)
+    for (auto& voice : voiceSlots)
         if (voice.active && ! voice.fading && voice.note == note)
             voice.fading = true;
 
@@ -147,17 +161,17 @@ void SynthEngine::noteOn (int note, int velocity) noexcept
     int oldestSounding = -1;
     for (int i = 0; i < kNumVoices; ++i)
     {
-        const Voice& voice = voices[i];
+        const Voice& voice = voiceSlots[i];
         if (! voice.active || voice.fading)
             continue;
         ++sounding;
-        if (oldestSounding < 0 || voice.age > voices[oldestSounding].age)
+        if (oldestSounding < 0 || voice.age > voiceSlots[oldestSounding].age)
             oldestSounding = i;
     }
     if (sounding >= polyphony && oldestSounding >= 0)
-        voices[oldestSounding].fading = true;
+        voiceSlots[oldestSounding].fading = true;
 
-    Voice& voice = voices[chooseVoiceForNote()];
+    Voice& voice = voiceSlots[chooseVoiceForNote()];
 
     ++noteCounter;
     uint32_t s = noteCounter * 0x9E3779B1u + 1u;
@@ -167,9 +181,9 @@ void SynthEngine::noteOn (int note, int velocity) noexcept
     for (auto& seed : seeds)
         seed = s = xorshift (s);
 
-    voice.start (voiceParams, note, velocity, seeds);
+    voice.start (sharedVoiceParams, note, velocity, seeds);
 
-    for (auto& v : voices)
+    for (auto& v : voiceSlots)
         v.monitored = false;
     voice.monitored = true;
     lastNote.store (note);
@@ -179,16 +193,16 @@ void SynthEngine::noteOn (int note, int velocity) noexcept
 
 void SynthEngine::noteOff (int note) noexcept
 {
-    for (auto& voice : voices)
+    for (auto& voice : voiceSlots)
         if (voice.active && voice.note == note)
             voice.released = true;
 }
 
 void SynthEngine::allSoundOff() noexcept
 {
-    for (auto& voice : voices)
+    for (auto& voice : voiceSlots)
         voice.active = false;
-    effects.clearEffectMemory();
+    effectsChain.clearEffectMemory();
 }
 
 void SynthEngine::publishMonitorValues() noexcept
@@ -197,7 +211,7 @@ void SynthEngine::publishMonitorValues() noexcept
     constexpr float fromQ30 = 1.0f / 1073741824.0f;
 
     Voice* monitoredVoice = nullptr;
-    for (auto& voice : voices)
+    for (auto& voice : voiceSlots)
         if (voice.monitored)
             monitoredVoice = &voice;
 
@@ -230,7 +244,7 @@ void SynthEngine::renderVoices (int32_t* left, int32_t* right, int count) noexce
 {
     Voice* sounding[kNumVoices];
     int soundingCount = 0;
-    for (auto& voice : voices)
+    for (auto& voice : voiceSlots)
         if (voice.active)
             sounding[soundingCount++] = &voice;
 
@@ -238,10 +252,11 @@ void SynthEngine::renderVoices (int32_t* left, int32_t* right, int count) noexce
     if (path == VoicePath::Scalar || soundingCount < fewestVoicesForLanes)
     {
         for (int i = 0; i < soundingCount; ++i)
-            sounding[i]->render (voiceParams, pitchTable, left, right, count);
+            sounding[i]->render (sharedVoiceParams, pitchTable, left, right, count);
         return;
     }
-    renderVoicesInLanes (path, sounding, soundingCount, voiceParams, pitchTable, left, right, count, *laneScratch);
+    renderVoicesInLanes (path, sounding, soundingCount, sharedVoiceParams, pitchTable, left, right, count,
+                         *laneScratch);
 }
 
 void SynthEngine::render (float* left, float* right, int count) noexcept
@@ -253,18 +268,17 @@ void SynthEngine::render (float* left, float* right, int count) noexcept
     if (effectParamsDirty)
     {
         effectParamsDirty = false;
-        effects.configureEffects (params);
+        effectsChain.configureEffects (paramValues);
     }
 
     // With no voice sounding the bus is silent; once the decimator's history and
     // every effect's memory are zero too, the whole block is exact silence and
     // only the effects' positions and counters need to move on.
-    const bool voicesSound = std::any_of (std::begin (voices), std::end (voices), [] (const Voice& v) { return v.active; });
-    if (! voicesSound && (oversampling == 1 || (decimatorLeft.isSilent() && decimatorRight.isSilent()))
-        && effects.restsOnSilence() && ! skipSilenceDisabled)
+    if (! anyVoiceActive() && (oversampling == 1 || (decimatorLeft.isSilent() && decimatorRight.isSilent()))
+        && effectsChain.restsOnSilence() && ! skipSilenceDisabled)
     {
         publishMonitorValues();
-        effects.passSilence (left, right, count);
+        effectsChain.passSilence (left, right, count);
         ++silentCallsSkipped;
         return;
     }
@@ -287,6 +301,6 @@ void SynthEngine::render (float* left, float* right, int count) noexcept
 
     publishMonitorValues();
 
-    effects.processEffects (busLeft.data(), busRight.data(), count);
-    effects.renderOutput (busLeft.data(), busRight.data(), left, right, count, masterGain);
+    effectsChain.processEffects (busLeft.data(), busRight.data(), count);
+    effectsChain.renderOutput (busLeft.data(), busRight.data(), left, right, count, masterGain);
 }

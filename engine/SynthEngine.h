@@ -76,15 +76,27 @@ public:
     uint32_t noteCounterNow() const noexcept { return noteCounter; }
     int32_t masterGainQ24() const noexcept { return masterGain; }
 
-    // The parameter values, the settings computed from them and the voices:
-    // public for the tools that render a sound directly and for the tests.
-    float params[kNumParams] {};
-    bool voiceParamsDirty = true;
-    bool effectParamsDirty = true;
-    VoiceParams voiceParams;
-    Voice voices[kNumVoices];
+    // One parameter value, as the tools and tests set them (the processor hands
+    // over whole blocks through readParameters). Both change flags go up, so the
+    // settings follow on the next render or updateVoiceParams.
+    void setParameter (int index, float value) noexcept;
+    const float (&parameterValues() const noexcept)[kNumParams] { return paramValues; }
+    bool voiceParamsPending() const noexcept { return voiceParamsDirty; }
+    bool effectParamsPending() const noexcept { return effectParamsDirty; }
 
-    EffectsChain effects;
+    // The settings all voices share, computed from the parameters.
+    const VoiceParams& voiceParams() const noexcept { return sharedVoiceParams; }
+    // For tests that need a setting no parameter value reaches.
+    VoiceParams& voiceParamsForTesting() noexcept { return sharedVoiceParams; }
+
+    // The voices, for the tools and tests that start or render one directly.
+    Voice (&voices() noexcept)[kNumVoices] { return voiceSlots; }
+    const Voice (&voices() const noexcept)[kNumVoices] { return voiceSlots; }
+    bool anyVoiceActive() const noexcept;
+
+    // The master chain, whose meters the editor reads.
+    EffectsChain& effects() noexcept { return effectsChain; }
+    const EffectsChain& effects() const noexcept { return effectsChain; }
 
     // Monitor values for the editor.
     std::atomic<int> triggerCount { 0 };
@@ -95,6 +107,13 @@ public:
         envFilter { 0.0f }, envClick { 0.0f };
 
 private:
+    float paramValues[kNumParams] {};
+    bool voiceParamsDirty = true;
+    bool effectParamsDirty = true;
+    VoiceParams sharedVoiceParams;
+    Voice voiceSlots[kNumVoices];
+    EffectsChain effectsChain;
+
     double internalRate = 88200.0;
     double hostRate = 44100.0;
     int oversampling = 2;

@@ -52,7 +52,7 @@ void SynthEngine::updateVoiceParams() noexcept
 {
     voiceParamsDirty = false;
 
-    auto value = [this] (int index) { return clampParamValue (index, params[index]); };
+    auto value = [this] (int index) { return clampParamValue (index, paramValues[index]); };
     auto percent = [&value] (int index) { return static_cast<double> (value (index)) / 100.0; };
 
     const double fs = internalRate;
@@ -62,7 +62,7 @@ void SynthEngine::updateVoiceParams() noexcept
     const double m = percent (kToneShape);
     const double z = std::clamp (percent (kNoiseColor), 0.0, 1.0);
 
-    VoiceParams& p = voiceParams;
+    VoiceParams& p = sharedVoiceParams;
 
     p.wave = truncToInt32 (value (kToneWave));
     p.shape = truncToInt32 (m * kTwo24);

@@ -29,7 +29,7 @@ int randomBlockSize (juce::Random& random)
 // limiter's ceiling times the master gain, both in the engine's Q24 integers.
 float limitedOutputBound (const KavorexProcessor& processor)
 {
-    const int64_t ceiling = processor.engine.effects.limiter.ceilingGain();
+    const int64_t ceiling = processor.engine.effects().limiter.ceilingGain();
     const int64_t bound = ((ceiling * processor.engine.masterGainQ24()) >> 24) + 1; // +1: arithmetic shift of negatives
     return static_cast<float> (bound) / 16777216.0f;
 }
@@ -38,8 +38,8 @@ float limitedOutputBound (const KavorexProcessor& processor)
 // engine's integer conversion; one per mille of slack for that conversion.
 float limitedOutputBoundFromDecibels (const KavorexProcessor& processor)
 {
-    const float ceilingDb = clampParamValue (kLimCeiling, processor.engine.params[kLimCeiling]);
-    const float volumeDb = clampParamValue (kMasterVol, processor.engine.params[kMasterVol]);
+    const float ceilingDb = clampParamValue (kLimCeiling, processor.engine.parameterValues()[kLimCeiling]);
+    const float volumeDb = clampParamValue (kMasterVol, processor.engine.parameterValues()[kMasterVol]);
     return std::pow (10.0f, (ceilingDb + volumeDb) / 20.0f) * 1.001f;
 }
 
@@ -84,7 +84,7 @@ TEST_P (RandomAutomation, AnyRateAnyBlockSizeStaysFiniteAndLimited)
         const int bad = firstNonFinite (buffer, channel);
         ASSERT_EQ (bad, -1) << "seed " << seed << " block " << block << " channel " << channel;
 
-        if (samples > 0 && processor.engine.effects.limiter.isOn())
+        if (samples > 0 && processor.engine.effects().limiter.isOn())
         {
             ++limitedBlocks;
             const float magnitude = buffer.getMagnitude (0, samples);
@@ -152,6 +152,6 @@ TEST (HostAbuse, AllNotesOnAllChannelsAtOnce)
         off.addEvent (juce::MidiMessage::allSoundOff (ch), 0);
     }
     renderBlock (processor, 2, 256, off);
-    for (const auto& voice : processor.engine.voices)
+    for (const auto& voice : processor.engine.voices())
         EXPECT_FALSE (voice.active);
 }

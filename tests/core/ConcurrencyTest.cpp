@@ -128,7 +128,8 @@ TEST (Concurrency, ControlThreadAgainstTheAudioThread)
         if (blocks++ % 4 == 0)
         {
             seen.emplace_back();
-            std::copy (std::begin (processor.engine.params), std::end (processor.engine.params), seen.back().begin());
+            const auto& values = processor.engine.parameterValues();
+            std::copy (std::begin (values), std::end (values), seen.back().begin());
         }
     }
     stop.store (true);

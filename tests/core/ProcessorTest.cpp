@@ -47,11 +47,11 @@ TEST (Processor, MidiPositionsAreClampedToTheBlock)
     renderBlock (processor, 2, 64, midi);
 
     // ages count internal samples (twice the host rate here)
-    EXPECT_EQ (processor.engine.voices[0].note, 40);
-    EXPECT_EQ (processor.engine.voices[0].age, 128u); // before anything was rendered
-    EXPECT_EQ (processor.engine.voices[1].age, 96u);  // at sample 16
-    EXPECT_EQ (processor.engine.voices[2].note, 70);
-    EXPECT_EQ (processor.engine.voices[2].age, 0u);   // after the whole block
+    EXPECT_EQ (processor.engine.voices()[0].note, 40);
+    EXPECT_EQ (processor.engine.voices()[0].age, 128u); // before anything was rendered
+    EXPECT_EQ (processor.engine.voices()[1].age, 96u);  // at sample 16
+    EXPECT_EQ (processor.engine.voices()[2].note, 70);
+    EXPECT_EQ (processor.engine.voices()[2].age, 0u);   // after the whole block
 }
 
 TEST (Processor, NoteEventsControllersAndWheelsOnAnyChannel)
@@ -67,11 +67,11 @@ TEST (Processor, NoteEventsControllersAndWheelsOnAnyChannel)
     midi.addEvent (juce::MidiMessage::controllerEvent (2, 7, 0), 7); // ignored
     renderBlock (processor, 2, 128, midi);
 
-    EXPECT_TRUE (processor.engine.voices[0].released);
-    EXPECT_FALSE (processor.engine.voices[1].released);
+    EXPECT_TRUE (processor.engine.voices()[0].released);
+    EXPECT_FALSE (processor.engine.voices()[1].released);
     EXPECT_EQ (processor.pitchWheel.load(), -1.0f);
     EXPECT_EQ (processor.modWheel.load(), 1.0f);
-    EXPECT_TRUE (processor.engine.voices[1].active);
+    EXPECT_TRUE (processor.engine.voices()[1].active);
 
     for (int controller : { 120, 123 })
     {
@@ -79,7 +79,7 @@ TEST (Processor, NoteEventsControllersAndWheelsOnAnyChannel)
         more.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);
         more.addEvent (juce::MidiMessage::controllerEvent (16, controller, 0), 10);
         renderBlock (processor, 2, 128, more);
-        for (const auto& voice : processor.engine.voices)
+        for (const auto& voice : processor.engine.voices())
             EXPECT_FALSE (voice.active) << "controller " << controller;
     }
 }
@@ -94,11 +94,11 @@ TEST (Processor, ReadsParametersAndSettingsEveryBlock)
     processor.polyphony.store (40);
     processor.bendRange.store (12);
     renderBlock (processor, 2, 16);
-    EXPECT_NEAR (processor.engine.params[kTonePitch], 440.0f, 1e-3f);
+    EXPECT_NEAR (processor.engine.parameterValues()[kTonePitch], 440.0f, 1e-3f);
     EXPECT_EQ (processor.engine.currentEngineMode(), 2);
     EXPECT_EQ (processor.engine.currentPolyphony(), 16);
     EXPECT_EQ (processor.engine.currentBendRange(), 12);
-    EXPECT_EQ (processor.engine.voiceParams.engineMode, 2);
+    EXPECT_EQ (processor.engine.voiceParams().engineMode, 2);
 }
 
 namespace

@@ -62,7 +62,7 @@ void renderUntilSilent (PlayingProcessor& playing)
     for (int block = 0; block < 48000 * 20 / PlayingProcessor::kBlock; ++block)
     {
         playing.render (1);
-        if (engine.peakVoice.load() == 0.0f && engine.effects.outputPeak.load() < 1.0e-5f)
+        if (engine.peakVoice.load() == 0.0f && engine.effects().outputPeak.load() < 1.0e-5f)
             return;
     }
     FAIL() << "the sound never died away";
@@ -106,12 +106,12 @@ TEST (VizIdle, HeldLevelsJumpUpAndFallByAFixedFactorPerTick)
     ThreeViews rig;
     auto& engine = rig.playing.processor.engine;
     engine.peakNoise = 0.5f;
-    engine.effects.outputPeak = 0.25f;
+    engine.effects().outputPeak = 0.25f;
     rig.flow.tick();
     EXPECT_FLOAT_EQ (0.5f, rig.flow.sourceLevels[VizBase::noise]);
     EXPECT_FLOAT_EQ (0.25f, rig.flow.outputLevel);
     engine.peakNoise = 0.1f;
-    engine.effects.outputPeak = 0.3f;
+    engine.effects().outputPeak = 0.3f;
     rig.flow.tick();
     EXPECT_FLOAT_EQ (0.41f, rig.flow.sourceLevels[VizBase::noise]);
     EXPECT_FLOAT_EQ (0.3f, rig.flow.outputLevel);

@@ -13,11 +13,9 @@
 inline void prepareEngine (SynthEngine& engine, double rate, int capacity = 512)
 {
     engine.prepare (rate, capacity);
-    engine.params[kAmpDecay] = 8000.0f;
-    engine.params[kAmpHold] = 1000.0f;
-    engine.params[kNoiseDecay] = 5000.0f;
-    engine.voiceParamsDirty = true;
-    engine.effectParamsDirty = true;
+    engine.setParameter (kAmpDecay, 8000.0f);
+    engine.setParameter (kAmpHold, 1000.0f);
+    engine.setParameter (kNoiseDecay, 5000.0f);
 }
 
 inline void renderHostSamples (SynthEngine& engine, int count)
@@ -29,7 +27,7 @@ inline void renderHostSamples (SynthEngine& engine, int count)
 inline int activeVoiceCount (const SynthEngine& engine)
 {
     int n = 0;
-    for (const auto& voice : engine.voices)
+    for (const auto& voice : engine.voices())
         n += voice.active ? 1 : 0;
     return n;
 }

@@ -29,17 +29,16 @@ void configure (SynthEngine& engine, const SilenceCase& c, bool skip)
 {
     engine.prepare (c.hostRate, 512);
     engine.setSilenceSkip (skip);
-    engine.params[kRevOn] = 1.0f;
-    engine.params[kRevType] = static_cast<float> (c.reverbType);
-    engine.params[kRevColor] = c.color;
-    engine.params[kRevAmount] = 60.0f;
-    engine.params[kLimOn] = 1.0f;
-    engine.params[kLimDrive] = 12.0f; // the hits drive the limiter into reduction
-    engine.params[kCompOn] = 1.0f;
-    engine.params[kEqOn] = 1.0f;
-    engine.params[kEqB2Gain] = 6.0f;
-    engine.params[kEqPos] = c.eqPos;
-    engine.voiceParamsDirty = engine.effectParamsDirty = true;
+    engine.setParameter (kRevOn, 1.0f);
+    engine.setParameter (kRevType, static_cast<float> (c.reverbType));
+    engine.setParameter (kRevColor, c.color);
+    engine.setParameter (kRevAmount, 60.0f);
+    engine.setParameter (kLimOn, 1.0f);
+    engine.setParameter (kLimDrive, 12.0f); // the hits drive the limiter into reduction
+    engine.setParameter (kCompOn, 1.0f);
+    engine.setParameter (kEqOn, 1.0f);
+    engine.setParameter (kEqB2Gain, 6.0f);
+    engine.setParameter (kEqPos, c.eqPos);
 }
 
 // Silence, a hit, silence, all-sound-off (which clears the reverb), long silence, a hit.

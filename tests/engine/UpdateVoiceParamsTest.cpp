@@ -15,9 +15,9 @@ SynthEngine& defaultEngine (SynthEngine& engine, double rate)
 TEST (UpdateVoiceParams, DefaultsAt48kHzGiveTheDocumentedIntegers)
 {
     SynthEngine engine;
-    const VoiceParams& p = defaultEngine (engine, 48000).voiceParams; // internal rate 96 kHz
+    const VoiceParams& p = defaultEngine (engine, 48000).voiceParams(); // internal rate 96 kHz
 
-    EXPECT_FALSE (engine.voiceParamsDirty);
+    EXPECT_FALSE (engine.voiceParamsPending());
     EXPECT_EQ (p.wave, 2);
     EXPECT_EQ (p.basePitch, 253987);
     EXPECT_EQ (p.keyTrack, 65536);
@@ -42,22 +42,22 @@ TEST (UpdateVoiceParams, ModWheelToPitchRaisesAnOctaveAndTheBendWheelLowersTwoSe
 {
     SynthEngine engine;
     defaultEngine (engine, 48000);
-    const int32_t basePitch = engine.voiceParams.basePitch;
-    const int32_t noisePitch = engine.voiceParams.noisePitch;
+    const int32_t basePitch = engine.voiceParams().basePitch;
+    const int32_t noisePitch = engine.voiceParams().noisePitch;
 
-    engine.params[kModDest] = 1.0f;     // "Pitch"
-    engine.params[kModAmount] = 100.0f;
+    engine.setParameter (kModDest, 1.0f);     // "Pitch"
+    engine.setParameter (kModAmount, 100.0f);
     engine.setModWheel (127);
     engine.updateVoiceParams();
-    EXPECT_EQ (engine.voiceParams.basePitch - basePitch, 65536);
-    EXPECT_EQ (engine.voiceParams.noisePitch, noisePitch);
+    EXPECT_EQ (engine.voiceParams().basePitch - basePitch, 65536);
+    EXPECT_EQ (engine.voiceParams().noisePitch, noisePitch);
 
     engine.setModWheel (0);
     engine.setBendRange (2);
     engine.setPitchWheel (0); // -1
     engine.updateVoiceParams();
-    EXPECT_EQ (engine.voiceParams.basePitch - basePitch, -10922);        // trunc(-2/12 octave)
-    EXPECT_EQ (engine.voiceParams.noisePitch - noisePitch, -5461);       // scaled by noiseTrack 50 %
+    EXPECT_EQ (engine.voiceParams().basePitch - basePitch, -10922);        // trunc(-2/12 octave)
+    EXPECT_EQ (engine.voiceParams().noisePitch - noisePitch, -5461);       // scaled by noiseTrack 50 %
 }
 
 TEST (UpdateVoiceParams, ModulationDestinations)
@@ -80,13 +80,13 @@ TEST (UpdateVoiceParams, ModulationDestinations)
     {
         SynthEngine engine;
         defaultEngine (engine, 48000);
-        engine.params[kModDest] = c.dest;
-        engine.params[kModAmount] = std::min (c.amount, 100.0f);
+        engine.setParameter (kModDest, c.dest);
+        engine.setParameter (kModAmount, std::min (c.amount, 100.0f));
         engine.setModWheel (127);
         if (c.amount > 100.0f)
-            engine.params[kBits] = 12.0f; // 12 - 10 = 2 bits
+            engine.setParameter (kBits, 12.0f); // 12 - 10 = 2 bits
         engine.updateVoiceParams();
-        EXPECT_EQ (engine.voiceParams.*c.field, c.expected) << "destination " << c.dest;
+        EXPECT_EQ (engine.voiceParams().*c.field, c.expected) << "destination " << c.dest;
     }
 }
 
@@ -94,36 +94,36 @@ TEST (UpdateVoiceParams, RateReductionAndBitsThresholds)
 {
     SynthEngine engine;
     defaultEngine (engine, 48000);
-    engine.params[kRate] = 47999.0f;
-    engine.params[kBits] = 15.0f;
+    engine.setParameter (kRate, 47999.0f);
+    engine.setParameter (kBits, 15.0f);
     engine.updateVoiceParams();
-    EXPECT_EQ (engine.voiceParams.rateIncrement, 0u);
-    EXPECT_EQ (engine.voiceParams.bitShift, 10);
+    EXPECT_EQ (engine.voiceParams().rateIncrement, 0u);
+    EXPECT_EQ (engine.voiceParams().bitShift, 10);
 
-    engine.params[kRate] = 12000.0f;
-    engine.params[kBits] = 4.0f;
+    engine.setParameter (kRate, 12000.0f);
+    engine.setParameter (kBits, 4.0f);
     engine.updateVoiceParams();
-    EXPECT_EQ (engine.voiceParams.rateIncrement, 536870912u); // 12000 / 96000 of a cycle
-    EXPECT_EQ (engine.voiceParams.bitShift, 21);
+    EXPECT_EQ (engine.voiceParams().rateIncrement, 536870912u); // 12000 / 96000 of a cycle
+    EXPECT_EQ (engine.voiceParams().bitShift, 21);
 }
 
 TEST (UpdateVoiceParams, WildValuesStayInRange)
 {
     SynthEngine engine;
     defaultEngine (engine, 8000);
-    for (auto& value : engine.params)
-        value = std::numeric_limits<float>::quiet_NaN();
+    for (int i = 0; i < kNumParams; ++i)
+        engine.setParameter (i, std::numeric_limits<float>::quiet_NaN());
     engine.updateVoiceParams();
     SynthEngine reference;
     defaultEngine (reference, 8000);
     // A NaN reads as the default.
-    EXPECT_EQ (engine.voiceParams.basePitch, reference.voiceParams.basePitch);
+    EXPECT_EQ (engine.voiceParams().basePitch, reference.voiceParams().basePitch);
     EXPECT_EQ (engine.masterGainQ24(), reference.masterGainQ24());
 
-    for (auto& value : engine.params)
-        value = 1.0e30f;
+    for (int i = 0; i < kNumParams; ++i)
+        engine.setParameter (i, 1.0e30f);
     engine.updateVoiceParams();
-    EXPECT_GT (engine.voiceParams.triPeak, 0u);
+    EXPECT_GT (engine.voiceParams().triPeak, 0u);
     EXPECT_EQ (engine.masterGainQ24(), int32_t (std::pow (10.0, 6.0 / 20.0) * 16777216.0));
 }
 
@@ -141,10 +141,10 @@ TEST (UpdateVoiceParams, EnvelopeMultipliersAndCurvesStayWhereTheUnsignedStepsAr
             for (int i = 0; i < kNumParams; ++i)
             {
                 const ParamSpec& spec = kParamSpecs[i];
-                engine.params[i] = setting == 0 ? spec.min : setting == 1 ? spec.max : spec.defaultValue;
+                engine.setParameter (i, setting == 0 ? spec.min : setting == 1 ? spec.max : spec.defaultValue);
             }
             engine.updateVoiceParams();
-            const VoiceParams& p = engine.voiceParams;
+            const VoiceParams& p = engine.voiceParams();
             SCOPED_TRACE (testing::Message() << "rate " << rate << ", setting " << setting);
             for (const int32_t multiplier : { p.ampDecay, p.ampDecaySlow, p.ampRelease, p.noiseDecay, p.burstDecay,
                                               p.clickDecay, p.sweepDecay, p.filterEnvDecay, p.bendDecay })

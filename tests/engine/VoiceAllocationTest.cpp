@@ -20,7 +20,7 @@ TEST (EngineFrame, OversamplesBelow70kHzOnly)
         EXPECT_EQ (engine.internalSampleRate(), c.rate * c.oversampling) << c.rate;
         EXPECT_EQ (engine.hostSampleRate(), c.rate);
         // 4 ms fade at the internal rate
-        EXPECT_EQ (engine.voices[0].fadeStep, std::max (1, int (32768.0 / (c.rate * c.oversampling * 0.004))));
+        EXPECT_EQ (engine.voices()[0].fadeStep, std::max (1, int (32768.0 / (c.rate * c.oversampling * 0.004))));
     }
 }
 
@@ -33,17 +33,17 @@ TEST (EngineFrame, SameNoteChokesWithAFourMillisecondFade)
     renderHostSamples (engine, 10);
     engine.noteOn (60, 100);
 
-    EXPECT_TRUE (engine.voices[0].active);
-    EXPECT_TRUE (engine.voices[0].fading);
-    EXPECT_TRUE (engine.voices[1].active);
-    EXPECT_FALSE (engine.voices[1].fading);
-    EXPECT_EQ (engine.voices[1].note, 60);
+    EXPECT_TRUE (engine.voices()[0].active);
+    EXPECT_TRUE (engine.voices()[0].fading);
+    EXPECT_TRUE (engine.voices()[1].active);
+    EXPECT_FALSE (engine.voices()[1].fading);
+    EXPECT_EQ (engine.voices()[1].note, 60);
 
     renderHostSamples (engine, 150); // 3.1 ms: still fading
-    EXPECT_TRUE (engine.voices[0].active);
+    EXPECT_TRUE (engine.voices()[0].active);
     renderHostSamples (engine, 60); // past 4 ms
-    EXPECT_FALSE (engine.voices[0].active);
-    EXPECT_TRUE (engine.voices[1].active);
+    EXPECT_FALSE (engine.voices()[0].active);
+    EXPECT_TRUE (engine.voices()[1].active);
 }
 
 TEST (EngineFrame, VoiceLimitFadesTheOldestSoundingVoice)
@@ -59,10 +59,10 @@ TEST (EngineFrame, VoiceLimitFadesTheOldestSoundingVoice)
             renderHostSamples (engine, 4);
         }
         engine.noteOn (80, 100);
-        EXPECT_TRUE (engine.voices[0].fading) << limit;
+        EXPECT_TRUE (engine.voices()[0].fading) << limit;
         for (int v = 1; v <= limit; ++v)
-            EXPECT_FALSE (engine.voices[v].fading) << limit << " voice " << v;
-        EXPECT_EQ (engine.voices[limit].note, 80);
+            EXPECT_FALSE (engine.voices()[v].fading) << limit << " voice " << v;
+        EXPECT_EQ (engine.voices()[limit].note, 80);
     }
 }
 
@@ -91,7 +91,7 @@ TEST (EngineFrame, WithAllSlotsBusyTheOldestRestartsAtOnce)
     ASSERT_EQ (activeVoiceCount (engine), SynthEngine::kNumVoices);
 
     engine.noteOn (100, 90);
-    const Voice& restarted = engine.voices[0];
+    const Voice& restarted = engine.voices()[0];
     EXPECT_TRUE (restarted.active);
     EXPECT_FALSE (restarted.fading);
     EXPECT_EQ (restarted.note, 100);
@@ -109,13 +109,13 @@ TEST (EngineFrame, NoteStartsAreSeededFromTheNoteCounter)
     engine.noteOn (60, 127);
     EXPECT_EQ (engine.noteCounterNow(), 2u);
     // seed 2 * 0x9E3779B1 + 1, seven xorshift steps: x7 seeds the noise generator
-    EXPECT_EQ (engine.voices[0].rng, 0x685bac5du);
-    EXPECT_EQ (engine.voices[0].velocity, 32768);
-    EXPECT_EQ (engine.voices[0].keyOffset, 0);
+    EXPECT_EQ (engine.voices()[0].rng, 0x685bac5du);
+    EXPECT_EQ (engine.voices()[0].velocity, 32768);
+    EXPECT_EQ (engine.voices()[0].keyOffset, 0);
 
     engine.noteOn (61, 1);
-    EXPECT_EQ (engine.voices[1].velocity, 258); // 32768 / 127, truncated
-    EXPECT_NE (engine.voices[1].rng, engine.voices[0].rng);
+    EXPECT_EQ (engine.voices()[1].velocity, 258); // 32768 / 127, truncated
+    EXPECT_NE (engine.voices()[1].rng, engine.voices()[0].rng);
 }
 
 TEST (EngineFrame, NoteOffMarksEveryVoiceOfTheNoteIncludingFadingOnes)
@@ -127,9 +127,9 @@ TEST (EngineFrame, NoteOffMarksEveryVoiceOfTheNoteIncludingFadingOnes)
     engine.noteOn (50, 100); // chokes the first
     engine.noteOn (51, 100);
     engine.noteOff (50);
-    EXPECT_TRUE (engine.voices[0].released);
-    EXPECT_TRUE (engine.voices[1].released);
-    EXPECT_FALSE (engine.voices[2].released);
+    EXPECT_TRUE (engine.voices()[0].released);
+    EXPECT_TRUE (engine.voices()[1].released);
+    EXPECT_FALSE (engine.voices()[2].released);
 }
 
 TEST (EngineFrame, AllSoundOffSilencesEveryVoiceAtOnce)
@@ -153,8 +153,8 @@ TEST (EngineFrame, MonitorValuesFollowTheLatestHit)
     EXPECT_EQ (engine.triggerCount.load(), 2);
     EXPECT_EQ (engine.lastNote.load(), 42);
     EXPECT_EQ (engine.lastVelocity.load(), 64);
-    EXPECT_FALSE (engine.voices[0].monitored);
-    EXPECT_TRUE (engine.voices[1].monitored);
+    EXPECT_FALSE (engine.voices()[0].monitored);
+    EXPECT_TRUE (engine.voices()[1].monitored);
 
     engine.allSoundOff();
     renderHostSamples (engine, 16);
@@ -167,18 +167,18 @@ TEST (EngineFrame, WheelsMapTheirMidiRangesAndRaiseTheVoiceFlag)
     SynthEngine engine;
     prepareEngine (engine, 48000);
     renderHostSamples (engine, 1);
-    ASSERT_FALSE (engine.voiceParamsDirty);
+    ASSERT_FALSE (engine.voiceParamsPending());
 
     EXPECT_EQ (engine.setPitchWheel (0), -1.0f);
-    EXPECT_TRUE (engine.voiceParamsDirty);
+    EXPECT_TRUE (engine.voiceParamsPending());
     EXPECT_EQ (engine.setPitchWheel (16383), 8191.0f / 8192.0f);
     EXPECT_EQ (engine.setPitchWheel (8192), 0.0f);
     renderHostSamples (engine, 1);
     EXPECT_EQ (engine.setPitchWheel (8192), 0.0f);
-    EXPECT_FALSE (engine.voiceParamsDirty); // no change, no recomputation
+    EXPECT_FALSE (engine.voiceParamsPending()); // no change, no recomputation
 
     EXPECT_EQ (engine.setModWheel (127), 1.0f);
-    EXPECT_TRUE (engine.voiceParamsDirty);
+    EXPECT_TRUE (engine.voiceParamsPending());
     EXPECT_EQ (engine.currentModWheel(), 1.0f);
 }
 
@@ -188,24 +188,24 @@ TEST (EngineFrame, ParameterReadInRaisesBothFlagsOnlyOnChange)
     prepareEngine (engine, 48000);
     renderHostSamples (engine, 1);
     float values[kNumParams];
-    std::copy (engine.params, engine.params + kNumParams, values);
+    std::copy (engine.parameterValues(), engine.parameterValues() + kNumParams, values);
 
     engine.readParameters (values);
-    EXPECT_FALSE (engine.voiceParamsDirty);
-    EXPECT_FALSE (engine.effectParamsDirty);
+    EXPECT_FALSE (engine.voiceParamsPending());
+    EXPECT_FALSE (engine.effectParamsPending());
 
     values[kRevAmount] = 33.0f;
     engine.readParameters (values);
-    EXPECT_TRUE (engine.voiceParamsDirty);
-    EXPECT_TRUE (engine.effectParamsDirty);
+    EXPECT_TRUE (engine.voiceParamsPending());
+    EXPECT_TRUE (engine.effectParamsPending());
     renderHostSamples (engine, 1);
 
     values[kTonePitch] = std::numeric_limits<float>::quiet_NaN();
     engine.readParameters (values);
-    EXPECT_TRUE (engine.voiceParamsDirty);
+    EXPECT_TRUE (engine.voiceParamsPending());
     renderHostSamples (engine, 1);
     engine.readParameters (values); // a NaN never compares equal
-    EXPECT_TRUE (engine.voiceParamsDirty);
+    EXPECT_TRUE (engine.voiceParamsPending());
 }
 
 TEST (EngineFrame, RendersNothingBeyondItsCapacityAndNothingBeforePrepare)

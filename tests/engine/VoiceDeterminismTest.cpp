@@ -125,7 +125,7 @@ TEST (VoiceDeterminism, ExtremeParametersStayFiniteAndBounded)
             }
 
             // The voice bus itself, without the decimator: saturated, never wrapped.
-            for (auto& voice : rig.engine.voices)
+            for (auto& voice : rig.engine.voices())
             {
                 std::vector<int32_t> l, r;
                 rig.renderVoice (voice, 512, l, r);

@@ -64,7 +64,7 @@ TEST (AmpEnvelope, HoldKeepsFullLevelForTheHoldTime)
             if (env[i] == kFull)
                 lastFull = i, firstFull = firstFull < 0 ? i : firstFull;
         EXPECT_EQ (firstFull, kDecayStart - 1) << holdMs;
-        EXPECT_EQ (lastFull - firstFull, rig.engine.voiceParams.holdSamples) << holdMs;
+        EXPECT_EQ (lastFull - firstFull, rig.engine.voiceParams().holdSamples) << holdMs;
         EXPECT_LT (env[lastFull + 1], kFull) << holdMs;
     }
 }
@@ -95,7 +95,7 @@ TEST (AmpEnvelope, GateReleasesAndOneShotIgnoresNoteOff)
                 rig.engine.noteOff (60);
             const auto after = rig.trace (voice, rig.internalSamples (60.0), ampOf);
             env.insert (env.end(), after.begin(), after.end());
-            return std::make_pair (rig.engine.voiceParams, rig.internalSamples (50.0));
+            return std::make_pair (rig.engine.voiceParams(), rig.internalSamples (50.0));
         };
         std::vector<int64_t> held, released;
         run (false, held);

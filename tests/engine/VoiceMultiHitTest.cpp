@@ -16,7 +16,7 @@ std::vector<int> repeatTimes (VoiceRig& rig, Voice& voice, int count)
 {
     const auto hits = rig.trace (voice, count, [] (const Voice& v) { return v.hitsLeft; });
     std::vector<int> times;
-    int64_t previous = rig.engine.voiceParams.multiCount - 1;
+    int64_t previous = rig.engine.voiceParams().multiCount - 1;
     for (int i = 0; i < count; ++i)
     {
         if (hits[i] < previous)
@@ -38,7 +38,7 @@ TEST (MultiHit, CountsAndIntervalsFollowSpacingAndSpread)
         ASSERT_EQ (static_cast<int> (times.size()), count - 1);
         EXPECT_TRUE (voice.lastHit);
 
-        const int spacing = rig.engine.voiceParams.multiSpacing;
+        const int spacing = rig.engine.voiceParams().multiSpacing;
         ASSERT_EQ (spacing, 960);
         if (count > 1)
         {
@@ -61,7 +61,7 @@ TEST (MultiHit, NoIntervalIsShorterThanOneSample)
     VoiceRig rig;
     rig.set ({ { kMultiCount, 8.0f }, { kMultiSpread, 100.0f } });
     rig.engine.updateVoiceParams();
-    rig.engine.voiceParams.multiSpacing = 1; // shortest spacing; full spread would pull it to 0
+    rig.engine.voiceParamsForTesting().multiSpacing = 1; // shortest spacing; full spread would pull it to 0
     Voice& voice = rig.play (60);
     EXPECT_EQ (repeatTimes (rig, voice, 20), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6 }));
 }
@@ -77,7 +77,7 @@ TEST (MultiHit, NoiseAndAllRetriggerTheirStages)
                    { kClickLevel, 50.0f }, { kClickDecay, 30.0f }, { kBendAmount, 12.0f }, { kBendTime, 200.0f },
                    { kFiltType, 1.0f }, { kFiltEnv, 2.0f }, { kNoiseSweep, 2.0f }, { kAmpAttack, 5.0f } });
         Voice& voice = rig.play (60);
-        const VoiceParams& p = rig.engine.voiceParams;
+        const VoiceParams& p = rig.engine.voiceParams();
         const int repeatAt = p.multiSpacing - 1;
 
         std::vector<int32_t> l, r;

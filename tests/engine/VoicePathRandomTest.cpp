@@ -52,7 +52,7 @@ int callLength (Random& random, int capacity)
 void randomiseParams (SynthEngine& engine, Random& random, int count)
 {
     float values[kNumParams];
-    std::copy (engine.params, engine.params + kNumParams, values);
+    std::copy (engine.parameterValues(), engine.parameterValues() + kNumParams, values);
     for (int k = 0; k < count; ++k)
     {
         const int index = count >= kNumParams ? k : random.below (kNumParams);
@@ -72,8 +72,8 @@ void expectSameVoices (const SynthEngine& a, const SynthEngine& b)
 {
     for (int i = 0; i < SynthEngine::kNumVoices; ++i)
     {
-        const Voice& x = a.voices[i];
-        const Voice& y = b.voices[i];
+        const Voice& x = a.voices()[i];
+        const Voice& y = b.voices()[i];
         SCOPED_TRACE (i);
         ASSERT_EQ (x.active, y.active);
         if (! x.active)
@@ -111,7 +111,7 @@ struct Coverage
 int soundingVoices (const SynthEngine& engine)
 {
     int n = 0;
-    for (const auto& voice : engine.voices)
+    for (const auto& voice : engine.voices())
         n += voice.active ? 1 : 0;
     return n;
 }

@@ -13,7 +13,7 @@ TEST (VoiceShaping, BitReductionKeepsStepsOfTheChosenDepth)
         VoiceRig rig;
         rig.set (kBits, c.bits);
         rig.engine.updateVoiceParams();
-        const VoiceParams& p = rig.engine.voiceParams;
+        const VoiceParams& p = rig.engine.voiceParams();
         ASSERT_EQ (p.bitShift, c.shift) << c.bits;
         if (c.shift == 0)
             continue;
@@ -36,16 +36,16 @@ TEST (VoiceShaping, RateReductionIsOffAt48000AndHoldsBelow)
     {
         rig.set (kRate, rate);
         rig.engine.updateVoiceParams();
-        EXPECT_EQ (rig.engine.voiceParams.rateIncrement, 0u) << rate;
+        EXPECT_EQ (rig.engine.voiceParams().rateIncrement, 0u) << rate;
     }
 
     rig.set (kRate, 24000.0f);
     rig.engine.updateVoiceParams();
-    ASSERT_EQ (rig.engine.voiceParams.rateIncrement, 1u << 30); // a quarter of the 96 kHz internal rate
+    ASSERT_EQ (rig.engine.voiceParams().rateIncrement, 1u << 30); // a quarter of the 96 kHz internal rate
     Voice voice;
     std::vector<int64_t> held;
     for (int i = 0; i < 12; ++i)
-        held.push_back (voice.reduceRate (rig.engine.voiceParams, 100 + i));
+        held.push_back (voice.reduceRate (rig.engine.voiceParams(), 100 + i));
     EXPECT_EQ (held, (std::vector<int64_t> { 0, 0, 0, 103, 103, 103, 103, 107, 107, 107, 107, 111 }));
 }
 
@@ -57,7 +57,7 @@ TEST (VoiceShaping, LoFiHoldCarriesOverIntoAReusedSlot)
     rig.engine.setEngineMode (2);
     rig.useSineTone();
     Voice& first = rig.play (60);
-    ASSERT_EQ (&first, &rig.engine.voices[0]);
+    ASSERT_EQ (&first, &rig.engine.voices()[0]);
     std::vector<int32_t> l, r;
     rig.renderVoice (first, 500, l, r);
     while (first.lofiCount < 2 || first.lofiHold == 0)
@@ -72,7 +72,7 @@ TEST (VoiceShaping, LoFiHoldCarriesOverIntoAReusedSlot)
     EXPECT_EQ (second.lofiCount, count);
 
     rig.renderVoice (second, 1, l, r);
-    const VoiceParams& p = rig.engine.voiceParams;
+    const VoiceParams& p = rig.engine.voiceParams();
     const int64_t out = (hold * p.levelGain) >> 15; // the DC blocker starts empty, full velocity
     EXPECT_EQ (l[0], static_cast<int32_t> ((out * p.panLeft) >> 15));
 }
@@ -82,11 +82,11 @@ TEST (VoiceShaping, DriveLimitsToFullScaleWithUnityGainAtZero)
     VoiceRig rig;
     rig.set (kDrive, 0.0f);
     rig.engine.updateVoiceParams();
-    EXPECT_FALSE (rig.engine.voiceParams.driveOn);
+    EXPECT_FALSE (rig.engine.voiceParams().driveOn);
 
     rig.set (kDrive, 100.0f);
     rig.engine.updateVoiceParams();
-    const VoiceParams& p = rig.engine.voiceParams;
+    const VoiceParams& p = rig.engine.voiceParams();
     ASSERT_TRUE (p.driveOn);
     Voice voice;
     EXPECT_EQ (voice.drive (p, 1 << 26), 1 << 24);

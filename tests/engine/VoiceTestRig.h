@@ -22,8 +22,7 @@ struct VoiceRig
 
     void set (int index, float value)
     {
-        engine.params[index] = value;
-        engine.voiceParamsDirty = engine.effectParamsDirty = true;
+        engine.setParameter (index, value);
     }
 
     void set (std::initializer_list<std::pair<int, float>> values)
@@ -43,10 +42,10 @@ struct VoiceRig
     Voice& play (int note, int velocity = 127)
     {
         engine.noteOn (note, velocity);
-        for (auto& voice : engine.voices)
+        for (auto& voice : engine.voices())
             if (voice.monitored)
                 return voice;
-        return engine.voices[0];
+        return engine.voices()[0];
     }
 
     // Renders count internal-rate samples of one voice into fresh buses.
@@ -55,7 +54,7 @@ struct VoiceRig
         left.assign (static_cast<size_t> (count), 0);
         right.assign (static_cast<size_t> (count), 0);
         if (voice.active)
-            voice.render (engine.voiceParams, engine.filterPitchTable(), left.data(), right.data(), count);
+            voice.render (engine.voiceParams(), engine.filterPitchTable(), left.data(), right.data(), count);
     }
 
     std::vector<int32_t> renderVoiceLeft (Voice& voice, int count)
@@ -75,7 +74,7 @@ struct VoiceRig
         for (int i = 0; i < count; ++i)
         {
             if (voice.active)
-                voice.render (engine.voiceParams, engine.filterPitchTable(), &l, &r, 1);
+                voice.render (engine.voiceParams(), engine.filterPitchTable(), &l, &r, 1);
             values.push_back (read (voice));
         }
         return values;

@@ -93,7 +93,7 @@ TEST (VoiceTone, PitchesPastTheTableRenderAlikeOnEveryPath)
         rig.useSineTone();
         rig.set ({ { kBendAmount, 24.0f }, { kBendTime, 30.0f } });
         rig.engine.updateVoiceParams();
-        rig.engine.voiceParams.basePitch = 29 * 65536; // two octaves of bend reach octave 31
+        rig.engine.voiceParamsForTesting().basePitch = 29 * 65536; // two octaves of bend reach octave 31
         Voice& voice = rig.play (60);
         return rig.renderVoiceLeft (voice, 6000);
     };
@@ -107,7 +107,7 @@ TEST (VoiceTone, SteppedAtFullShapeHasSixLevels)
     VoiceRig rig;
     rig.set ({ { kToneWave, 5.0f }, { kToneShape, 100.0f } });
     rig.engine.updateVoiceParams();
-    const auto& p = rig.engine.voiceParams;
+    const auto& p = rig.engine.voiceParams();
     ASSERT_EQ (p.stepCount, 4);
 
     std::set<int32_t> levels;
@@ -125,7 +125,7 @@ TEST (VoiceTone, HardPanGivesThreeDecibelsOnOneSide)
         rig.set (kPan, pan);
         Voice& voice = rig.play (60);
         rig.renderVoice (voice, 4000, left, right);
-        return rig.engine.voiceParams;
+        return rig.engine.voiceParams();
     };
     std::vector<int32_t> centreL, centreR, hardL, hardR, rightL, rightR;
     const auto centre = render (0.0f, centreL, centreR);

@@ -82,9 +82,7 @@ Render play (KavorexProcessor& processor, int preset)
             r.right.push_back (buffer.getSample (1, i));
             peak = std::max ({ peak, std::abs (buffer.getSample (0, i)), std::abs (buffer.getSample (1, i)) });
         }
-        const bool voicesLeft = std::any_of (std::begin (processor.engine.voices), std::end (processor.engine.voices),
-                                             [] (const Voice& v) { return v.active; });
-        quietBlocks = (! voicesLeft && peak < 3.0e-5f) ? quietBlocks + 1 : 0;
+        quietBlocks = (! processor.engine.anyVoiceActive() && peak < 3.0e-5f) ? quietBlocks + 1 : 0;
     }
     return r;
 }

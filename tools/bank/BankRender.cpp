@@ -14,11 +14,10 @@ RenderedSound renderFactoryRecord (const FactoryPresetRecord& record, const Bank
     auto engine = std::make_unique<SynthEngine>();
     engine->prepare (settings.sampleRate, kBlock);
     for (int i = 0; i < kNumParams; ++i)
-        engine->params[i] = kParamSpecs[i].defaultValue;
+        engine->setParameter (i, kParamSpecs[i].defaultValue);
     for (const auto& o : record.overrides)
-        engine->params[o.index] = o.value;
-    engine->params[kMasterVol] = 0.0f;
-    engine->voiceParamsDirty = engine->effectParamsDirty = true;
+        engine->setParameter (o.index, o.value);
+    engine->setParameter (kMasterVol, 0.0f);
 
     RenderedSound sound;
     const auto total = static_cast<size_t> (settings.maxSeconds * settings.sampleRate);
@@ -46,9 +45,7 @@ RenderedSound renderFactoryRecord (const FactoryPresetRecord& record, const Bank
         sound.left.insert (sound.left.end(), left, left + count);
         sound.right.insert (sound.right.end(), right, right + count);
 
-        const bool voicesLeft = std::any_of (std::begin (engine->voices), std::end (engine->voices),
-                                             [] (const Voice& v) { return v.active; });
-        quietFor = (! voicesLeft && blockPeak < kQuiet) ? quietFor + static_cast<size_t> (count) : 0;
+        quietFor = (! engine->anyVoiceActive() && blockPeak < kQuiet) ? quietFor + static_cast<size_t> (count) : 0;
         if (quietFor >= quietNeeded)
             break;
     }
