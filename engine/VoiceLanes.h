@@ -23,17 +23,21 @@ struct LaneSources
 {
     using Row64 = int64_t[kVoiceLanes];
     using Row32 = int32_t[kVoiceLanes];
+    // One spare row per array: a chunk's arrays are then a cache line apart
+    // from a multiple of 4 KB, so the rows of one sample do not all compete for
+    // the same few cache sets (the voices write a sample of each in turn).
+    static constexpr int kRows64 = Voice::kChunk + 1, kRows32 = Voice::kChunk + 2;
 
-    Row64 tone[Voice::kChunk];     // the tone's contribution (the start of the voice sum)
-    Row64 noiseIn[Voice::kChunk];  // the noise filter's input
-    Row32 noiseEnv[Voice::kChunk]; // the noise envelope; 0 where the noise does not run
-    Row64 click[Voice::kChunk];    // the click's contribution, added after the voice filter
-    Row32 fade[Voice::kChunk];     // the fade gain of a fading voice
+    Row64 tone[kRows64];     // the tone's contribution (the start of the voice sum)
+    Row64 noiseIn[kRows64];  // the noise filter's input
+    Row32 noiseEnv[kRows32]; // the noise envelope; 0 where the noise does not run
+    Row64 click[kRows64];    // the click's contribution, added after the voice filter
+    Row32 fade[kRows32];     // the fade gain of a fading voice
     // The filter coefficients in force at each sample: the noise filter's
     // stages and the voice filter's.
-    Row32 noiseA1[Voice::kChunk], noiseA2[Voice::kChunk], noiseA3[Voice::kChunk], noiseK[Voice::kChunk];
-    Row32 secondA1[Voice::kChunk], secondA2[Voice::kChunk], secondA3[Voice::kChunk];
-    Row32 filterA1[Voice::kChunk], filterA2[Voice::kChunk], filterA3[Voice::kChunk], filterK[Voice::kChunk];
+    Row32 noiseA1[kRows32], noiseA2[kRows32], noiseA3[kRows32], noiseK[kRows32];
+    Row32 secondA1[kRows32], secondA2[kRows32], secondA3[kRows32];
+    Row32 filterA1[kRows32], filterA2[kRows32], filterA3[kRows32], filterK[kRows32];
 };
 
 // The working memory of the lane renderer, sized once (it is kept by the engine).
