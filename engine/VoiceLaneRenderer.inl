@@ -11,13 +11,17 @@ typedef int64_t Lanes4 __attribute__ ((vector_size (32)));
 typedef int64_t Lanes8 __attribute__ ((vector_size (64)));
 typedef int32_t Narrow4 __attribute__ ((vector_size (16)));
 typedef int32_t Narrow8 __attribute__ ((vector_size (32)));
+typedef int8_t Marks4 __attribute__ ((vector_size (4)));
+typedef int8_t Marks8 __attribute__ ((vector_size (8)));
 
 [[gnu::always_inline]] inline Lanes4 widen (Narrow4 v) noexcept { return __builtin_convertvector (v, Lanes4); }
 [[gnu::always_inline]] inline Lanes8 widen (Narrow8 v) noexcept { return __builtin_convertvector (v, Lanes8); }
+[[gnu::always_inline]] inline Lanes4 widen (Marks4 v) noexcept { return __builtin_convertvector (v, Lanes4); }
+[[gnu::always_inline]] inline Lanes8 widen (Marks8 v) noexcept { return __builtin_convertvector (v, Lanes8); }
 
 template <int W> struct LaneVectors;
-template <> struct LaneVectors<4> { using Wide = Lanes4; using Narrow = Narrow4; };
-template <> struct LaneVectors<8> { using Wide = Lanes8; using Narrow = Narrow8; };
+template <> struct LaneVectors<4> { using Wide = Lanes4; using Narrow = Narrow4; using Marks = Marks4; };
+template <> struct LaneVectors<8> { using Wide = Lanes8; using Narrow = Narrow8; using Marks = Marks8; };
 
 // The lane renderer for groups of W voices: W is the number of 64-bit lanes in
 // the instruction set's widest register (4 for AVX2, 8 for AVX-512).
@@ -26,6 +30,7 @@ struct LaneRenderer
 {
     using Lanes = typename LaneVectors<W>::Wide;
     using Narrow = typename LaneVectors<W>::Narrow;
+    using Marks = typename LaneVectors<W>::Marks;
     static constexpr int kLanes = W;
 
     [[gnu::always_inline]] static Lanes splat (int64_t x) noexcept
@@ -45,6 +50,14 @@ struct LaneRenderer
         Narrow v;
         std::memcpy (&v, row, sizeof v);
         return widen (v);
+    }
+
+    // All ones where a voice marked the row.
+    [[gnu::always_inline]] static Lanes marked (const int8_t* row) noexcept
+    {
+        Marks v;
+        std::memcpy (&v, row, sizeof v);
+        return widen (v) != 0;
     }
 
     [[gnu::always_inline]] static void store (int64_t* row, Lanes v) noexcept
@@ -72,6 +85,9 @@ struct LaneRenderer
     struct LaneMemory
     {
         Lanes noiseIc1, noiseIc2, secondIc1, secondIc2, filterIc1, filterIc2;
+        // The filters' coefficients in force.
+        Lanes noiseA1, noiseA2, noiseA3, noiseK, secondA1, secondA2, secondA3;
+        Lanes filterA1, filterA2, filterA3, filterK;
         Lanes ratePhase; // an unsigned 32-bit phase
         Lanes rateHold, vintageLow, lofiCount, lofiHold, dcIn, dcOut;
         Lanes noiseMax, outMax, voiceGain;
@@ -105,18 +121,31 @@ template <int kType>
     const Lanes x = load (s.noiseIn[i]);
     const Lanes env = load (s.noiseEnv[i]);
     const Lanes run = env > 0;
-    const LaneSvf first = svfLanes (load (s.noiseA1[i]), load (s.noiseA2[i]), load (s.noiseA3[i]), x, m.noiseIc1, m.noiseIc2, run);
+    const Lanes renewed = marked (s.coefsRenewed[i]);
+    m.noiseA1 = renewed ? load (s.noiseA1[i]) : m.noiseA1;
+    m.noiseA2 = renewed ? load (s.noiseA2[i]) : m.noiseA2;
+    m.noiseA3 = renewed ? load (s.noiseA3[i]) : m.noiseA3;
+    const LaneSvf first = svfLanes (m.noiseA1, m.noiseA2, m.noiseA3, x, m.noiseIc1, m.noiseIc2, run);
     Lanes filtered;
     if constexpr (kType == kNoiseLp24)
-        filtered = svfLanes (load (s.secondA1[i]), load (s.secondA2[i]), load (s.secondA3[i]), first.low, m.secondIc1,
-                             m.secondIc2, run)
-                       .low;
+    {
+        m.secondA1 = renewed ? load (s.secondA1[i]) : m.secondA1;
+        m.secondA2 = renewed ? load (s.secondA2[i]) : m.secondA2;
+        m.secondA3 = renewed ? load (s.secondA3[i]) : m.secondA3;
+        filtered = svfLanes (m.secondA1, m.secondA2, m.secondA3, first.low, m.secondIc1, m.secondIc2, run).low;
+    }
     else if constexpr (kType == kNoiseLp12)
+    {
         filtered = first.low;
-    else if constexpr (kType == kNoiseBp)
-        filtered = (load (s.noiseK[i]) * first.band) >> 24;
+    }
     else
-        filtered = clampLanes (x - ((load (s.noiseK[i]) * first.band) >> 24) - first.low);
+    {
+        m.noiseK = renewed ? load (s.noiseK[i]) : m.noiseK;
+        if constexpr (kType == kNoiseBp)
+            filtered = (m.noiseK * first.band) >> 24;
+        else
+            filtered = clampLanes (x - ((m.noiseK * first.band) >> 24) - first.low);
+    }
     Lanes noise = (((p.noiseLevel * filtered) >> 24) * env) >> 30;
     noise = run ? noise : 0;
     m.noiseMax = peakLanes (m.noiseMax, noise);
@@ -126,14 +155,18 @@ template <int kType>
 template <int kType>
 [[gnu::always_inline]] static Lanes filterLanes (const LaneSources& s, LaneMemory& m, int i, Lanes x) noexcept
 {
-    const LaneSvf out = svfLanes (load (s.filterA1[i]), load (s.filterA2[i]), load (s.filterA3[i]), x, m.filterIc1,
-                                  m.filterIc2, i < m.filled);
+    const Lanes renewed = marked (s.coefsRenewed[i]);
+    m.filterA1 = renewed ? load (s.filterA1[i]) : m.filterA1;
+    m.filterA2 = renewed ? load (s.filterA2[i]) : m.filterA2;
+    m.filterA3 = renewed ? load (s.filterA3[i]) : m.filterA3;
+    const LaneSvf out = svfLanes (m.filterA1, m.filterA2, m.filterA3, x, m.filterIc1, m.filterIc2, i < m.filled);
     if constexpr (kType == kFilterLp)
         return out.low;
-    else if constexpr (kType == kFilterBp)
-        return (load (s.filterK[i]) * out.band) >> 24;
+    m.filterK = renewed ? load (s.filterK[i]) : m.filterK;
+    if constexpr (kType == kFilterBp)
+        return (m.filterK * out.band) >> 24;
     else
-        return clampLanes (x - ((load (s.filterK[i]) * out.band) >> 24) - out.low);
+        return clampLanes (x - ((m.filterK * out.band) >> 24) - out.low);
 }
 
 // Noise filter, voice filter and click for the chunk: the voice sums.
@@ -276,6 +309,23 @@ template <int kNoiseFilter>
     memory = m;
 }
 
+// The coefficients a voice holds before its sources run for the chunk: those
+// in force until its first renewal.
+static void loadCoefficients (LaneMemory& m, int l, const Voice& v) noexcept
+{
+    m.noiseA1[l] = v.noiseFilterCoefs[0].a1;
+    m.noiseA2[l] = v.noiseFilterCoefs[0].a2;
+    m.noiseA3[l] = v.noiseFilterCoefs[0].a3;
+    m.noiseK[l] = v.noiseFilterCoefs[0].k;
+    m.secondA1[l] = v.noiseFilterCoefs[1].a1;
+    m.secondA2[l] = v.noiseFilterCoefs[1].a2;
+    m.secondA3[l] = v.noiseFilterCoefs[1].a3;
+    m.filterA1[l] = v.filterCoefs.a1;
+    m.filterA2[l] = v.filterCoefs.a2;
+    m.filterA3[l] = v.filterCoefs.a3;
+    m.filterK[l] = v.filterCoefs.k;
+}
+
 static void loadLane (LaneMemory& m, int l, const Voice& v, const VoiceCall& call, int filled, bool fadedOut) noexcept
 {
     m.noiseIc1[l] = v.noiseFilterState[0].ic1;
@@ -368,9 +418,11 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
             const int used = std::min (kLanes, soundingCount - first);
             LaneMemory m {};
             bool noiseRuns = false;
+            std::memset (s.coefsRenewed, 0, sizeof s.coefsRenewed[0] * static_cast<size_t> (n));
             for (int l = 0; l < used; ++l)
             {
                 const int v = sounding[first + l];
+                loadCoefficients (m, l, *voices[v]);
                 bool fadedOut = false;
                 calls[v].noiseInLanes = false;
                 const int filled = voices[v]->renderSources<true> (p, pitchTable, calls[v], n, nullptr, nullptr, &s, l, fadedOut);

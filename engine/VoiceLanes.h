@@ -33,8 +33,13 @@ struct LaneSources
     Row32 noiseEnv[kRows32]; // the noise envelope; 0 where the noise does not run
     Row64 click[kRows64];    // the click's contribution, added after the voice filter
     Row32 fade[kRows32];     // the fade gain of a fading voice
-    // The filter coefficients in force at each sample: the noise filter's
-    // stages and the voice filter's.
+    // The filters' coefficients change only where a voice renews them (every
+    // eight samples while they run), so a voice writes them only there: the
+    // rows below hold values only where coefsRenewed is 1, and the lanes keep
+    // each voice's coefficients in force from the last renewal (or from the
+    // voice, at the start of the chunk).
+    using RowMark = int8_t[kVoiceLanes];
+    RowMark coefsRenewed[kRows32];
     Row32 noiseA1[kRows32], noiseA2[kRows32], noiseA3[kRows32], noiseK[kRows32];
     Row32 secondA1[kRows32], secondA2[kRows32], secondA3[kRows32];
     Row32 filterA1[kRows32], filterA2[kRows32], filterA3[kRows32], filterK[kRows32];

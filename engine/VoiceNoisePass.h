@@ -9,7 +9,8 @@
 
 // The noise pass of a segment: the noise through its filter, scaled by its
 // level and envelope and added to the tone, and the click beside it (with
-// lanes, the filter's input and coefficients for the lanes instead).
+// lanes, the filter's input for the lanes instead, and its coefficients where
+// they are renewed).
 
 template <bool kLanes, bool kSideMoves>
 [[gnu::noinline]] inline void Voice::renderNoiseAndClick (const VoiceParams& p, const int32_t* pitchTable,
@@ -38,16 +39,21 @@ template <bool kLanes, bool kSideMoves>
         out.click[i] = value;
     };
 
-    // With lanes, the voice filter's coefficients in force at sample i.
-    const auto voiceFilterRow = [&] (int i) __attribute__ ((always_inline))
+    // With lanes, the coefficients of both filters as renewed at sample i.
+    const auto coefficientRows = [&] (int i) __attribute__ ((always_inline))
     {
-        if (kLanes && filterOn)
-        {
-            lanes->filterA1[i][lane] = filterCoefs.a1;
-            lanes->filterA2[i][lane] = filterCoefs.a2;
-            lanes->filterA3[i][lane] = filterCoefs.a3;
-            lanes->filterK[i][lane] = filterCoefs.k;
-        }
+        lanes->coefsRenewed[i][lane] = 1;
+        lanes->noiseA1[i][lane] = noiseFilterCoefs[0].a1;
+        lanes->noiseA2[i][lane] = noiseFilterCoefs[0].a2;
+        lanes->noiseA3[i][lane] = noiseFilterCoefs[0].a3;
+        lanes->noiseK[i][lane] = noiseFilterCoefs[0].k;
+        lanes->secondA1[i][lane] = noiseFilterCoefs[1].a1;
+        lanes->secondA2[i][lane] = noiseFilterCoefs[1].a2;
+        lanes->secondA3[i][lane] = noiseFilterCoefs[1].a3;
+        lanes->filterA1[i][lane] = filterCoefs.a1;
+        lanes->filterA2[i][lane] = filterCoefs.a2;
+        lanes->filterA3[i][lane] = filterCoefs.a3;
+        lanes->filterK[i][lane] = filterCoefs.k;
     };
 
     // The coefficients of both filters are renewed together every 8 samples,
@@ -67,6 +73,8 @@ template <bool kLanes, bool kSideMoves>
                 // Without lanes the voice filter's pass renews its own on the same samples.
                 if (kLanes && filterOn)
                     updateVoiceFilterCoefs (p, pitchTable, filterKey, kSideMoves ? e.filter[i] : filterEnv, coefCache);
+                if constexpr (kLanes)
+                    coefficientRows (i);
                 coefCountdown = 8; // this sample and the next seven
             }
             const int runEnd = ticks ? std::min (to, i + coefCountdown) : to;
@@ -79,7 +87,6 @@ template <bool kLanes, bool kSideMoves>
                     {
                         lanes->noiseIn[i][lane] = 0;
                         lanes->noiseEnv[i][lane] = 0;
-                        voiceFilterRow (i);
                     }
                     click (i);
                 }
@@ -92,14 +99,6 @@ template <bool kLanes, bool kSideMoves>
                 {
                     lanes->noiseIn[i][lane] = noiseSample (p, tables, noiseKey, out.raw[i]);
                     lanes->noiseEnv[i][lane] = e.noise[i];
-                    lanes->noiseA1[i][lane] = noiseFilterCoefs[0].a1;
-                    lanes->noiseA2[i][lane] = noiseFilterCoefs[0].a2;
-                    lanes->noiseA3[i][lane] = noiseFilterCoefs[0].a3;
-                    lanes->noiseK[i][lane] = noiseFilterCoefs[0].k;
-                    lanes->secondA1[i][lane] = noiseFilterCoefs[1].a1;
-                    lanes->secondA2[i][lane] = noiseFilterCoefs[1].a2;
-                    lanes->secondA3[i][lane] = noiseFilterCoefs[1].a3;
-                    voiceFilterRow (i);
                     click (i);
                 }
             }
