@@ -160,6 +160,12 @@ struct Voice
     template <bool kLanes>
     int renderSources (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call, int count, int64_t* sums,
                        int32_t* fades, LaneSources* lanes, int lane, bool& fadedOut) noexcept;
+    // The sources of a whole chunk in lanes, from envelopes worked out
+    // beforehand (for a voice in its plain decay with nothing due in the
+    // chunk; the flags tell which of them move, as at the chunk's start).
+    void renderSourcesFromEnvelopes (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call, int count,
+                                     const SourceEnvelopes& e, bool bendMoves, bool sideMoves, LaneSources& lanes,
+                                     int lane) noexcept;
     void endCall (const VoiceCall& call, int count) noexcept;
 
     static constexpr int kChunk = kVoiceChunk;

@@ -23,6 +23,8 @@ template <int W> struct LaneVectors;
 template <> struct LaneVectors<4> { using Wide = Lanes4; using Narrow = Narrow4; using Marks = Marks4; };
 template <> struct LaneVectors<8> { using Wide = Lanes8; using Narrow = Narrow8; using Marks = Marks8; };
 
+#include "VoiceEnvelopeLanes.inl"
+
 // The lane renderer for groups of W voices: W is the number of 64-bit lanes in
 // the instruction set's widest register (4 for AVX2, 8 for AVX-512).
 template <int W>
@@ -419,13 +421,27 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
             LaneMemory m {};
             bool noiseRuns = false;
             std::memset (s.coefsRenewed, 0, sizeof s.coefsRenewed[0] * static_cast<size_t> (n));
+            LaneEnvelopeUse envelopes[kLanes];
+            EnvelopeLanes<W>::run (p, voices, calls, sounding + first, used, n, scratch.envelopes, envelopes);
+            EnvelopeLanes<W>::spread (scratch.envelopes, n, envelopes, used, scratch.voiceEnvelopes);
             for (int l = 0; l < used; ++l)
             {
                 const int v = sounding[first + l];
                 loadCoefficients (m, l, *voices[v]);
                 bool fadedOut = false;
                 calls[v].noiseInLanes = false;
-                const int filled = voices[v]->renderSources<true> (p, pitchTable, calls[v], n, nullptr, nullptr, &s, l, fadedOut);
+                int filled = n;
+                if (envelopes[l].ready)
+                {
+                    voices[v]->renderSourcesFromEnvelopes (p, pitchTable, calls[v], n,
+                                                           scratch.voiceEnvelopes[l].envelopes,
+                                                           envelopes[l].bendMoves, envelopes[l].sideMoves, s, l);
+                }
+                else
+                {
+                    filled = voices[v]->renderSources<true> (p, pitchTable, calls[v], n, nullptr, nullptr, &s, l,
+                                                             fadedOut);
+                }
                 noiseRuns |= calls[v].noiseInLanes;
                 loadLane (m, l, *voices[v], calls[v], filled, fadedOut);
             }

@@ -45,10 +45,32 @@ struct LaneSources
     Row32 filterA1[kRows32], filterA2[kRows32], filterA3[kRows32], filterK[kRows32];
 };
 
+// The envelopes the lanes work out for the voices of a group that are in their
+// plain decay, sample-major (spare rows as in LaneSources).
+struct LaneEnvelopes
+{
+    using Row64 = LaneSources::Row64;
+    using Row32 = LaneSources::Row32;
+    static constexpr int kRows64 = LaneSources::kRows64, kRows32 = LaneSources::kRows32;
+
+    Row32 amp[kRows32], noise[kRows32], click[kRows32], sweep[kRows32], filter[kRows32];
+    Row64 bend[kRows64];
+};
+
+// One voice's envelopes as the lanes leave them, a cache line apart from the
+// next voice's (the lanes write a sample of each in turn).
+struct VoiceEnvelopeSlot
+{
+    SourceEnvelopes envelopes;
+    int64_t spare[8];
+};
+
 // The working memory of the lane renderer, sized once (it is kept by the engine).
 struct VoiceLaneScratch
 {
     LaneSources sources {};
+    LaneEnvelopes envelopes {};
+    VoiceEnvelopeSlot voiceEnvelopes[kVoiceLanes] {};
     // Each voice's additions to the buses, sample-major (one column per voice, in index order).
     int64_t outLeft[Voice::kChunk][kLaneVoicesMax] {};
     int64_t outRight[Voice::kChunk][kLaneVoicesMax] {};

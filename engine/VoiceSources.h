@@ -123,3 +123,24 @@ template <bool kLanes>
     (void) lane;
     return filled;
 }
+
+inline void Voice::renderSourcesFromEnvelopes (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call,
+                                               int count, const SourceEnvelopes& e, bool bendMoves, bool sideMoves,
+                                               LaneSources& lanes, int lane) noexcept
+{
+    SourceSignals signal;
+    const auto run = [&] (auto bendCase, auto sideCase) __attribute__ ((always_inline))
+    {
+        renderSignal<true, decltype (bendCase)::value, decltype (sideCase)::value> (
+            p, pitchTable, call, e, 0, count, false, signal, nullptr, nullptr, &lanes, lane);
+    };
+    if (bendMoves && sideMoves)
+        run (std::true_type {}, std::true_type {});
+    else if (bendMoves)
+        run (std::true_type {}, std::false_type {});
+    else if (sideMoves)
+        run (std::false_type {}, std::true_type {});
+    else
+        run (std::false_type {}, std::false_type {});
+    call.ended = false;
+}

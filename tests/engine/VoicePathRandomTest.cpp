@@ -49,7 +49,7 @@ int callLength (Random& random, int capacity)
     return random.chance (20) ? 1 + random.below (8) : 1 + random.below (capacity);
 }
 
-void randomiseParams (SynthEngine& engine, Random& random, int count)
+void randomiseParams (SynthEngine& engine, Random& random, int count, bool shortSounds)
 {
     float values[kNumParams];
     std::copy (engine.parameterValues(), engine.parameterValues() + kNumParams, values);
@@ -63,6 +63,18 @@ void randomiseParams (SynthEngine& engine, Random& random, int count)
     {
         values[kAmpDecay] = random.between (2000.0f, kParamSpecs[kAmpDecay].max);
         values[kNoiseDecay] = random.between (500.0f, kParamSpecs[kNoiseDecay].max);
+    }
+    // Or short single hits with quick attacks, which spend most of their
+    // time in the plain decay and whose envelopes finish inside the voices'
+    // chunks.
+    if (shortSounds)
+    {
+        values[kMultiCount] = 1.0f;
+        values[kAmpAttack] = random.between (0.0f, 2.0f);
+        values[kNoiseAttack] = random.between (0.0f, 2.0f);
+        values[kAmpHold] = random.between (0.0f, 20.0f);
+        values[kAmpDecay] = random.between (5.0f, 150.0f);
+        values[kNoiseDecay] = random.between (5.0f, 100.0f);
     }
     engine.readParameters (values);
 }
@@ -80,6 +92,25 @@ void expectSameVoices (const SynthEngine& a, const SynthEngine& b)
             continue;
         ASSERT_EQ (x.age, y.age);
         ASSERT_EQ (x.fadeGain, y.fadeGain);
+        ASSERT_EQ (x.rng, y.rng);
+        ASSERT_EQ (x.tonePhase, y.tonePhase);
+        ASSERT_EQ (x.clickPhase, y.clickPhase);
+        ASSERT_EQ (x.ampStage, y.ampStage);
+        ASSERT_EQ (x.noiseStage, y.noiseStage);
+        ASSERT_EQ (x.ampLin, y.ampLin);
+        ASSERT_EQ (x.ampExp, y.ampExp);
+        ASSERT_EQ (x.ampSlow, y.ampSlow);
+        ASSERT_EQ (x.ampOut, y.ampOut);
+        ASSERT_EQ (x.noiseEnv, y.noiseEnv);
+        ASSERT_EQ (x.noiseOut, y.noiseOut);
+        ASSERT_EQ (x.clickEnv, y.clickEnv);
+        ASSERT_EQ (x.sweepEnv, y.sweepEnv);
+        ASSERT_EQ (x.filterEnv, y.filterEnv);
+        ASSERT_EQ (x.bendLin, y.bendLin);
+        ASSERT_EQ (x.bendExp, y.bendExp);
+        ASSERT_EQ (x.hitsLeft, y.hitsLeft);
+        ASSERT_EQ (x.hitCountdown, y.hitCountdown);
+        ASSERT_EQ (x.coefCountdown, y.coefCountdown);
         ASSERT_EQ (x.noiseFilterState[0].ic1, y.noiseFilterState[0].ic1);
         ASSERT_EQ (x.noiseFilterState[0].ic2, y.noiseFilterState[0].ic2);
         ASSERT_EQ (x.noiseFilterState[1].ic1, y.noiseFilterState[1].ic1);
@@ -116,7 +147,7 @@ int soundingVoices (const SynthEngine& engine)
     return n;
 }
 
-void runScenario (uint32_t seed, VoicePath vectorPath, Coverage& coverage)
+void runScenario (uint32_t seed, VoicePath vectorPath, bool shortSounds, Coverage& coverage)
 {
     Random random { seed * 2654435761u + 1u };
     const double hostRate = random.chance (70) ? 48000.0 : 96000.0;
@@ -142,7 +173,7 @@ void runScenario (uint32_t seed, VoicePath vectorPath, Coverage& coverage)
         {
             Random r = events;
             if (allParams > 0 || r.chance (15))
-                randomiseParams (*engine, r, allParams > 0 ? allParams : 1 + r.below (4));
+                randomiseParams (*engine, r, allParams > 0 ? allParams : 1 + r.below (4), shortSounds);
             if (r.chance (10))
                 engine->setEngineMode (r.below (3));
             if (r.chance (10))
@@ -176,9 +207,8 @@ void runScenario (uint32_t seed, VoicePath vectorPath, Coverage& coverage)
         coverage.endedInCalls += before - soundingVoices (scalar);
     }
 }
-} // namespace
 
-TEST (VoicePathRandom, VectorPathsRenderAsTheScalarPath)
+void runScenarios (bool shortSounds)
 {
     const std::vector<VoicePath> paths = runnableVoicePaths();
     for (VoicePath path : paths)
@@ -190,7 +220,7 @@ TEST (VoicePathRandom, VectorPathsRenderAsTheScalarPath)
         Coverage coverage;
         for (uint32_t seed = 1; seed <= 24; ++seed)
         {
-            runScenario (seed, path, coverage);
+            runScenario (seed, path, shortSounds, coverage);
             if (testing::Test::HasFatalFailure())
                 return;
         }
@@ -200,4 +230,17 @@ TEST (VoicePathRandom, VectorPathsRenderAsTheScalarPath)
     }
     if (paths.size() == 1)
         GTEST_SKIP() << "this processor has no vector path";
+}
+} // namespace
+
+TEST (VoicePathRandom, VectorPathsRenderAsTheScalarPath)
+{
+    runScenarios (false);
+}
+
+// Short sounds: the voices' envelopes finish, and the voices die away, inside
+// their chunks.
+TEST (VoicePathRandom, ShortSoundsRenderAsOnTheScalarPath)
+{
+    runScenarios (true);
 }

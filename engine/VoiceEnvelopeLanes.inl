@@ -1,0 +1,230 @@
+// The envelopes of a group's voices side by side, included by
+// VoiceLaneRenderer.inl (under each instruction set's target, after the lane
+// types). Each voice's envelopes are chains of dependent multiplies, one step
+// per sample; with one voice per lane, one chain serves the whole group.
+//
+// Only the plain decay runs here: a voice in the amplitude's decay, not
+// released, its noise past the attack, no repeat to come and no fade. The
+// envelope pass would then step the same decays on every sample of the chunk
+// and nothing else would happen, unless an envelope finishes: a lane where
+// that happens is handed back, and the voice's own pass works the chunk out
+// from its unchanged state.
+
+// What the envelope lanes leave for one voice of the group.
+struct LaneEnvelopeUse
+{
+    bool ready = false;                        // the voice's envelopes for the chunk are in the rows
+    bool bendMoves = false, sideMoves = false; // as at the chunk's start (the voice's pass cases)
+};
+
+inline bool decaysPlainly (const Voice& v, const VoiceCall& call) noexcept
+{
+    return v.ampStage == AmpStage::Decay && ! v.releasing && v.noiseStage != NoiseStage::Attack && v.hitsLeft == 0
+           && ! call.fadesOut;
+}
+
+template <int W>
+struct EnvelopeLanes
+{
+    using Lanes = typename LaneVectors<W>::Wide;
+    using Narrow = typename LaneVectors<W>::Narrow;
+
+    [[gnu::always_inline]] static void storeNarrow (int32_t* row, Lanes v) noexcept
+    {
+        const Narrow narrow = __builtin_convertvector (v, Narrow);
+        std::memcpy (row, &narrow, sizeof narrow);
+    }
+
+    [[gnu::always_inline]] static void store (int64_t* row, Lanes v) noexcept { std::memcpy (row, &v, sizeof v); }
+
+    // One decay step of a Q30 level (every level and multiplier lies in
+    // 0..2^30, so the product fits and the shift truncates as the pass does).
+    [[gnu::always_inline]] static Lanes decay (Lanes level, Lanes multiplier) noexcept
+    {
+        return (level * multiplier) >> 30;
+    }
+
+    [[gnu::always_inline]] static Lanes stepDown (Lanes level, Lanes step) noexcept
+    {
+        return level > step ? level - step : 0;
+    }
+
+    // The envelopes of count samples for the voices of members[0..used-1]
+    // that decay plainly, into rows; each such voice's envelope state moves on
+    // to the chunk's end.
+    static void run (const VoiceParams& p, Voice* const* voices, const VoiceCall* calls, const int* members, int used,
+                     int count, LaneEnvelopes& rows, LaneEnvelopeUse* use) noexcept
+    {
+        Lanes expo {}, slow {}, lin {}, level {}, noiseDecay {}, noiseEnds {};
+        Lanes click {}, sweep {}, filter {}, bendLin {}, bendExp {};
+        bool any = false;
+        for (int l = 0; l < used; ++l)
+        {
+            const Voice& v = *voices[members[l]];
+            use[l] = {};
+            if (! decaysPlainly (v, calls[members[l]]))
+                continue;
+            any = true;
+            use[l].ready = true;
+            expo[l] = v.ampExp;
+            slow[l] = v.ampSlow;
+            lin[l] = v.ampLin;
+            level[l] = v.noiseEnv;
+            // Earlier hits of a burst die faster than the last one; the last
+            // one's noise finishing ends the decay of both.
+            noiseDecay[l] = v.lastHit ? p.noiseDecay : p.burstDecay;
+            noiseEnds[l] = v.lastHit && v.noiseStage == NoiseStage::Decay ? -1 : 0;
+            click[l] = v.clickEnv;
+            sweep[l] = v.sweepEnv;
+            filter[l] = v.filterEnv;
+            bendLin[l] = v.bendLin;
+            bendExp[l] = v.bendExp;
+        }
+        if (! any)
+            return;
+
+        // The amplitude's decay blends its exponential part with the linear
+        // one or with the half-speed part squared.
+        const int64_t c = p.ampCurve;
+        const bool linearBlend = c <= 16384;
+        const int64_t expWeight = linearBlend ? 2 * c : 32768 - (2 * c - 32768);
+        const int64_t otherWeight = linearBlend ? 32768 - 2 * c : 2 * c - 32768;
+        const Lanes ampDecay = Lanes {} + p.ampDecay, ampDecaySlow = Lanes {} + p.ampDecaySlow;
+        const Lanes ampStep = Lanes {} + p.ampDecayStep;
+        const Lanes clickDecay = Lanes {} + p.clickDecay, sweepDecay = Lanes {} + p.sweepDecay;
+        const Lanes filterDecay = Lanes {} + p.filterEnvDecay, bendDecay = Lanes {} + p.bendDecay;
+        const Lanes bendStep = Lanes {} + p.bendStep;
+        const int64_t bendCurve = p.bendCurve;
+
+        Lanes env {}, finishes {};
+        for (int i = 0; i < count; ++i)
+        {
+            expo = decay (expo, ampDecay);
+            slow = decay (slow, ampDecaySlow);
+            lin = stepDown (lin, ampStep);
+            const Lanes other = linearBlend ? lin : decay (slow, slow);
+            env = (expo * expWeight + other * otherWeight) >> 15;
+            level = decay (level, noiseDecay);
+            const Lanes noiseLow = level <= kEnvelopeFloor;
+            finishes |= (env <= kEnvelopeFloor) | (noiseLow & noiseEnds);
+            level = noiseLow ? 0 : level;
+            storeNarrow (rows.amp[i], env);
+            storeNarrow (rows.noise[i], level);
+
+            click = decay (click, clickDecay);
+            sweep = decay (sweep, sweepDecay);
+            filter = decay (filter, filterDecay);
+            storeNarrow (rows.click[i], click);
+            storeNarrow (rows.sweep[i], sweep);
+            storeNarrow (rows.filter[i], filter);
+            bendExp = decay (bendExp, bendDecay);
+            bendLin = stepDown (bendLin, bendStep);
+            store (rows.bend[i], (bendLin * (32768 - bendCurve) + bendExp * bendCurve) >> 15);
+        }
+
+        for (int l = 0; l < used; ++l)
+        {
+            Voice& v = *voices[members[l]];
+            if (! use[l].ready || finishes[l] != 0)
+            {
+                use[l].ready = false;
+                continue;
+            }
+            use[l].bendMoves = v.bendLin != 0 || v.bendExp != 0;
+            use[l].sideMoves = v.clickEnv != 0 || v.sweepEnv != 0 || v.filterEnv != 0;
+            v.ampExp = static_cast<int32_t> (expo[l]);
+            v.ampSlow = static_cast<int32_t> (slow[l]);
+            v.ampLin = static_cast<int32_t> (lin[l]);
+            v.ampOut = static_cast<int32_t> (env[l]);
+            v.noiseEnv = v.noiseOut = static_cast<int32_t> (level[l]);
+            v.clickEnv = static_cast<int32_t> (click[l]);
+            v.sweepEnv = static_cast<int32_t> (sweep[l]);
+            v.filterEnv = static_cast<int32_t> (filter[l]);
+            v.bendLin = static_cast<int32_t> (bendLin[l]);
+            v.bendExp = static_cast<int32_t> (bendExp[l]);
+        }
+    }
+
+    // Transposes a block of rows in place: element l of row i goes to element
+    // i of row l.
+    template <typename V>
+    [[gnu::always_inline]] static void transpose (V (&r)[4]) noexcept
+    {
+        const V t0 = __builtin_shufflevector (r[0], r[1], 0, 4, 2, 6), t1 = __builtin_shufflevector (r[0], r[1], 1, 5, 3, 7);
+        const V t2 = __builtin_shufflevector (r[2], r[3], 0, 4, 2, 6), t3 = __builtin_shufflevector (r[2], r[3], 1, 5, 3, 7);
+        r[0] = __builtin_shufflevector (t0, t2, 0, 1, 4, 5);
+        r[1] = __builtin_shufflevector (t1, t3, 0, 1, 4, 5);
+        r[2] = __builtin_shufflevector (t0, t2, 2, 3, 6, 7);
+        r[3] = __builtin_shufflevector (t1, t3, 2, 3, 6, 7);
+    }
+
+    template <typename V>
+    [[gnu::always_inline]] static void transpose (V (&r)[8]) noexcept
+    {
+        V t[8], u[8];
+        for (int k = 0; k < 8; k += 2)
+        {
+            t[k] = __builtin_shufflevector (r[k], r[k + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+            t[k + 1] = __builtin_shufflevector (r[k], r[k + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+        }
+        for (int k = 0; k < 8; k += 4)
+            for (int odd = 0; odd < 2; ++odd)
+            {
+                u[k + odd] = __builtin_shufflevector (t[k + odd], t[k + odd + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+                u[k + odd + 2] = __builtin_shufflevector (t[k + odd], t[k + odd + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+            }
+        for (int k = 0; k < 4; ++k)
+        {
+            r[k] = __builtin_shufflevector (u[k], u[k + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+            r[k + 4] = __builtin_shufflevector (u[k], u[k + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+        }
+    }
+
+    // One row type's values of count samples into each lane's own array
+    // (member of SourceEnvelopes), W samples at a time through a transpose.
+    template <typename V, typename Row, typename T, size_t kSize>
+    [[gnu::always_inline]] static void spreadRows (const Row* rows, int count, VoiceEnvelopeSlot* slots,
+                                                   T (SourceEnvelopes::*member)[kSize]) noexcept
+    {
+        int i = 0;
+        for (; i + W <= count; i += W)
+        {
+            V block[W];
+            for (int k = 0; k < W; ++k)
+                std::memcpy (&block[k], rows[i + k], sizeof (V));
+            transpose (block);
+            for (int l = 0; l < W; ++l)
+                std::memcpy ((slots[l].envelopes.*member) + i, &block[l], sizeof (V));
+        }
+        for (; i < count; ++i)
+            for (int l = 0; l < W; ++l)
+                (slots[l].envelopes.*member)[i] = rows[i][l];
+    }
+
+    // The rows of count samples into the lanes' own envelope arrays, as the
+    // voices' own passes leave them.
+    static void spread (const LaneEnvelopes& rows, int count, const LaneEnvelopeUse* use, int used,
+                        VoiceEnvelopeSlot* slots) noexcept
+    {
+        using Narrow = typename LaneVectors<W>::Narrow;
+        bool ready = false, sideMoves = false, bendMoves = false;
+        for (int l = 0; l < used; ++l)
+        {
+            ready |= use[l].ready;
+            sideMoves |= use[l].ready && use[l].sideMoves;
+            bendMoves |= use[l].ready && use[l].bendMoves;
+        }
+        if (! ready)
+            return;
+        spreadRows<Narrow> (rows.amp, count, slots, &SourceEnvelopes::amp);
+        spreadRows<Narrow> (rows.noise, count, slots, &SourceEnvelopes::noise);
+        if (sideMoves)
+        {
+            spreadRows<Narrow> (rows.click, count, slots, &SourceEnvelopes::click);
+            spreadRows<Narrow> (rows.sweep, count, slots, &SourceEnvelopes::sweep);
+            spreadRows<Narrow> (rows.filter, count, slots, &SourceEnvelopes::filter);
+        }
+        if (bendMoves)
+            spreadRows<Lanes> (rows.bend, count, slots, &SourceEnvelopes::bend);
+    }
+};
