@@ -37,11 +37,12 @@ struct EnvelopeLanes
 
     [[gnu::always_inline]] static void store (int64_t* row, Lanes v) noexcept { std::memcpy (row, &v, sizeof v); }
 
-    // One decay step of a Q30 level (every level and multiplier lies in
-    // 0..2^30, so the product fits and the shift truncates as the pass does).
+    // One decay step of a Q30 level. Every level, multiplier and weight here
+    // lies in 0..2^31, so the products are 32 x 32 -> 64-bit ones, and the
+    // shifts truncate as the pass does.
     [[gnu::always_inline]] static Lanes decay (Lanes level, Lanes multiplier) noexcept
     {
-        return (level * multiplier) >> 30;
+        return multiplyLow32 (level, multiplier) >> 30;
     }
 
     [[gnu::always_inline]] static Lanes stepDown (Lanes level, Lanes step) noexcept
@@ -94,7 +95,8 @@ struct EnvelopeLanes
         const Lanes clickDecay = Lanes {} + p.clickDecay, sweepDecay = Lanes {} + p.sweepDecay;
         const Lanes filterDecay = Lanes {} + p.filterEnvDecay, bendDecay = Lanes {} + p.bendDecay;
         const Lanes bendStep = Lanes {} + p.bendStep;
-        const int64_t bendCurve = p.bendCurve;
+        const Lanes bendWeights = Lanes {} + p.bendCurve, linearWeights = Lanes {} + (32768 - p.bendCurve);
+        const Lanes expWeights = Lanes {} + expWeight, otherWeights = Lanes {} + otherWeight;
 
         Lanes env {}, finishes {};
         for (int i = 0; i < count; ++i)
@@ -103,7 +105,7 @@ struct EnvelopeLanes
             slow = decay (slow, ampDecaySlow);
             lin = stepDown (lin, ampStep);
             const Lanes other = linearBlend ? lin : decay (slow, slow);
-            env = (expo * expWeight + other * otherWeight) >> 15;
+            env = (multiplyLow32 (expo, expWeights) + multiplyLow32 (other, otherWeights)) >> 15;
             level = decay (level, noiseDecay);
             const Lanes noiseLow = level <= kEnvelopeFloor;
             finishes |= (env <= kEnvelopeFloor) | (noiseLow & noiseEnds);
@@ -119,7 +121,7 @@ struct EnvelopeLanes
             storeNarrow (rows.filter[i], filter);
             bendExp = decay (bendExp, bendDecay);
             bendLin = stepDown (bendLin, bendStep);
-            store (rows.bend[i], (bendLin * (32768 - bendCurve) + bendExp * bendCurve) >> 15);
+            store (rows.bend[i], (multiplyLow32 (bendLin, linearWeights) + multiplyLow32 (bendExp, bendWeights)) >> 15);
         }
 
         for (int l = 0; l < used; ++l)
@@ -145,41 +147,6 @@ struct EnvelopeLanes
         }
     }
 
-    // Transposes a block of rows in place: element l of row i goes to element
-    // i of row l.
-    template <typename V>
-    [[gnu::always_inline]] static void transpose (V (&r)[4]) noexcept
-    {
-        const V t0 = __builtin_shufflevector (r[0], r[1], 0, 4, 2, 6), t1 = __builtin_shufflevector (r[0], r[1], 1, 5, 3, 7);
-        const V t2 = __builtin_shufflevector (r[2], r[3], 0, 4, 2, 6), t3 = __builtin_shufflevector (r[2], r[3], 1, 5, 3, 7);
-        r[0] = __builtin_shufflevector (t0, t2, 0, 1, 4, 5);
-        r[1] = __builtin_shufflevector (t1, t3, 0, 1, 4, 5);
-        r[2] = __builtin_shufflevector (t0, t2, 2, 3, 6, 7);
-        r[3] = __builtin_shufflevector (t1, t3, 2, 3, 6, 7);
-    }
-
-    template <typename V>
-    [[gnu::always_inline]] static void transpose (V (&r)[8]) noexcept
-    {
-        V t[8], u[8];
-        for (int k = 0; k < 8; k += 2)
-        {
-            t[k] = __builtin_shufflevector (r[k], r[k + 1], 0, 8, 2, 10, 4, 12, 6, 14);
-            t[k + 1] = __builtin_shufflevector (r[k], r[k + 1], 1, 9, 3, 11, 5, 13, 7, 15);
-        }
-        for (int k = 0; k < 8; k += 4)
-            for (int odd = 0; odd < 2; ++odd)
-            {
-                u[k + odd] = __builtin_shufflevector (t[k + odd], t[k + odd + 2], 0, 1, 8, 9, 4, 5, 12, 13);
-                u[k + odd + 2] = __builtin_shufflevector (t[k + odd], t[k + odd + 2], 2, 3, 10, 11, 6, 7, 14, 15);
-            }
-        for (int k = 0; k < 4; ++k)
-        {
-            r[k] = __builtin_shufflevector (u[k], u[k + 4], 0, 1, 2, 3, 8, 9, 10, 11);
-            r[k + 4] = __builtin_shufflevector (u[k], u[k + 4], 4, 5, 6, 7, 12, 13, 14, 15);
-        }
-    }
-
     // One row type's values of count samples into each lane's own array
     // (member of SourceEnvelopes), W samples at a time through a transpose.
     template <typename V, typename Row, typename T, size_t kSize>
@@ -192,7 +159,7 @@ struct EnvelopeLanes
             V block[W];
             for (int k = 0; k < W; ++k)
                 std::memcpy (&block[k], rows[i + k], sizeof (V));
-            transpose (block);
+            transposeBlock (block);
             for (int l = 0; l < W; ++l)
                 std::memcpy ((slots[l].envelopes.*member) + i, &block[l], sizeof (V));
         }

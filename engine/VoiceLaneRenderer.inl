@@ -19,9 +19,56 @@ typedef int8_t Marks8 __attribute__ ((vector_size (8)));
 [[gnu::always_inline]] inline Lanes4 widen (Marks4 v) noexcept { return __builtin_convertvector (v, Lanes4); }
 [[gnu::always_inline]] inline Lanes8 widen (Marks8 v) noexcept { return __builtin_convertvector (v, Lanes8); }
 
+// The unsigned products of the low 32 bits of each lane: the exact products
+// where both factors lie in 0..2^32-1, in one multiply instruction (a full
+// 64-bit multiply is several on AVX-512 and longer still on AVX2).
+[[gnu::always_inline]] inline Lanes4 multiplyLow32 (Lanes4 a, Lanes4 b) noexcept
+{
+    return reinterpret_cast<Lanes4> (_mm256_mul_epu32 (reinterpret_cast<__m256i> (a), reinterpret_cast<__m256i> (b)));
+}
+[[gnu::always_inline]] inline Lanes8 multiplyLow32 (Lanes8 a, Lanes8 b) noexcept
+{
+    return reinterpret_cast<Lanes8> (_mm512_mul_epu32 (reinterpret_cast<__m512i> (a), reinterpret_cast<__m512i> (b)));
+}
+
 template <int W> struct LaneVectors;
 template <> struct LaneVectors<4> { using Wide = Lanes4; using Narrow = Narrow4; using Marks = Marks4; };
 template <> struct LaneVectors<8> { using Wide = Lanes8; using Narrow = Narrow8; using Marks = Marks8; };
+
+// Transposes a block of rows in place: element l of row i goes to element
+// i of row l.
+template <typename V>
+[[gnu::always_inline]] inline void transposeBlock (V (&r)[4]) noexcept
+{
+    const V t0 = __builtin_shufflevector (r[0], r[1], 0, 4, 2, 6), t1 = __builtin_shufflevector (r[0], r[1], 1, 5, 3, 7);
+    const V t2 = __builtin_shufflevector (r[2], r[3], 0, 4, 2, 6), t3 = __builtin_shufflevector (r[2], r[3], 1, 5, 3, 7);
+    r[0] = __builtin_shufflevector (t0, t2, 0, 1, 4, 5);
+    r[1] = __builtin_shufflevector (t1, t3, 0, 1, 4, 5);
+    r[2] = __builtin_shufflevector (t0, t2, 2, 3, 6, 7);
+    r[3] = __builtin_shufflevector (t1, t3, 2, 3, 6, 7);
+}
+
+template <typename V>
+[[gnu::always_inline]] inline void transposeBlock (V (&r)[8]) noexcept
+{
+    V t[8], u[8];
+    for (int k = 0; k < 8; k += 2)
+    {
+        t[k] = __builtin_shufflevector (r[k], r[k + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+        t[k + 1] = __builtin_shufflevector (r[k], r[k + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+    }
+    for (int k = 0; k < 8; k += 4)
+        for (int odd = 0; odd < 2; ++odd)
+        {
+            u[k + odd] = __builtin_shufflevector (t[k + odd], t[k + odd + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+            u[k + odd + 2] = __builtin_shufflevector (t[k + odd], t[k + odd + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        }
+    for (int k = 0; k < 4; ++k)
+    {
+        r[k] = __builtin_shufflevector (u[k], u[k + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        r[k + 4] = __builtin_shufflevector (u[k], u[k + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+    }
+}
 
 #include "VoiceEnvelopeLanes.inl"
 
@@ -370,24 +417,65 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
     }
 }
 
-// A bus sample with the voices' additions in voice order, each addition
-// saturated as the voices rendered one after another would add. The
-// saturation acts only where a partial sum leaves the sample range, which no
-// partial sum can while the magnitudes together stay inside it: then the plain
-// sum is the same, without a chain of dependent clamps through the voices.
-[[gnu::always_inline]] static int32_t addToBusInOrder (int32_t bus, const int64_t* additions, int count) noexcept
+// A group's additions to one channel summed over its voices at every sample,
+// with the sum of their magnitudes: W samples at a time through a transpose.
+[[gnu::always_inline]] static void sumGroup (const int64_t (*additions)[kLaneVoicesMax], int first, int count,
+                                             int64_t* sums, int64_t* reaches) noexcept
 {
-    int64_t sum = bus, reach = bus < 0 ? -int64_t { bus } : bus;
-    for (int k = 0; k < count; ++k)
+    int i = 0;
+    for (; i + W <= count; i += W)
     {
-        sum += additions[k];
-        reach += additions[k] < 0 ? -additions[k] : additions[k];
+        Lanes block[W];
+        for (int k = 0; k < W; ++k)
+            block[k] = load (&additions[i + k][first]);
+        transposeBlock (block);
+        Lanes sum = block[0], reach = block[0] < 0 ? -block[0] : block[0];
+        for (int k = 1; k < W; ++k)
+        {
+            sum += block[k];
+            reach += block[k] < 0 ? -block[k] : block[k];
+        }
+        store (sums + i, sum);
+        store (reaches + i, reach);
     }
-    if (reach <= kSampleLimit)
-        return static_cast<int32_t> (sum);
-    for (int k = 0; k < count; ++k)
-        bus = clampSample (int64_t { bus } + additions[k]);
-    return bus;
+    for (; i < count; ++i)
+    {
+        sums[i] = reaches[i] = 0;
+        for (int l = first; l < first + W; ++l)
+        {
+            sums[i] += additions[i][l];
+            reaches[i] += additions[i][l] < 0 ? -additions[i][l] : additions[i][l];
+        }
+    }
+}
+
+// The voices' additions to one channel's bus, as each voice in turn would add
+// its own, saturating. The saturation acts only where a partial sum leaves the
+// sample range, which no partial sum can while the magnitudes together stay
+// inside it: then the plain sum is the same, without a chain of dependent
+// clamps through the voices.
+[[gnu::always_inline]] static void addToBus (int32_t* bus, const int64_t (*additions)[kLaneVoicesMax],
+                                             const int64_t (*sums)[kChunk], const int64_t (*reaches)[kChunk],
+                                             int groups, int voiceCount, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        int64_t sum = bus[i], reach = bus[i] < 0 ? -int64_t { bus[i] } : bus[i];
+        for (int g = 0; g < groups; ++g)
+        {
+            sum += sums[g][i];
+            reach += reaches[g][i];
+        }
+        if (reach <= kSampleLimit)
+        {
+            bus[i] = static_cast<int32_t> (sum);
+            continue;
+        }
+        int32_t saturated = bus[i];
+        for (int k = 0; k < voiceCount; ++k)
+            saturated = clampSample (int64_t { saturated } + additions[i][k]);
+        bus[i] = saturated;
+    }
 }
 
 [[gnu::always_inline]] static void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& params,
@@ -457,6 +545,9 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
             sumLanes (p, s, m, n, noiseRuns, sums);
             shapeLanes (p, m, n, sums);
             outputLanes (p, s, m, n, sums, scratch, first);
+            const int group = first / kLanes;
+            sumGroup (scratch.outLeft, first, n, scratch.groupSums[0][group], scratch.groupReaches[0][group]);
+            sumGroup (scratch.outRight, first, n, scratch.groupSums[1][group], scratch.groupReaches[1][group]);
 
             for (int l = 0; l < used; ++l)
             {
@@ -465,11 +556,10 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
             }
         }
 
-        for (int i = 0; i < n; ++i)
-        {
-            left[done + i] = addToBusInOrder (left[done + i], scratch.outLeft[i], soundingCount);
-            right[done + i] = addToBusInOrder (right[done + i], scratch.outRight[i], soundingCount);
-        }
+        const int groups = (soundingCount + kLanes - 1) / kLanes;
+        addToBus (left + done, scratch.outLeft, scratch.groupSums[0], scratch.groupReaches[0], groups, soundingCount, n);
+        addToBus (right + done, scratch.outRight, scratch.groupSums[1], scratch.groupReaches[1], groups, soundingCount,
+                  n);
         done += n;
     }
 

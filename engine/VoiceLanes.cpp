@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <immintrin.h>
 
 // The lane code works on vectors of 64-bit lanes, four for AVX2 and eight for
 // AVX-512 (the compiler's vector types: the operators act lane by lane with the
