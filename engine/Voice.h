@@ -51,6 +51,9 @@ struct VoiceCall
     bool tracksPeaks = false, fadesOut = false;
     bool ended = false;
     bool noiseInLanes = false; // the noise ran in the chunk last rendered for the lanes
+    // The lanes draw the chunk's white noise themselves (the voice draws no
+    // other random number in it).
+    bool noiseDrawnInLanes = false;
     VoicePath path = VoicePath::Scalar; // the instruction set the passes that have vector versions use
     FilterCoefCache coefCache;
     // The tone's increment, kept while its pitch does not move (a settled bend).

@@ -140,6 +140,7 @@ struct LaneRenderer
         Lanes ratePhase; // an unsigned 32-bit phase
         Lanes rateHold, vintageLow, lofiCount, lofiHold, dcIn, dcOut;
         Lanes noiseMax, outMax, voiceGain;
+        Lanes rng, drawsNoise; // the random generators of voices whose white noise the lanes draw
         Lanes fadesOut; // all ones where the voice fades
         Lanes filled;   // samples that reach the shaping stages
         Lanes added;    // samples added to the buses
@@ -167,9 +168,16 @@ struct LaneSvf
 template <int kType>
 [[gnu::always_inline]] static Lanes noiseLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int i) noexcept
 {
-    const Lanes x = load (s.noiseIn[i]);
     const Lanes env = load (s.noiseEnv[i]);
     const Lanes run = env > 0;
+    // White noise (nextWhite's arithmetic) for the voices that leave it to the
+    // lanes, drawn where their noise runs; the others left their samples.
+    const Lanes low32 = splat (0xFFFFFFFF);
+    Lanes next = (m.rng ^ (m.rng << 13)) & low32;
+    next ^= next >> 17;
+    next = (next ^ (next << 5)) & low32;
+    m.rng = (run & m.drawsNoise) != 0 ? next : m.rng;
+    const Lanes x = m.drawsNoise != 0 ? (next << 32) >> 39 : load (s.noiseIn[i]);
     const Lanes renewed = marked (s.coefsRenewed[i]);
     m.noiseA1 = renewed ? load (s.noiseA1[i]) : m.noiseA1;
     m.noiseA2 = renewed ? load (s.noiseA2[i]) : m.noiseA2;
@@ -393,6 +401,8 @@ static void loadLane (LaneMemory& m, int l, const Voice& v, const VoiceCall& cal
     m.noiseMax[l] = v.noiseMax;
     m.outMax[l] = v.outMax;
     m.voiceGain[l] = call.voiceGain;
+    m.rng[l] = v.rng;
+    m.drawsNoise[l] = call.noiseDrawnInLanes ? -1 : 0;
     m.fadesOut[l] = call.fadesOut ? -1 : 0;
     m.filled[l] = filled;
     m.added[l] = fadedOut ? filled - 1 : filled;
@@ -410,6 +420,8 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
     v.lofiHold = m.lofiHold[l];
     v.dcIn = m.dcIn[l];
     v.dcOut = m.dcOut[l];
+    if (call.noiseDrawnInLanes)
+        v.rng = static_cast<uint32_t> (m.rng[l]);
     if (call.tracksPeaks)
     {
         v.noiseMax = static_cast<int32_t> (m.noiseMax[l]);
@@ -519,6 +531,10 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
                 bool fadedOut = false;
                 calls[v].noiseInLanes = false;
                 int filled = n;
+                // A voice in its plain decay draws random numbers only for its
+                // noise, unless its click is noise too.
+                calls[v].noiseDrawnInLanes =
+                    envelopes[l].ready && p.noiseType == kNoiseWhite && p.clickType != kClickNoise;
                 if (envelopes[l].ready)
                 {
                     voices[v]->renderSourcesFromEnvelopes (p, pitchTable, calls[v], n,

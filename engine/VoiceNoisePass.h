@@ -95,12 +95,19 @@ template <bool kLanes, bool kSideMoves>
             {
                 // The filters run in the lanes: leave their inputs and coefficients.
                 call.noiseInLanes = true;
-                for (; i < runEnd && e.noise[i] > 0; ++i)
-                {
-                    lanes->noiseIn[i][lane] = noiseSample (p, tables, noiseKey, out.raw[i]);
-                    lanes->noiseEnv[i][lane] = e.noise[i];
-                    click (i);
-                }
+                if (call.noiseDrawnInLanes)
+                    for (; i < runEnd && e.noise[i] > 0; ++i)
+                    {
+                        lanes->noiseEnv[i][lane] = e.noise[i];
+                        click (i);
+                    }
+                else
+                    for (; i < runEnd && e.noise[i] > 0; ++i)
+                    {
+                        lanes->noiseIn[i][lane] = noiseSample (p, tables, noiseKey, out.raw[i]);
+                        lanes->noiseEnv[i][lane] = e.noise[i];
+                        click (i);
+                    }
             }
             else
             {
