@@ -429,10 +429,12 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
     }
 }
 
-// A group's additions to one channel summed over its voices at every sample,
-// with the sum of their magnitudes: W samples at a time through a transpose.
-[[gnu::always_inline]] static void sumGroup (const int64_t (*additions)[kLaneVoicesMax], int first, int count,
-                                             int64_t* sums, int64_t* reaches) noexcept
+// A group's additions to one channel's bus, each voice's in turn, saturating
+// as the voices rendered one after another add: the bus values of W samples
+// side by side (the additions through a transpose), so that the chain of
+// dependent clamps through the voices serves W samples at once.
+[[gnu::always_inline]] static void addGroupToBus (const int64_t (*additions)[kLaneVoicesMax], int first, int count,
+                                                  int64_t* bus) noexcept
 {
     int i = 0;
     for (; i + W <= count; i += W)
@@ -441,53 +443,14 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
         for (int k = 0; k < W; ++k)
             block[k] = load (&additions[i + k][first]);
         transposeBlock (block);
-        Lanes sum = block[0], reach = block[0] < 0 ? -block[0] : block[0];
-        for (int k = 1; k < W; ++k)
-        {
-            sum += block[k];
-            reach += block[k] < 0 ? -block[k] : block[k];
-        }
-        store (sums + i, sum);
-        store (reaches + i, reach);
+        Lanes sum = load (bus + i);
+        for (int k = 0; k < W; ++k)
+            sum = clampLanes (sum + block[k]);
+        store (bus + i, sum);
     }
     for (; i < count; ++i)
-    {
-        sums[i] = reaches[i] = 0;
         for (int l = first; l < first + W; ++l)
-        {
-            sums[i] += additions[i][l];
-            reaches[i] += additions[i][l] < 0 ? -additions[i][l] : additions[i][l];
-        }
-    }
-}
-
-// The voices' additions to one channel's bus, as each voice in turn would add
-// its own, saturating. The saturation acts only where a partial sum leaves the
-// sample range, which no partial sum can while the magnitudes together stay
-// inside it: then the plain sum is the same, without a chain of dependent
-// clamps through the voices.
-[[gnu::always_inline]] static void addToBus (int32_t* bus, const int64_t (*additions)[kLaneVoicesMax],
-                                             const int64_t (*sums)[kChunk], const int64_t (*reaches)[kChunk],
-                                             int groups, int voiceCount, int count) noexcept
-{
-    for (int i = 0; i < count; ++i)
-    {
-        int64_t sum = bus[i], reach = bus[i] < 0 ? -int64_t { bus[i] } : bus[i];
-        for (int g = 0; g < groups; ++g)
-        {
-            sum += sums[g][i];
-            reach += reaches[g][i];
-        }
-        if (reach <= kSampleLimit)
-        {
-            bus[i] = static_cast<int32_t> (sum);
-            continue;
-        }
-        int32_t saturated = bus[i];
-        for (int k = 0; k < voiceCount; ++k)
-            saturated = clampSample (int64_t { saturated } + additions[i][k]);
-        bus[i] = saturated;
-    }
+            bus[i] = clampSample (bus[i] + additions[i][l]);
 }
 
 [[gnu::always_inline]] static void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& params,
@@ -514,6 +477,8 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
                 sounding[soundingCount++] = v;
         if (soundingCount == 0)
             break;
+        std::copy (left + done, left + done + n, scratch.busLeft);
+        std::copy (right + done, right + done + n, scratch.busRight);
 
         for (int first = 0; first < soundingCount; first += kLanes)
         {
@@ -561,9 +526,8 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
             sumLanes (p, s, m, n, noiseRuns, sums);
             shapeLanes (p, m, n, sums);
             outputLanes (p, s, m, n, sums, scratch, first);
-            const int group = first / kLanes;
-            sumGroup (scratch.outLeft, first, n, scratch.groupSums[0][group], scratch.groupReaches[0][group]);
-            sumGroup (scratch.outRight, first, n, scratch.groupSums[1][group], scratch.groupReaches[1][group]);
+            addGroupToBus (scratch.outLeft, first, n, scratch.busLeft);
+            addGroupToBus (scratch.outRight, first, n, scratch.busRight);
 
             for (int l = 0; l < used; ++l)
             {
@@ -572,10 +536,11 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
             }
         }
 
-        const int groups = (soundingCount + kLanes - 1) / kLanes;
-        addToBus (left + done, scratch.outLeft, scratch.groupSums[0], scratch.groupReaches[0], groups, soundingCount, n);
-        addToBus (right + done, scratch.outRight, scratch.groupSums[1], scratch.groupReaches[1], groups, soundingCount,
-                  n);
+        for (int i = 0; i < n; ++i)
+        {
+            left[done + i] = static_cast<int32_t> (scratch.busLeft[i]);
+            right[done + i] = static_cast<int32_t> (scratch.busRight[i]);
+        }
         done += n;
     }
 

@@ -74,11 +74,9 @@ struct VoiceLaneScratch
     // Each voice's additions to the buses, sample-major (one column per voice, in index order).
     int64_t outLeft[Voice::kChunk][kLaneVoicesMax] {};
     int64_t outRight[Voice::kChunk][kLaneVoicesMax] {};
-    // For each channel and group of voices (four or more to a group), the sum
-    // of the group's additions at each sample and the sum of their magnitudes.
-    static constexpr int kMostGroups = kLaneVoicesMax / 4;
-    int64_t groupSums[2][kMostGroups][Voice::kChunk] {};
-    int64_t groupReaches[2][kMostGroups][Voice::kChunk] {};
+    // The buses during a chunk, while the groups add to them.
+    int64_t busLeft[Voice::kChunk] {};
+    int64_t busRight[Voice::kChunk] {};
 };
 
 // Adds count internal-rate samples of the given active voices (in index order)
