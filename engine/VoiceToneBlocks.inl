@@ -53,6 +53,16 @@ template <typename T>
 #endif
 }
 
+// One bit per lane of a mask.
+[[gnu::always_inline]] inline unsigned laneBits (I32 mask) noexcept
+{
+#if KAVOREX_TONE_WIDTH == 8
+    return static_cast<unsigned> (_mm256_movemask_ps ((__m256) mask));
+#else
+    return static_cast<unsigned> (_mm_movemask_ps ((__m128) mask));
+#endif
+}
+
 [[gnu::always_inline]] inline bool anyLane (I32 mask) noexcept
 {
 #if KAVOREX_TONE_WIDTH == 8
@@ -223,8 +233,19 @@ template <int kWave, bool kBendMoves, bool kLayers>
             call.lastSkinInc = skinIncrement (p, call.lastToneInc);
     }
 
+    // The samples whose edge correction the scalar code adds, block by block:
+    // put right after the blocks, so that the loop over the blocks takes no
+    // branch on them (on a bright sound about every other block has one, at
+    // random).
+    struct EdgeBlock
+    {
+        U32 x, inc, skinX, skinInc;
+    };
+    EdgeBlock edgeBlocks[kVoiceChunk / kWidth];
+    unsigned edgeLanes[kVoiceChunk / kWidth];
+    constexpr bool kEdges = kWave == kWaveSaw || kWave == kWavePulse;
+
     uint32_t phase = state.phase, overtone = state.overtone, skin = state.skin;
-    I64 peaks {};
     int i = from;
     for (; i + kWidth <= to; i += kWidth)
     {
@@ -266,25 +287,16 @@ template <int kWave, bool kBendMoves, bool kLayers>
             skinPhases = phasesOf (skin, skinInc);
             raw += (int64_t { p.skinLevel } * as<I64> (waveLanes<kWave> (p, sineTable, skinPhases, skinInc, needsScalar))) >> 24;
         }
-        if (anyLane (needsScalar))
-            for (int k = 0; k < kWidth; ++k)
-                if (needsScalar[k] != 0)
-                {
-                    int64_t exact = waveSample<kWave> (p, sineTable, x[k], inc[k]);
-                    if (skinOn)
-                        exact += (int64_t { p.skinLevel } * waveSample<kWave> (p, sineTable, skinPhases[k], skinInc[k])) >> 24;
-                    raw[k] = exact;
-                }
+        if constexpr (kEdges)
+        {
+            const int block = (i - from) / kWidth;
+            edgeBlocks[block] = { x, inc, skinPhases, skinInc };
+            edgeLanes[block] = laneBits (needsScalar);
+        }
 
         const I64 toneOut = (((toneLevel * raw) >> 24) * ampEnv) >> 30;
         store (out.raw + i, raw);
         store (out.tone + i, toneOut);
-        if (call.tracksPeaks)
-        {
-            I64 magnitude = select (toneOut < 0, -toneOut, toneOut);
-            magnitude = select (magnitude > INT32_MAX, I64 {} + INT32_MAX, magnitude);
-            peaks = select (magnitude > peaks, magnitude, peaks);
-        }
 
         if constexpr (kBendMoves)
         {
@@ -300,8 +312,34 @@ template <int kWave, bool kBendMoves, bool kLayers>
     state.phase = phase;
     state.overtone = overtone;
     state.skin = skin;
-    for (int k = 0; k < kWidth; ++k)
-        if (peaks[k] > state.peak)
-            state.peak = static_cast<int32_t> (peaks[k]);
+
+    if constexpr (kEdges)
+        for (int block = 0; block < (i - from) / kWidth; ++block)
+            for (unsigned lanes = edgeLanes[block]; lanes != 0; lanes &= lanes - 1)
+            {
+                const int k = __builtin_ctz (lanes);
+                const EdgeBlock& b = edgeBlocks[block];
+                int64_t exact = waveSample<kWave> (p, sineTable, b.x[k], b.inc[k]);
+                if (skinOn)
+                    exact += (int64_t { p.skinLevel } * waveSample<kWave> (p, sineTable, b.skinX[k], b.skinInc[k])) >> 24;
+                const int n = from + block * kWidth + k;
+                out.raw[n] = exact;
+                out.tone[n] = (((toneLevel * exact) >> 24) * e.amp[n]) >> 30;
+            }
+
+    if (call.tracksPeaks)
+    {
+        I64 peaks {};
+        for (int n = from; n < i; n += kWidth)
+        {
+            const I64 toneOut = load (out.tone + n);
+            I64 magnitude = select (toneOut < 0, -toneOut, toneOut);
+            magnitude = select (magnitude > INT32_MAX, I64 {} + INT32_MAX, magnitude);
+            peaks = select (magnitude > peaks, magnitude, peaks);
+        }
+        for (int k = 0; k < kWidth; ++k)
+            if (peaks[k] > state.peak)
+                state.peak = static_cast<int32_t> (peaks[k]);
+    }
     return i;
 }
