@@ -227,9 +227,10 @@ private:
                        int& noiseFinished) noexcept;
     int32_t ampDecayMix (const VoiceParams& p) const noexcept;
     int64_t noiseSample (const VoiceParams& p, const SharedTables& tables, int32_t noiseKey, int64_t raw) noexcept;
-    void updateNoiseFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey, int32_t sweepNow,
+    // Both renew the coefficients for the pitch now; false where they stay as they were.
+    bool updateNoiseFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey, int32_t sweepNow,
                                  FilterCoefCache& cache) noexcept;
-    void updateVoiceFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t filterKey,
+    bool updateVoiceFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t filterKey,
                                  int32_t filterEnvNow, FilterCoefCache& cache) noexcept;
     int64_t clickSample (const VoiceParams& p, const SharedTables& tables, int32_t clickEnvNow) noexcept;
 };

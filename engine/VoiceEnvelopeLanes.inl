@@ -54,7 +54,7 @@ struct EnvelopeLanes
     // that decay plainly, into rows; each such voice's envelope state moves on
     // to the chunk's end.
     static void run (const VoiceParams& p, Voice* const* voices, const VoiceCall* calls, const int* members, int used,
-                     int count, LaneEnvelopes& rows, LaneEnvelopeUse* use) noexcept
+                     int count, LaneEnvelopes& rows, LaneSources& sources, LaneEnvelopeUse* use) noexcept
     {
         Lanes expo {}, slow {}, lin {}, level {}, noiseDecay {}, noiseEnds {};
         Lanes click {}, sweep {}, filter {}, bendLin {}, bendExp {};
@@ -112,6 +112,9 @@ struct EnvelopeLanes
             level = noiseLow ? 0 : level;
             storeNarrow (rows.amp[i], env);
             storeNarrow (rows.noise[i], level);
+            // The noise envelope where the noise runs, for the lanes' noise
+            // filter (a voice whose envelopes do not run here writes its own).
+            storeNarrow (sources.noiseEnv[i], level);
 
             click = decay (click, clickDecay);
             sweep = decay (sweep, sweepDecay);

@@ -28,7 +28,8 @@ typedef int8_t Marks8 __attribute__ ((vector_size (8)));
 }
 [[gnu::always_inline]] inline Lanes8 multiplyLow32 (Lanes8 a, Lanes8 b) noexcept
 {
-    return reinterpret_cast<Lanes8> (_mm512_mul_epu32 (reinterpret_cast<__m512i> (a), reinterpret_cast<__m512i> (b)));
+    const __m512i product = _mm512_maskz_mul_epu32 (0xFF, reinterpret_cast<__m512i> (a), reinterpret_cast<__m512i> (b));
+    return reinterpret_cast<Lanes8> (product);
 }
 
 template <int W> struct LaneVectors;
@@ -487,7 +488,7 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
             bool noiseRuns = false;
             std::memset (s.coefsRenewed, 0, sizeof s.coefsRenewed[0] * static_cast<size_t> (n));
             LaneEnvelopeUse envelopes[kLanes];
-            EnvelopeLanes<W>::run (p, voices, calls, sounding + first, used, n, scratch.envelopes, envelopes);
+            EnvelopeLanes<W>::run (p, voices, calls, sounding + first, used, n, scratch.envelopes, s, envelopes);
             EnvelopeLanes<W>::spread (scratch.envelopes, n, envelopes, used, scratch.voiceEnvelopes);
             for (int l = 0; l < used; ++l)
             {

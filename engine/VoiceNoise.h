@@ -108,12 +108,12 @@ inline int32_t nonNegativePitch (int64_t pitch) noexcept
 
 // Within one rendering call the table and the settings are fixed, so a pitch
 // equal to the last one computed in this call gives the coefficients already held.
-inline void Voice::updateNoiseFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey,
+inline bool Voice::updateNoiseFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t noiseKey,
                                            int32_t sweepNow, FilterCoefCache& cache) noexcept
 {
     const int64_t pitch = int64_t { noiseKey } + p.noisePitch + ((int64_t { sweepNow } * p.sweepDepth) >> 30);
     if (cache.noiseValid && pitch == cache.noisePitch)
-        return;
+        return false;
     cache.noiseValid = true;
     cache.noisePitch = pitch;
     if (p.noiseFilter == kNoiseLp24)
@@ -126,17 +126,19 @@ inline void Voice::updateNoiseFilterCoefs (const VoiceParams& p, const int32_t* 
     {
         noiseFilterCoefs[0] = svfCoefficients (pitchTable, pitch, p.noiseReso);
     }
+    return true;
 }
 
-inline void Voice::updateVoiceFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t filterKey,
+inline bool Voice::updateVoiceFilterCoefs (const VoiceParams& p, const int32_t* pitchTable, int32_t filterKey,
                                            int32_t filterEnvNow, FilterCoefCache& cache) noexcept
 {
     const int64_t pitch = int64_t { filterKey } + p.filterPitch + ((int64_t { filterEnvNow } * p.filterEnvDepth) >> 30);
     if (cache.filterValid && pitch == cache.filterPitch)
-        return;
+        return false;
     cache.filterValid = true;
     cache.filterPitch = pitch;
     filterCoefs = svfCoefficients (pitchTable, pitch, p.filterReso);
+    return true;
 }
 
 inline int64_t Voice::clickSample (const VoiceParams& p, const SharedTables& tables, int32_t clickEnvNow) noexcept

@@ -68,12 +68,16 @@ template <bool kLanes, bool kSideMoves>
             const bool ticks = noiseRuns || filterOn;
             if (ticks && coefCountdown <= 0)
             {
+                bool renewed = false;
                 if (noiseRuns)
-                    updateNoiseFilterCoefs (p, pitchTable, noiseKey, kSideMoves ? e.sweep[i] : sweepEnv, coefCache);
+                    renewed |= updateNoiseFilterCoefs (p, pitchTable, noiseKey, kSideMoves ? e.sweep[i] : sweepEnv,
+                                                       coefCache);
                 // Without lanes the voice filter's pass renews its own on the same samples.
                 if (kLanes && filterOn)
-                    updateVoiceFilterCoefs (p, pitchTable, filterKey, kSideMoves ? e.filter[i] : filterEnv, coefCache);
-                if constexpr (kLanes)
+                    renewed |= updateVoiceFilterCoefs (p, pitchTable, filterKey,
+                                                       kSideMoves ? e.filter[i] : filterEnv, coefCache);
+                // The lanes keep the coefficients in force until they change.
+                if (kLanes && renewed)
                     coefficientRows (i);
                 coefCountdown = 8; // this sample and the next seven
             }
@@ -96,11 +100,9 @@ template <bool kLanes, bool kSideMoves>
                 // The filters run in the lanes: leave their inputs and coefficients.
                 call.noiseInLanes = true;
                 if (call.noiseDrawnInLanes)
+                    // The envelope lanes left the noise envelope too.
                     for (; i < runEnd && e.noise[i] > 0; ++i)
-                    {
-                        lanes->noiseEnv[i][lane] = e.noise[i];
                         click (i);
-                    }
                 else
                     for (; i < runEnd && e.noise[i] > 0; ++i)
                     {
