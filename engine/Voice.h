@@ -51,6 +51,7 @@ struct VoiceCall
     bool tracksPeaks = false, fadesOut = false;
     bool ended = false;
     bool noiseInLanes = false; // the noise ran in the chunk last rendered for the lanes
+    bool coefsRenewedInLanes = false; // and some filter coefficients changed in it
     // The lanes draw the chunk's white noise themselves (the voice draws no
     // other random number in it).
     bool noiseDrawnInLanes = false;

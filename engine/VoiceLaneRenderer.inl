@@ -166,7 +166,17 @@ struct LaneSvf
 }
 
 // The noise filter of every lane for sample i, by the shared filter type.
-template <int kType>
+// A coefficient in force, taken from its row where a voice renewed it at
+// sample i (kRenewals: some voice of the group renewed some in the chunk).
+template <bool kRenewals>
+[[gnu::always_inline]] static void renew (Lanes& coefficient, const LaneSources& s, const int32_t* row,
+                                          int i) noexcept
+{
+    if constexpr (kRenewals)
+        coefficient = marked (s.coefsRenewed[i]) ? load (row) : coefficient;
+}
+
+template <int kType, bool kRenewals>
 [[gnu::always_inline]] static Lanes noiseLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int i) noexcept
 {
     const Lanes env = load (s.noiseEnv[i]);
@@ -179,17 +189,16 @@ template <int kType>
     next = (next ^ (next << 5)) & low32;
     m.rng = (run & m.drawsNoise) != 0 ? next : m.rng;
     const Lanes x = m.drawsNoise != 0 ? (next << 32) >> 39 : load (s.noiseIn[i]);
-    const Lanes renewed = marked (s.coefsRenewed[i]);
-    m.noiseA1 = renewed ? load (s.noiseA1[i]) : m.noiseA1;
-    m.noiseA2 = renewed ? load (s.noiseA2[i]) : m.noiseA2;
-    m.noiseA3 = renewed ? load (s.noiseA3[i]) : m.noiseA3;
+    renew<kRenewals> (m.noiseA1, s, s.noiseA1[i], i);
+    renew<kRenewals> (m.noiseA2, s, s.noiseA2[i], i);
+    renew<kRenewals> (m.noiseA3, s, s.noiseA3[i], i);
     const LaneSvf first = svfLanes (m.noiseA1, m.noiseA2, m.noiseA3, x, m.noiseIc1, m.noiseIc2, run);
     Lanes filtered;
     if constexpr (kType == kNoiseLp24)
     {
-        m.secondA1 = renewed ? load (s.secondA1[i]) : m.secondA1;
-        m.secondA2 = renewed ? load (s.secondA2[i]) : m.secondA2;
-        m.secondA3 = renewed ? load (s.secondA3[i]) : m.secondA3;
+        renew<kRenewals> (m.secondA1, s, s.secondA1[i], i);
+        renew<kRenewals> (m.secondA2, s, s.secondA2[i], i);
+        renew<kRenewals> (m.secondA3, s, s.secondA3[i], i);
         filtered = svfLanes (m.secondA1, m.secondA2, m.secondA3, first.low, m.secondIc1, m.secondIc2, run).low;
     }
     else if constexpr (kType == kNoiseLp12)
@@ -198,7 +207,7 @@ template <int kType>
     }
     else
     {
-        m.noiseK = renewed ? load (s.noiseK[i]) : m.noiseK;
+        renew<kRenewals> (m.noiseK, s, s.noiseK[i], i);
         if constexpr (kType == kNoiseBp)
             filtered = (m.noiseK * first.band) >> 24;
         else
@@ -210,17 +219,16 @@ template <int kType>
     return noise;
 }
 
-template <int kType>
+template <int kType, bool kRenewals>
 [[gnu::always_inline]] static Lanes filterLanes (const LaneSources& s, LaneMemory& m, int i, Lanes x) noexcept
 {
-    const Lanes renewed = marked (s.coefsRenewed[i]);
-    m.filterA1 = renewed ? load (s.filterA1[i]) : m.filterA1;
-    m.filterA2 = renewed ? load (s.filterA2[i]) : m.filterA2;
-    m.filterA3 = renewed ? load (s.filterA3[i]) : m.filterA3;
+    renew<kRenewals> (m.filterA1, s, s.filterA1[i], i);
+    renew<kRenewals> (m.filterA2, s, s.filterA2[i], i);
+    renew<kRenewals> (m.filterA3, s, s.filterA3[i], i);
     const LaneSvf out = svfLanes (m.filterA1, m.filterA2, m.filterA3, x, m.filterIc1, m.filterIc2, i < m.filled);
     if constexpr (kType == kFilterLp)
         return out.low;
-    m.filterK = renewed ? load (s.filterK[i]) : m.filterK;
+    renew<kRenewals> (m.filterK, s, s.filterK[i], i);
     if constexpr (kType == kFilterBp)
         return (m.filterK * out.band) >> 24;
     else
@@ -228,7 +236,7 @@ template <int kType>
 }
 
 // Noise filter, voice filter and click for the chunk: the voice sums.
-template <int kNoiseFilter, int kFilter>
+template <int kNoiseFilter, int kFilter, bool kRenewals>
 [[gnu::always_inline]] static void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& memory, int count,
                                              Lanes* sums) noexcept
 {
@@ -239,41 +247,52 @@ template <int kNoiseFilter, int kFilter>
     {
         Lanes sum = load (s.tone[i]);
         if (kNoiseFilter >= 0)
-            sum += noiseLanes<kNoiseFilter < 0 ? 0 : kNoiseFilter> (p, s, m, i);
+            sum += noiseLanes<kNoiseFilter < 0 ? 0 : kNoiseFilter, kRenewals> (p, s, m, i);
         if constexpr (kFilter != kFilterOff)
-            sum = filterLanes<kFilter> (s, m, i, sum);
+            sum = filterLanes<kFilter, kRenewals> (s, m, i, sum);
         sums[i] = sum + load (s.click[i]);
     }
     memory = m;
 }
 
-template <int kNoiseFilter>
+template <int kNoiseFilter, bool kRenewals>
 [[gnu::always_inline]] static void sumLanesFiltered (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
                                                      Lanes* sums) noexcept
 {
     switch (p.filterType)
     {
-        case kFilterOff: sumLanes<kNoiseFilter, kFilterOff> (p, s, m, count, sums); break;
-        case kFilterLp: sumLanes<kNoiseFilter, kFilterLp> (p, s, m, count, sums); break;
-        case kFilterBp: sumLanes<kNoiseFilter, kFilterBp> (p, s, m, count, sums); break;
-        default: sumLanes<kNoiseFilter, kFilterHp> (p, s, m, count, sums); break;
+        case kFilterOff: sumLanes<kNoiseFilter, kFilterOff, kRenewals> (p, s, m, count, sums); break;
+        case kFilterLp: sumLanes<kNoiseFilter, kFilterLp, kRenewals> (p, s, m, count, sums); break;
+        case kFilterBp: sumLanes<kNoiseFilter, kFilterBp, kRenewals> (p, s, m, count, sums); break;
+        default: sumLanes<kNoiseFilter, kFilterHp, kRenewals> (p, s, m, count, sums); break;
     }
 }
 
-[[gnu::always_inline]] static void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
-                                             bool noiseRuns, Lanes* sums) noexcept
+template <bool kRenewals>
+[[gnu::always_inline]] static void sumLanesOfNoise (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
+                                                    bool noiseRuns, Lanes* sums) noexcept
 {
     // The settings are shared, so each combination of filter types is its own loop.
     // Where no lane's noise runs, its filter would keep every memory as it is.
     if (p.noiseLevel <= 0 || ! noiseRuns)
-        return sumLanesFiltered<-1> (p, s, m, count, sums);
+        return sumLanesFiltered<-1, kRenewals> (p, s, m, count, sums);
     switch (p.noiseFilter)
     {
-        case kNoiseLp24: sumLanesFiltered<kNoiseLp24> (p, s, m, count, sums); break;
-        case kNoiseLp12: sumLanesFiltered<kNoiseLp12> (p, s, m, count, sums); break;
-        case kNoiseBp: sumLanesFiltered<kNoiseBp> (p, s, m, count, sums); break;
-        default: sumLanesFiltered<kNoiseHp> (p, s, m, count, sums); break;
+        case kNoiseLp24: sumLanesFiltered<kNoiseLp24, kRenewals> (p, s, m, count, sums); break;
+        case kNoiseLp12: sumLanesFiltered<kNoiseLp12, kRenewals> (p, s, m, count, sums); break;
+        case kNoiseBp: sumLanesFiltered<kNoiseBp, kRenewals> (p, s, m, count, sums); break;
+        default: sumLanesFiltered<kNoiseHp, kRenewals> (p, s, m, count, sums); break;
     }
+}
+
+// Without renewals in the chunk the coefficients stay as the voices held them.
+[[gnu::always_inline]] static void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
+                                             bool noiseRuns, bool renewals, Lanes* sums) noexcept
+{
+    if (renewals)
+        sumLanesOfNoise<true> (p, s, m, count, noiseRuns, sums);
+    else
+        sumLanesOfNoise<false> (p, s, m, count, noiseRuns, sums);
 }
 
 // Drive, bit and rate reduction and the engine mode (the arithmetic of
@@ -485,7 +504,7 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
         {
             const int used = std::min (kLanes, soundingCount - first);
             LaneMemory m {};
-            bool noiseRuns = false;
+            bool noiseRuns = false, renewals = false;
             std::memset (s.coefsRenewed, 0, sizeof s.coefsRenewed[0] * static_cast<size_t> (n));
             LaneEnvelopeUse envelopes[kLanes];
             EnvelopeLanes<W>::run (p, voices, calls, sounding + first, used, n, scratch.envelopes, s, envelopes);
@@ -495,7 +514,7 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
                 const int v = sounding[first + l];
                 loadCoefficients (m, l, *voices[v]);
                 bool fadedOut = false;
-                calls[v].noiseInLanes = false;
+                calls[v].noiseInLanes = calls[v].coefsRenewedInLanes = false;
                 int filled = n;
                 // A voice in its plain decay draws random numbers only for its
                 // noise, unless its click is noise too.
@@ -513,6 +532,7 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
                                                              fadedOut);
                 }
                 noiseRuns |= calls[v].noiseInLanes;
+                renewals |= calls[v].coefsRenewedInLanes;
                 loadLane (m, l, *voices[v], calls[v], filled, fadedOut);
             }
             for (int l = used; l < kLanes; ++l)
@@ -524,7 +544,7 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
                     s.click[i][l] = 0;
                 }
 
-            sumLanes (p, s, m, n, noiseRuns, sums);
+            sumLanes (p, s, m, n, noiseRuns, renewals, sums);
             shapeLanes (p, m, n, sums);
             outputLanes (p, s, m, n, sums, scratch, first);
             addGroupToBus (scratch.outLeft, first, n, scratch.busLeft);

@@ -43,6 +43,7 @@ template <bool kLanes, bool kSideMoves>
     const auto coefficientRows = [&] (int i) __attribute__ ((always_inline))
     {
         lanes->coefsRenewed[i][lane] = 1;
+        call.coefsRenewedInLanes = true;
         lanes->noiseA1[i][lane] = noiseFilterCoefs[0].a1;
         lanes->noiseA2[i][lane] = noiseFilterCoefs[0].a2;
         lanes->noiseA3[i][lane] = noiseFilterCoefs[0].a3;
