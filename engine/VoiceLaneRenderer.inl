@@ -362,6 +362,27 @@ template <bool kRenewals>
     memory = m;
 }
 
+// One signal of the group's voices, from each voice's own slot into the
+// sample-major rows: W samples at a time through a transpose.
+[[gnu::always_inline]] static void signalRows (const VoiceSignalSlot* slots,
+                                               int64_t (SourceSignals::*signal)[SourceSignals::kSize], int count,
+                                               LaneSources::Row64* rows) noexcept
+{
+    int i = 0;
+    for (; i + W <= count; i += W)
+    {
+        Lanes block[W];
+        for (int l = 0; l < W; ++l)
+            block[l] = load ((slots[l].signals.*signal) + i);
+        transposeBlock (block);
+        for (int k = 0; k < W; ++k)
+            store (rows[i + k], block[k]);
+    }
+    for (; i < count; ++i)
+        for (int l = 0; l < W; ++l)
+            rows[i][l] = (slots[l].signals.*signal)[i];
+}
+
 // The DC blocker, gain, peak, fade and pan: each voice's additions to the buses
 // (0 for samples not added), in columns first..first + kLanes - 1.
 [[gnu::always_inline]] static void outputLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& memory, int count,
@@ -536,13 +557,15 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
                 loadLane (m, l, *voices[v], calls[v], filled, fadedOut);
             }
             for (int l = used; l < kLanes; ++l)
+            {
+                SourceSignals& silent = s.signalSlots[l].signals;
+                std::fill (silent.tone, silent.tone + n, 0);
+                std::fill (silent.click, silent.click + n, 0);
                 for (int i = 0; i < n; ++i)
-                {
-                    s.tone[i][l] = 0;
-                    s.noiseIn[i][l] = 0;
-                    s.noiseEnv[i][l] = 0;
-                    s.click[i][l] = 0;
-                }
+                    s.noiseIn[i][l] = s.noiseEnv[i][l] = 0;
+            }
+            signalRows (s.signalSlots, &SourceSignals::tone, n, s.tone);
+            signalRows (s.signalSlots, &SourceSignals::click, n, s.click);
 
             sumLanes (p, s, m, n, noiseRuns, renewals, sums);
             shapeLanes (p, m, n, sums);

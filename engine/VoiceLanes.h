@@ -19,6 +19,14 @@ constexpr int kLaneVoicesMax = 24;
 // What the sources of each voice in a group leave for the lanes, sample-major,
 // so that one row holds one sample of every voice (a narrower group uses the
 // first columns).
+// One voice's signals as its passes leave them, a cache line apart from the
+// next voice's.
+struct VoiceSignalSlot
+{
+    SourceSignals signals;
+    int64_t spare[8];
+};
+
 struct LaneSources
 {
     using Row64 = int64_t[kVoiceLanes];
@@ -28,6 +36,9 @@ struct LaneSources
     // the same few cache sets (the voices write a sample of each in turn).
     static constexpr int kRows64 = Voice::kChunk + 1, kRows32 = Voice::kChunk + 2;
 
+    // Each voice's passes work in its own slot; the lanes take the tone and
+    // the click from there into the rows below.
+    VoiceSignalSlot signalSlots[kVoiceLanes];
     Row64 tone[kRows64];     // the tone's contribution (the start of the voice sum)
     Row64 noiseIn[kRows64];  // the noise filter's input
     Row32 noiseEnv[kRows32]; // the noise envelope; 0 where the noise does not run

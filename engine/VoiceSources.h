@@ -45,11 +45,6 @@ template <bool kLanes, bool kBendMoves, bool kSideMoves>
 
     if constexpr (kLanes)
     {
-        for (int i = from; i < to; ++i)
-        {
-            lanes->tone[i][lane] = signal.tone[i];
-            lanes->click[i][lane] = signal.click[i];
-        }
         if (call.fadesOut)
             for (int i = from; i < (lastFadedOut ? to - 1 : to); ++i)
                 lanes->fade[i][lane] = e.fade[i];
@@ -72,7 +67,8 @@ template <bool kLanes>
                                                         int lane, bool& fadedOut) noexcept
 {
     SourceEnvelopes e;
-    SourceSignals signal;
+    SourceSignals ownSignal;
+    SourceSignals& signal = kLanes ? lanes->signalSlots[lane].signals : ownSignal;
     bool ended = false;
     int filled = 0;
     fadedOut = false;
@@ -111,10 +107,9 @@ template <bool kLanes>
         // The samples after the voice's end are silent inputs for the lanes.
         for (int i = filled; i < count; ++i)
         {
-            lanes->tone[i][lane] = 0;
+            signal.tone[i] = signal.click[i] = 0;
             lanes->noiseIn[i][lane] = 0;
             lanes->noiseEnv[i][lane] = 0;
-            lanes->click[i][lane] = 0;
         }
     }
     (void) sums;
@@ -128,7 +123,7 @@ inline void Voice::renderSourcesFromEnvelopes (const VoiceParams& p, const int32
                                                int count, const SourceEnvelopes& e, bool bendMoves, bool sideMoves,
                                                LaneSources& lanes, int lane) noexcept
 {
-    SourceSignals signal;
+    SourceSignals& signal = lanes.signalSlots[lane].signals;
     const auto run = [&] (auto bendCase, auto sideCase) __attribute__ ((always_inline))
     {
         renderSignal<true, decltype (bendCase)::value, decltype (sideCase)::value> (
