@@ -494,6 +494,62 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
             bus[i] = clampSample (bus[i] + additions[i][l]);
 }
 
+// One chunk of a group of up to W voices (voices[members[l]] in lane l), whose
+// additions go to the buses after the groups before it: each voice's
+// sources (from the envelope lanes where its envelopes decay plainly), then
+// the filters and shaping stages side by side.
+static void renderGroup (const VoiceParams& p, const int32_t* pitchTable, Voice* const* voices, VoiceCall* calls,
+                         const int* members, int used, int n, int first, VoiceLaneScratch& scratch) noexcept
+{
+    LaneSources& s = scratch.sources;
+    LaneMemory m {};
+    bool noiseRuns = false, renewals = false;
+    std::memset (s.coefsRenewed, 0, sizeof s.coefsRenewed[0] * static_cast<size_t> (n));
+    LaneEnvelopeUse envelopes[kLanes];
+    EnvelopeLanes<W>::run (p, voices, calls, members, used, n, scratch.envelopes, s, envelopes);
+    EnvelopeLanes<W>::spread (scratch.envelopes, n, envelopes, used, scratch.voiceEnvelopes);
+    for (int l = 0; l < used; ++l)
+    {
+        Voice& voice = *voices[members[l]];
+        VoiceCall& call = calls[members[l]];
+        loadCoefficients (m, l, voice);
+        call.noiseInLanes = call.coefsRenewedInLanes = false;
+        // A voice in its plain decay draws random numbers only for its noise,
+        // unless its click is noise too.
+        call.noiseDrawnInLanes = envelopes[l].ready && p.noiseType == kNoiseWhite && p.clickType != kClickNoise;
+        bool fadedOut = false;
+        int filled = n;
+        if (envelopes[l].ready)
+            voice.renderSourcesFromEnvelopes (p, pitchTable, call, n, scratch.voiceEnvelopes[l].envelopes,
+                                              envelopes[l].bendMoves, envelopes[l].sideMoves, s, l);
+        else
+            filled = voice.renderSources<true> (p, pitchTable, call, n, nullptr, nullptr, &s, l, fadedOut);
+        noiseRuns |= call.noiseInLanes;
+        renewals |= call.coefsRenewedInLanes;
+        loadLane (m, l, voice, call, filled, fadedOut);
+    }
+    for (int l = used; l < kLanes; ++l)
+    {
+        SourceSignals& silent = s.signalSlots[l].signals;
+        std::fill (silent.tone, silent.tone + n, 0);
+        std::fill (silent.click, silent.click + n, 0);
+        for (int i = 0; i < n; ++i)
+            s.noiseIn[i][l] = s.noiseEnv[i][l] = 0;
+    }
+    signalRows (s.signalSlots, &SourceSignals::tone, n, s.tone);
+    signalRows (s.signalSlots, &SourceSignals::click, n, s.click);
+
+    Lanes sums[kChunk];
+    sumLanes (p, s, m, n, noiseRuns, renewals, sums);
+    shapeLanes (p, m, n, sums);
+    outputLanes (p, s, m, n, sums, scratch, first);
+    addGroupToBus (scratch.outLeft, first, n, scratch.busLeft);
+    addGroupToBus (scratch.outRight, first, n, scratch.busRight);
+
+    for (int l = 0; l < used; ++l)
+        storeLane (m, l, *voices[members[l]], calls[members[l]]);
+}
+
 [[gnu::always_inline]] static void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& params,
                                                 const int32_t* pitchTable, int32_t* left, int32_t* right, int count,
                                                 VoiceLaneScratch& scratch) noexcept
@@ -506,8 +562,6 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
     for (int v = 0; v < voiceCount; ++v)
         calls[v] = voices[v]->beginCall (p);
 
-    LaneSources& s = scratch.sources;
-    Lanes sums[kChunk];
     for (int done = 0; done < count;)
     {
         const int n = std::min (count - done, kChunk);
@@ -522,63 +576,8 @@ static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& ca
         std::copy (right + done, right + done + n, scratch.busRight);
 
         for (int first = 0; first < soundingCount; first += kLanes)
-        {
-            const int used = std::min (kLanes, soundingCount - first);
-            LaneMemory m {};
-            bool noiseRuns = false, renewals = false;
-            std::memset (s.coefsRenewed, 0, sizeof s.coefsRenewed[0] * static_cast<size_t> (n));
-            LaneEnvelopeUse envelopes[kLanes];
-            EnvelopeLanes<W>::run (p, voices, calls, sounding + first, used, n, scratch.envelopes, s, envelopes);
-            EnvelopeLanes<W>::spread (scratch.envelopes, n, envelopes, used, scratch.voiceEnvelopes);
-            for (int l = 0; l < used; ++l)
-            {
-                const int v = sounding[first + l];
-                loadCoefficients (m, l, *voices[v]);
-                bool fadedOut = false;
-                calls[v].noiseInLanes = calls[v].coefsRenewedInLanes = false;
-                int filled = n;
-                // A voice in its plain decay draws random numbers only for its
-                // noise, unless its click is noise too.
-                calls[v].noiseDrawnInLanes =
-                    envelopes[l].ready && p.noiseType == kNoiseWhite && p.clickType != kClickNoise;
-                if (envelopes[l].ready)
-                {
-                    voices[v]->renderSourcesFromEnvelopes (p, pitchTable, calls[v], n,
-                                                           scratch.voiceEnvelopes[l].envelopes,
-                                                           envelopes[l].bendMoves, envelopes[l].sideMoves, s, l);
-                }
-                else
-                {
-                    filled = voices[v]->renderSources<true> (p, pitchTable, calls[v], n, nullptr, nullptr, &s, l,
-                                                             fadedOut);
-                }
-                noiseRuns |= calls[v].noiseInLanes;
-                renewals |= calls[v].coefsRenewedInLanes;
-                loadLane (m, l, *voices[v], calls[v], filled, fadedOut);
-            }
-            for (int l = used; l < kLanes; ++l)
-            {
-                SourceSignals& silent = s.signalSlots[l].signals;
-                std::fill (silent.tone, silent.tone + n, 0);
-                std::fill (silent.click, silent.click + n, 0);
-                for (int i = 0; i < n; ++i)
-                    s.noiseIn[i][l] = s.noiseEnv[i][l] = 0;
-            }
-            signalRows (s.signalSlots, &SourceSignals::tone, n, s.tone);
-            signalRows (s.signalSlots, &SourceSignals::click, n, s.click);
-
-            sumLanes (p, s, m, n, noiseRuns, renewals, sums);
-            shapeLanes (p, m, n, sums);
-            outputLanes (p, s, m, n, sums, scratch, first);
-            addGroupToBus (scratch.outLeft, first, n, scratch.busLeft);
-            addGroupToBus (scratch.outRight, first, n, scratch.busRight);
-
-            for (int l = 0; l < used; ++l)
-            {
-                const int v = sounding[first + l];
-                storeLane (m, l, *voices[v], calls[v]);
-            }
-        }
+            renderGroup (p, pitchTable, voices, calls, sounding + first, std::min (kLanes, soundingCount - first), n,
+                         first, scratch);
 
         for (int i = 0; i < n; ++i)
         {
