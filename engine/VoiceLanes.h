@@ -5,28 +5,29 @@
 
 #include <cstdint>
 
-// Several voices rendered side by side: each voice runs its sources and
-// envelopes on its own (they hold every per-voice event: repeats, stage
-// changes, the end and the fade), then the filters and the shaping stages run
-// for all of them at once, one voice per lane. The voices share their settings,
-// so one vector instruction serves a sample of every voice in the group.
+// Several voices rendered side by side: each voice runs its sources on its own
+// (they hold every per-voice event: repeats, stage changes, the end and the
+// fade), then the filters and the shaping stages run for all of them at once,
+// one voice per lane. The envelopes of the voices in their plain decay run in
+// the lanes too. The voices share their settings, so one vector instruction
+// serves a sample of every voice in the group.
 
 // The widest lane group (AVX-512: eight 64-bit lanes; AVX2 uses four) and the
 // most voices one call renders.
 constexpr int kVoiceLanes = 8;
 constexpr int kLaneVoicesMax = 24;
 
-// What the sources of each voice in a group leave for the lanes, sample-major,
-// so that one row holds one sample of every voice (a narrower group uses the
-// first columns).
 // One voice's signals as its passes leave them, a cache line apart from the
-// next voice's.
+// next voice's (so that the voices' arrays do not share cache sets).
 struct VoiceSignalSlot
 {
     SourceSignals signals;
     int64_t spare[8];
 };
 
+// What the sources of each voice in a group leave for the lanes, sample-major,
+// so that one row holds one sample of every voice (a narrower group uses the
+// first columns).
 struct LaneSources
 {
     using Row64 = int64_t[kVoiceLanes];
@@ -44,11 +45,10 @@ struct LaneSources
     Row32 noiseEnv[kRows32]; // the noise envelope; 0 where the noise does not run
     Row64 click[kRows64];    // the click's contribution, added after the voice filter
     Row32 fade[kRows32];     // the fade gain of a fading voice
-    // The filters' coefficients change only where a voice renews them (every
-    // eight samples while they run), so a voice writes them only there: the
-    // rows below hold values only where coefsRenewed is 1, and the lanes keep
-    // each voice's coefficients in force from the last renewal (or from the
-    // voice, at the start of the chunk).
+    // A voice writes its filters' coefficients only where they change (at
+    // most every eight samples): the rows below hold values only where
+    // coefsRenewed is 1, and the lanes keep each voice's coefficients in force
+    // from the last renewal (or from the voice, at the start of the chunk).
     using RowMark = int8_t[kVoiceLanes];
     RowMark coefsRenewed[kRows32];
     Row32 noiseA1[kRows32], noiseA2[kRows32], noiseA3[kRows32], noiseK[kRows32];
@@ -69,7 +69,7 @@ struct LaneEnvelopes
 };
 
 // One voice's envelopes as the lanes leave them, a cache line apart from the
-// next voice's (the lanes write a sample of each in turn).
+// next voice's (as the signal slots).
 struct VoiceEnvelopeSlot
 {
     SourceEnvelopes envelopes;

@@ -10,7 +10,7 @@
 // The noise pass of a segment: the noise through its filter, scaled by its
 // level and envelope and added to the tone, and the click beside it (with
 // lanes, the filter's input for the lanes instead, and its coefficients where
-// they are renewed).
+// they change).
 
 template <bool kLanes, bool kSideMoves>
 [[gnu::noinline]] inline void Voice::renderNoiseAndClick (const VoiceParams& p, const int32_t* pitchTable,
@@ -39,7 +39,7 @@ template <bool kLanes, bool kSideMoves>
         out.click[i] = value;
     };
 
-    // With lanes, the coefficients of both filters as renewed at sample i.
+    // With lanes, the coefficients of both filters as they stand at sample i.
     const auto coefficientRows = [&] (int i) __attribute__ ((always_inline))
     {
         lanes->coefsRenewed[i][lane] = 1;
