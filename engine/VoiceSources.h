@@ -22,6 +22,22 @@
 // drawn by a repeat as it strikes and by the noise and click on every sample,
 // so a segment ends before a repeat strikes and every draw keeps its place.
 
+// Calls f with whether the bend moves and whether the side envelopes (click,
+// sweep, filter) move, as compile-time constants: each pass is compiled once
+// for each case.
+template <typename Function>
+[[gnu::always_inline]] inline void withEnvelopeCases (bool bendMoves, bool sideMoves, Function&& f)
+{
+    if (bendMoves && sideMoves)
+        f (std::true_type {}, std::true_type {});
+    else if (bendMoves)
+        f (std::true_type {}, std::false_type {});
+    else if (sideMoves)
+        f (std::false_type {}, std::true_type {});
+    else
+        f (std::false_type {}, std::false_type {});
+}
+
 template <bool kLanes, bool kBendMoves, bool kSideMoves>
 [[gnu::always_inline]] inline void Voice::renderSignal (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call,
                                                         const SourceEnvelopes& e, int from, int to, bool lastFadedOut,
@@ -91,14 +107,7 @@ template <bool kLanes>
                                                           sums, fades, lanes, lane);
             filled += n;
         };
-        if (bendMoves && sideMoves)
-            run (std::true_type {}, std::true_type {});
-        else if (bendMoves)
-            run (std::true_type {}, std::false_type {});
-        else if (sideMoves)
-            run (std::false_type {}, std::true_type {});
-        else
-            run (std::false_type {}, std::false_type {});
+        withEnvelopeCases (bendMoves, sideMoves, run);
     }
     call.ended = ended;
 
@@ -129,13 +138,6 @@ inline void Voice::renderSourcesFromEnvelopes (const VoiceParams& p, const int32
         renderSignal<true, decltype (bendCase)::value, decltype (sideCase)::value> (
             p, pitchTable, call, e, 0, count, false, signal, nullptr, nullptr, &lanes, lane);
     };
-    if (bendMoves && sideMoves)
-        run (std::true_type {}, std::true_type {});
-    else if (bendMoves)
-        run (std::true_type {}, std::false_type {});
-    else if (sideMoves)
-        run (std::false_type {}, std::true_type {});
-    else
-        run (std::false_type {}, std::false_type {});
+    withEnvelopeCases (bendMoves, sideMoves, run);
     call.ended = false;
 }
