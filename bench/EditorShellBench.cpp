@@ -5,8 +5,8 @@
 // Run: build/bench/kavorex_bench --benchmark_filter=Report_1[2-5]
 
 #include "BenchEnvironment.h"
-#include "core/KavorexProcessor.h"
-#include "core/Settings.h"
+#include "plugin/KavorexProcessor.h"
+#include "io/Settings.h"
 #include "editor/KavorexEditor.h"
 #include "editor/MainView.h"
 

@@ -10,8 +10,9 @@
 #include "controls/EqGraph.h"
 #include "controls/FilterView.h"
 #include "controls/FlowView.h"
-#include "core/KavorexProcessor.h"
-#include "editor/LookAndFeelModern.h"
+#include "editor/LiveSourceOf.h"
+#include "plugin/KavorexProcessor.h"
+#include "skin/LookAndFeelModern.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,9 +81,9 @@ struct ViewsOnScreen
     KavorexProcessor processor;
     LookAndFeelModern look;
     juce::Component root;
-    EnvelopeView envelope { processor };
-    FilterView filter { processor };
-    FlowView flow { processor };
+    EnvelopeView envelope { liveSourceOf (processor) };
+    FilterView filter { liveSourceOf (processor) };
+    FlowView flow { liveSourceOf (processor) };
     std::vector<RepaintFlag*> flags; // owned by the views
     std::vector<juce::Image> images;
 };
@@ -92,18 +93,18 @@ void Report_9_ViewsTickWhilePlaying (benchmark::State& state)
     ensureBenchEnvironment();
     ViewsOnScreen screen;
     screen.hit();
-    auto& engine = screen.processor.engine;
+    auto& monitor = screen.processor.engineForTesting().monitorForTesting();
     bool odd = false;
     for (auto _ : state)
     {
         // A sound in full swing: fresh peaks that move, so every view paints, and
         // a playhead halfway across.
         odd = ! odd;
-        engine.peakTone = 0.6f;
-        engine.peakNoise = odd ? 0.3f : 0.4f;
-        engine.peakClick = 0.2f;
-        engine.peakVoice = 0.7f;
-        engine.effects().outputPeak = 0.5f;
+        monitor.peakTone = 0.6f;
+        monitor.peakNoise = odd ? 0.3f : 0.4f;
+        monitor.peakClick = 0.2f;
+        monitor.peakVoice = 0.7f;
+        monitor.outputPeak = 0.5f;
         for (VizBase* v : { static_cast<VizBase*> (&screen.envelope), static_cast<VizBase*> (&screen.filter) })
             v->triggerTime = VizBase::now() - 0.15;
         screen.tick();
@@ -127,8 +128,8 @@ void Report_11_EqGraphRepaint (benchmark::State& state)
     LookAndFeelModern look;
     juce::Component root;
     root.setLookAndFeel (&look);
-    EqControls controls (processor.valueTreeState);
-    EqGraph graph (processor.valueTreeState, &controls);
+    EqControls controls (processor.parameters());
+    EqGraph graph (processor.parameters(), &controls);
     root.addAndMakeVisible (graph);
     graph.setBounds (0, 0, 470, 190);
     juce::Image image (juce::Image::ARGB, 470, 190, true);

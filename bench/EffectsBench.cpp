@@ -1,5 +1,5 @@
 #include "effects/EffectsChain.h"
-#include "engine/FixedPoint.h"
+#include "dsp/FixedPoint.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +48,7 @@ void runSecond (benchmark::State& state, const float (&params)[kNumParams], bool
             std::copy_n (sourceL.begin() + start, kBlock, left.begin());
             std::copy_n (sourceR.begin() + start, kBlock, right.begin());
             chain.processEffects (left.data(), right.data(), kBlock);
-            chain.renderOutput (left.data(), right.data(), outL.data(), outR.data(), kBlock, 1 << 24);
+            chain.renderOutput (left.data(), right.data(), outL.data(), outR.data(), kBlock);
         }
         benchmark::DoNotOptimize (outL.data());
     }

@@ -7,8 +7,8 @@
 // Run: build/bench/kavorex_bench --benchmark_filter=Report
 
 #include "BenchEnvironment.h"
-#include "core/KavorexProcessor.h"
-#include "engine/FixedPoint.h"
+#include "plugin/KavorexProcessor.h"
+#include "dsp/FixedPoint.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -27,7 +27,7 @@ constexpr int kBlocksPerSecond = 188; // 188 x 256 = 48128 samples, just over on
 void setPlain (KavorexProcessor& processor, int index, float value)
 {
     auto* param = processor.getParameters()[index];
-    param->setValueNotifyingHost (processor.valueTreeState.getParameter (kParamSpecs[index].id)->convertTo0to1 (value));
+    param->setValueNotifyingHost (processor.parameters().getParameter (kParamSpecs[index].id)->convertTo0to1 (value));
 }
 
 void setAllDefaults (KavorexProcessor& processor)
@@ -134,12 +134,12 @@ void Report_3_MasterVolumeOnly (benchmark::State& state)
 void Report_4_FactoryKickPatternEightVoices (benchmark::State& state)
 {
     auto processor = preparedProcessor();
-    const auto& factory = processor->presetManager.banks.front().presets;
+    const auto& factory = processor->presets().banks.front().presets;
     int kick = 0;
     while (kick < static_cast<int> (factory.size()) && factory[static_cast<size_t> (kick)].category != "Kick")
         ++kick;
-    processor->presetManager.loadPreset (kick);
-    processor->polyphony.store (8);
+    processor->presets().loadPreset (kick);
+    processor->setPolyphony (8);
     // Eight keys struck together on every beat at 240 bpm: eight voices sound at once.
     renderSeconds (state, *processor, [] (juce::MidiBuffer& midi, int block) {
         if (block % 47 == 0)
@@ -155,12 +155,12 @@ void Report_5_TwentyFourHeaviestVoicesAllEffects (benchmark::State& state)
     setAllDefaults (*processor);
     heaviestVoice (*processor);
     everyEffectOn (*processor);
-    processor->engineMode.store (1);
+    processor->setEngineMode (1);
     juce::AudioBuffer<float> warmUp (2, kBlock);
     juce::MidiBuffer none;
     processor->processBlock (warmUp, none); // takes the parameters in
 
-    auto& engine = processor->engine;
+    auto& engine = processor->engineForTesting();
     renderSeconds (state, *processor, {}, [&engine] {
         // All 24 voices at once, past the polyphony setting, as stealing can leave them.
         for (int i = 0; i < SynthEngine::kNumVoices; ++i)
@@ -202,7 +202,7 @@ void Report_8_ApplyPreset (benchmark::State& state)
     int next = 0;
     for (auto _ : state)
     {
-        processor->presetManager.loadPreset (next);
+        processor->presets().loadPreset (next);
         next = (next + 1) % count;
     }
 }

@@ -1,10 +1,10 @@
 // Cost of the drum voice: one second of sound per iteration. The decays are
 // lengthened so that every voice sounds for the whole second.
 
-#include "engine/SynthEngine.h"
-#include "engine/Tables.h"
-#include "engine/VoicePath.h"
-#include "tests/engine/VoicePaths.h"
+#include "synth/SynthEngine.h"
+#include "dsp/Tables.h"
+#include "voice/VoicePath.h"
+#include "tests/synth/VoicePaths.h"
 
 #include <benchmark/benchmark.h>
 

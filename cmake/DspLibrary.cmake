@@ -1,13 +1,15 @@
-# The integer DSP (engine and effects, plus the plain parameter table they read)
-# is one library without any framework. Two guards keep it that way: it is
+# The integer DSP (the parameter table, the basics, the voices, the effects and
+# the engine that joins them) is one library without any framework. Two guards keep it that way: it is
 # compiled without the JUCE include paths, and configuring fails as soon as one
 # of its sources mentions a JUCE header or links a JUCE module.
 
-file(GLOB KAVOREX_DSP_SOURCES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/engine/*.cpp ${PROJECT_SOURCE_DIR}/engine/*.h
-  ${PROJECT_SOURCE_DIR}/effects/*.cpp ${PROJECT_SOURCE_DIR}/effects/*.h)
-list(APPEND KAVOREX_DSP_SOURCES
-  ${PROJECT_SOURCE_DIR}/core/ParamTable.cpp ${PROJECT_SOURCE_DIR}/core/ParamTable.h)
+set(KAVOREX_DSP_LAYERS params dsp voice effects synth)
+set(KAVOREX_DSP_SOURCES)
+foreach(layer IN LISTS KAVOREX_DSP_LAYERS)
+  file(GLOB layer_sources CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/${layer}/*.cpp ${PROJECT_SOURCE_DIR}/${layer}/*.h ${PROJECT_SOURCE_DIR}/${layer}/*.inl)
+  list(APPEND KAVOREX_DSP_SOURCES ${layer_sources})
+endforeach()
 
 foreach(source IN LISTS KAVOREX_DSP_SOURCES)
   file(STRINGS ${source} juce_lines REGEX "#[ \t]*include[ \t]*[<\"](juce_|JuceHeader)")

@@ -1,4 +1,4 @@
-# The editor's skins and controls (editor/, controls/): JUCE code in a static
+# The editor, its controls and its skins (editor/, controls/, skin/): JUCE code in a static
 # library of its own, linked by the plug-in. It is compiled with the plug-in's
 # JUCE configuration (include paths and module definitions) but not with the
 # JUCE module sources: those are compiled once, into the Kavorex library, which
@@ -7,8 +7,9 @@
 add_subdirectory(${PROJECT_SOURCE_DIR}/resources ${CMAKE_BINARY_DIR}/resources)
 
 file(GLOB KAVOREX_EDITOR_SOURCES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/editor/*.cpp
-  ${PROJECT_SOURCE_DIR}/controls/*.cpp)
+  ${PROJECT_SOURCE_DIR}/skin/*.cpp
+  ${PROJECT_SOURCE_DIR}/controls/*.cpp
+  ${PROJECT_SOURCE_DIR}/editor/*.cpp)
 add_library(kavorex_editor STATIC ${KAVOREX_EDITOR_SOURCES})
 target_include_directories(kavorex_editor PRIVATE $<TARGET_PROPERTY:Kavorex,INCLUDE_DIRECTORIES>)
 target_compile_definitions(kavorex_editor PRIVATE $<TARGET_PROPERTY:Kavorex,COMPILE_DEFINITIONS>)

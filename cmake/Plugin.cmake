@@ -29,12 +29,11 @@ juce_add_plugin(Kavorex
   COPY_PLUGIN_AFTER_BUILD FALSE)
 
 file(GLOB KAVOREX_APP_SOURCES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/core/*.cpp
-  ${PROJECT_SOURCE_DIR}/presets/*.cpp)
-# Plain-data parts built by their own framework-free libraries.
-list(REMOVE_ITEM KAVOREX_APP_SOURCES
-  ${PROJECT_SOURCE_DIR}/core/ParamTable.cpp
-  ${PROJECT_SOURCE_DIR}/presets/FactoryPresetTable.cpp)
+  ${PROJECT_SOURCE_DIR}/io/*.cpp
+  ${PROJECT_SOURCE_DIR}/presets/*.cpp
+  ${PROJECT_SOURCE_DIR}/plugin/*.cpp)
+# The factory table is plain data, built by its own framework-free library.
+list(REMOVE_ITEM KAVOREX_APP_SOURCES ${PROJECT_SOURCE_DIR}/presets/FactoryPresetTable.cpp)
 target_sources(Kavorex PRIVATE ${KAVOREX_APP_SOURCES})
 
 target_compile_definitions(Kavorex

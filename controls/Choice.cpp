@@ -1,7 +1,7 @@
 #include "Choice.h"
 
-#include "../core/ParamTable.h"
-#include "../editor/SkinLook.h"
+#include "../params/ParamTable.h"
+#include "../skin/SkinLook.h"
 
 namespace
 {
@@ -9,7 +9,7 @@ constexpr int kCaptionHeight = 14;
 constexpr int kBoxHeight = 24;
 } // namespace
 
-Choice::Choice (juce::AudioProcessorValueTreeState& state, int paramIndex) : name (kParamSpecs[paramIndex].name)
+Choice::Choice (juce::AudioProcessorValueTreeState& state, ParamIndex paramIndex) : name (kParamSpecs[paramIndex].name)
 {
     const ParamSpec& spec = kParamSpecs[paramIndex];
     combo.addItemList (juce::StringArray::fromTokens (spec.choices, "|", ""), 1);

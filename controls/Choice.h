@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../params/ParamTable.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -8,7 +10,7 @@
 class Choice : public juce::Component
 {
 public:
-    Choice (juce::AudioProcessorValueTreeState& state, int paramIndex);
+    Choice (juce::AudioProcessorValueTreeState& state, ParamIndex paramIndex);
 
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../core/ParamTable.h"
+#include "../params/ParamTable.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #include "EnvelopeView.h"
 
-#include "../editor/SkinLook.h"
+#include "../skin/SkinLook.h"
 #include "EnvelopeLayers.h"
 
 #include <cmath>

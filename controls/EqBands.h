@@ -1,16 +1,20 @@
 #pragma once
 
+#include "../params/ParamTable.h"
+
 #include <cstdint>
 
 // The eight equalizer bands as the editor shows them: what each node and band
 // button drives. Every band has a frequency and exactly one of gain or slope.
 struct EqBand
 {
+    static constexpr ParamIndex none = static_cast<ParamIndex> (-1);
+
     const char* label;
-    int freqParam;
-    int gainParam;  // -1 for the cut bands
-    int qParam;     // -1 for the shelves and cuts
-    int slopeParam; // -1 for every band with a gain
+    ParamIndex freqParam;
+    ParamIndex gainParam;  // none for the cut bands
+    ParamIndex qParam;     // none for the shelves and cuts
+    ParamIndex slopeParam; // none for every band with a gain
     std::uint32_t colour;
 };
 

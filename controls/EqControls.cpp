@@ -1,6 +1,6 @@
 #include "EqControls.h"
 
-#include "../core/ParamTable.h"
+#include "../params/ParamTable.h"
 #include "Choice.h"
 #include "EqBands.h"
 #include "Knob.h"

@@ -1,6 +1,6 @@
 #include "EqGraph.h"
 
-#include "../editor/SkinLook.h"
+#include "../skin/SkinLook.h"
 #include "../effects/MasterEq.h"
 #include "EqBands.h"
 #include "EqControls.h"

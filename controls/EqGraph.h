@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../core/ParamTable.h"
+#include "../params/ParamTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

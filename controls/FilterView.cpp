@@ -1,7 +1,6 @@
 #include "FilterView.h"
 
-#include "../core/KavorexProcessor.h"
-#include "../editor/SkinLook.h"
+#include "../skin/SkinLook.h"
 
 #include <cmath>
 
@@ -9,9 +8,6 @@ namespace
 {
 constexpr float kLabelStrip = 14.0f;
 constexpr double kReferenceShift = 0.02; // a cutoff moved by more than this share shows its origin too
-
-const char* const kNoiseFilterNames[] = { "LP24", "LP12", "BP", "HP" };
-const char* const kVoiceFilterNames[] = { "LP", "BP", "HP" };
 
 double limitCutoff (double f)
 {
@@ -62,9 +58,8 @@ juce::Rectangle<float> FilterView::plotArea() const
 
 FilterView::Picture FilterView::describe (double time) const
 {
-    const auto& engine = processor->engine;
     const bool recent = (time - triggerTime) < kSweepShownFor;
-    const double octaves = (engine.lastNote.load() - 60) / 12.0;
+    const double octaves = (monitor.lastNote.load() - 60) / 12.0;
     Picture picture;
 
     if (param (kNoiseLevel) > 0.5f)
@@ -72,12 +67,12 @@ FilterView::Picture FilterView::describe (double time) const
         const int type = static_cast<int> (param (kNoiseFilter));
         const double f0 = param (kNoiseCutoff);
         const double r = param (kNoiseReso) / 100.0;
-        const double sweep = recent ? engine.envSweep.load() : 0.0;
+        const double sweep = recent ? monitor.envSweep.load() : 0.0;
         const double fc = limitCutoff (f0 * std::exp2 (param (kNoiseSweep) * sweep + param (kNoiseTrack) / 100.0 * octaves));
         if (std::abs (fc - f0) > kReferenceShift * f0)
             picture.curves.push_back ({ type, f0, r, { blue, false, 0.0f, 1.0f } });
         picture.curves.push_back ({ type, fc, r, { blue, true, 2.0f * sourceLevels[VizBase::noise], 2.0f } });
-        picture.legend.emplace_back ("NOISE " + juce::String (kNoiseFilterNames[juce::jlimit (0, 3, type)]) + "  "
+        picture.legend.emplace_back ("NOISE " + optionName (kNoiseFilter) + "  "
                                          + filterFrequencyText (fc),
                                      blue);
     }
@@ -85,12 +80,12 @@ FilterView::Picture FilterView::describe (double time) const
     if (param (kFiltType) > 0.5f)
     {
         const int type = static_cast<int> (param (kFiltType));
-        const double envelope = recent ? engine.envFilter.load() : 0.0;
+        const double envelope = recent ? monitor.envFilter.load() : 0.0;
         const double fc = limitCutoff (param (kFiltCutoff)
                                        * std::exp2 (param (kFiltTrack) / 100.0 * octaves + param (kFiltEnv) * envelope));
         picture.curves.push_back ({ type, fc, param (kFiltReso) / 100.0,
                                     { orange, false, 2.0f * sourceLevels[VizBase::voice], 2.0f } });
-        picture.legend.emplace_back ("VOICE " + juce::String (kVoiceFilterNames[juce::jlimit (1, 3, type) - 1]) + "  "
+        picture.legend.emplace_back ("VOICE " + optionName (kFiltType) + "  "
                                          + filterFrequencyText (fc),
                                      orange);
     }

@@ -1,7 +1,6 @@
 #include "FlowView.h"
 
-#include "../core/KavorexProcessor.h"
-#include "../editor/SkinLook.h"
+#include "../skin/SkinLook.h"
 
 #include <cmath>
 
@@ -12,16 +11,6 @@ constexpr float kHighlightSpeed = 1.6f;    // runs along a link this many times 
 constexpr float kHighlightLength = 0.35f;  // share of the link it covers
 constexpr float kHighlightStep = 3.0f;     // pixels between the points it is drawn through
 constexpr float kBarResolution = 1024.0f;  // finer than any scale can show a bar's end
-
-const char* const kWaveNames[] = { "Sine", "Tri", "SDS Tri", "Saw", "Pulse", "Stepped" };
-const char* const kNoiseNames[] = { "White", "Pink", "Digital", "Metal", "Crackle", "EPROM", "Ring" };
-const char* const kNoiseFilterNames[] = { "LP24", "LP12", "BP", "HP" };
-const char* const kFilterNames[] = { "off", "LP", "BP", "HP" };
-
-int pick (float raw, int last)
-{
-    return juce::jlimit (0, last, static_cast<int> (raw));
-}
 
 float roundEven (float v)
 {
@@ -94,14 +83,14 @@ FlowView::Blocks FlowView::buildBlocks (juce::Rectangle<float> content) const
     const juce::uint32 text = skinPaletteFor (*this).text;
 
     return { {
-        { "TONE", kWaveNames[pick (param (kToneWave), 5)], { X, F }, toneOn, tonePeak, teal },
-        { "NOISE", kNoiseNames[pick (param (kNoiseType), 6)], { X, F + G / 2 }, noiseOn, noisePeak, blue },
+        { "TONE", optionName (kToneWave, true), { X, F }, toneOn, tonePeak, teal },
+        { "NOISE", optionName (kNoiseType, true), { X, F + G / 2 }, noiseOn, noisePeak, blue },
         { "CLICK", clickOn ? "Pulse/Noise/Blip" : "off", { X, F + G }, clickOn, clickPeak, yellow },
         { "AMP ENV", toneOn ? juce::String (juce::roundToInt (param (kAmpDecay))) + " ms" : juce::String(),
           { X + P, F }, toneOn, tonePeak, teal },
-        { "N.FILTER", kNoiseFilterNames[pick (param (kNoiseFilter), 3)], { X + P, F + G / 2 }, noiseOn, noisePeak, blue },
+        { "N.FILTER", optionName (kNoiseFilter, true), { X + P, F + G / 2 }, noiseOn, noisePeak, blue },
         { "MIX", {}, { X + 2 * P, F + G / 4 }, toneOn || noiseOn, voicePeak, text },
-        { "FILTER", kFilterNames[pick (param (kFiltType), 3)], { X + 3 * P, F }, filterOn, voicePeak, orange },
+        { "FILTER", optionName (kFiltType, true), { X + 3 * P, F }, filterOn, voicePeak, orange },
         { "DIGITAL", digitalOn ? "on" : "clean", { X + 3 * P, F + G / 3 }, digitalOn, voicePeak, yellow },
         { "FX", fxText.isEmpty() ? juce::String ("off") : fxText, { X + 3 * P, F + 2 * G / 3 }, eqOn || compOn || revOn,
           outputLevel, violet },

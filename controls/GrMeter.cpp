@@ -1,6 +1,6 @@
 #include "GrMeter.h"
 
-#include "../editor/SkinLook.h"
+#include "../skin/SkinLook.h"
 
 #include <cmath>
 

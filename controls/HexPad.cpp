@@ -1,6 +1,6 @@
 #include "HexPad.h"
 
-#include "../editor/SkinLook.h"
+#include "../skin/SkinLook.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "Knob.h"
 
-#include "../core/ParamTable.h"
-#include "../editor/SkinLook.h"
+#include "../params/ParamTable.h"
+#include "../skin/SkinLook.h"
 
 #include <cmath>
 
@@ -14,7 +14,7 @@ const char* const kKnobHelp = "  -  Ctrl/Alt + drag or wheel: fine steps.  Doubl
                               "  Double-click value: type it in.";
 } // namespace
 
-Knob::Knob (juce::AudioProcessorValueTreeState& state, int index, juce::Colour colour)
+Knob::Knob (juce::AudioProcessorValueTreeState& state, ParamIndex index, juce::Colour colour)
     : name (kParamSpecs[index].name), paramIndex (index)
 {
     const ParamSpec& spec = kParamSpecs[index];

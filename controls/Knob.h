@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../params/ParamTable.h"
 #include "FineSlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -12,7 +13,7 @@
 class Knob : public juce::Component, public juce::Label::Listener
 {
 public:
-    Knob (juce::AudioProcessorValueTreeState& state, int paramIndex, juce::Colour colour);
+    Knob (juce::AudioProcessorValueTreeState& state, ParamIndex paramIndex, juce::Colour colour);
     ~Knob() override;
 
     // The fine step for a value of this knob's parameter, chosen by its unit.

@@ -3,7 +3,7 @@
 
 #include "Knob.h"
 
-#include "../core/ParamTable.h"
+#include "../params/ParamTable.h"
 
 #include <cmath>
 #include <limits>

@@ -1,13 +1,13 @@
 #include "Led.h"
 
-#include "../core/ParamTable.h"
+#include "../params/ParamTable.h"
 
 namespace
 {
 constexpr int kSwitchHeight = 40;
 } // namespace
 
-Led::Led (juce::AudioProcessorValueTreeState& state, int paramIndex)
+Led::Led (juce::AudioProcessorValueTreeState& state, ParamIndex paramIndex)
 {
     const ParamSpec& spec = kParamSpecs[paramIndex];
     button.setButtonText (juce::String (spec.name).toUpperCase());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../params/ParamTable.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -8,7 +10,7 @@
 class Led : public juce::Component
 {
 public:
-    Led (juce::AudioProcessorValueTreeState& state, int paramIndex);
+    Led (juce::AudioProcessorValueTreeState& state, ParamIndex paramIndex);
 
     void resized() override;
 

@@ -1,6 +1,6 @@
 #include "ParamAccess.h"
 
-#include "../core/ParamTable.h"
+#include "../params/ParamTable.h"
 
 namespace
 {

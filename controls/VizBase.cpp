@@ -1,11 +1,14 @@
 #include "VizBase.h"
 
-#include "../core/KavorexProcessor.h"
-#include "../editor/SkinLook.h"
+#include "../skin/SkinLook.h"
 
 #include <cstring>
 
-VizBase::VizBase (KavorexProcessor& p) : processor (&p) {}
+VizBase::VizBase (const LiveSource& source) : monitor (source.monitor), settings (source.settings)
+{
+    for (int i = 0; i < kNumParams; ++i)
+        values[i] = source.parameters.getRawParameterValue (kParamSpecs[i].id);
+}
 
 double VizBase::now()
 {
@@ -14,8 +17,7 @@ double VizBase::now()
 
 float VizBase::param (int index) const
 {
-    return processor->paramValuePtrs[index] != nullptr ? processor->paramValuePtrs[index]->load()
-                                                       : kParamSpecs[index].defaultValue;
+    return values[index] != nullptr ? values[index]->load() : kParamSpecs[index].defaultValue;
 }
 
 void VizBase::readParams (float (&values)[kNumParams]) const
@@ -26,7 +28,15 @@ void VizBase::readParams (float (&values)[kNumParams]) const
 
 int VizBase::engineMode() const
 {
-    return processor->engineMode.load();
+    return settings.engineMode.load();
+}
+
+juce::String VizBase::optionName (int index, bool shortName) const
+{
+    const ParamSpec& spec = kParamSpecs[index];
+    const int option = juce::jlimit (0, static_cast<int> (spec.max), static_cast<int> (param (index)));
+    const std::string_view name = shortName ? shortChoiceName (index, option) : choiceName (index, option);
+    return juce::String (name.data(), name.size());
 }
 
 float VizBase::alphaByte (float alpha) noexcept
@@ -36,22 +46,21 @@ float VizBase::alphaByte (float alpha) noexcept
 
 void VizBase::tick()
 {
-    const auto& engine = processor->engine;
     const double time = now();
 
     // A view opened after notes were played takes its first tick as a hit.
-    const int count = engine.triggerCount.load();
+    const int count = monitor.triggerCount.load();
     if (count != lastTriggerCount)
     {
         lastTriggerCount = count;
         triggerTime = time;
     }
 
-    const float peaks[4] = { engine.peakTone.load(), engine.peakClick.load(), engine.peakNoise.load(),
-                             engine.peakVoice.load() };
+    const float peaks[4] = { monitor.peakTone.load(), monitor.peakClick.load(), monitor.peakNoise.load(),
+                             monitor.peakVoice.load() };
     for (int i = 0; i < 4; ++i)
         sourceLevels[i] = juce::jmax (sourceLevels[i] * kLevelFall, peaks[i]);
-    outputLevel = juce::jmax (outputLevel * kLevelFall, engine.effects().outputPeak.load());
+    outputLevel = juce::jmax (outputLevel * kLevelFall, monitor.outputPeak.load());
 
     buildKey (nextKey, time);
     // Compared bit for bit: a NaN parameter must not repaint on every tick.

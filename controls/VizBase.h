@@ -1,12 +1,11 @@
 #pragma once
 
-#include "../core/ParamTable.h"
+#include "../params/ParamTable.h"
+#include "LiveSource.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
-
-class KavorexProcessor;
 
 // The common ground of the Modern skin's three live panels: the frame and
 // title, noticing new hits, and signal levels that jump up at once and fall
@@ -20,7 +19,7 @@ class KavorexProcessor;
 class VizBase : public juce::Component
 {
 public:
-    explicit VizBase (KavorexProcessor& processor);
+    explicit VizBase (const LiveSource& source);
 
     // Called by the main view's timer.
     void tick();
@@ -34,7 +33,7 @@ public:
 
     enum Source { tone, click, noise, voice };
 
-    KavorexProcessor* processor;
+    const EngineMonitor& monitor;
     double triggerTime = -10.0; // before any possible hit
     int lastTriggerCount = 0;
     float sourceLevels[4] {};
@@ -52,6 +51,8 @@ public:
 protected:
     float param (int index) const;
     int engineMode() const;
+    // A choice parameter's current option by name (the signal-flow view's short names when asked).
+    juce::String optionName (int index, bool shortName = false) const;
 
     // Appends to the picture key what the view draws beyond the parameters, the
     // engine mode and the time of the latest hit, as of the given time.
@@ -64,5 +65,8 @@ protected:
 private:
     void buildKey (std::vector<float>& key, double time) const;
 
+    const EngineSettings& settings;
+    // The parameters' values as the host and the editor set them (null for none).
+    std::atomic<float>* values[kNumParams] {};
     std::vector<float> shownKey, nextKey;
 };

@@ -1,6 +1,6 @@
 #include "Wheel.h"
 
-#include "../editor/SkinLook.h"
+#include "../skin/SkinLook.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "AboutOverlay.h"
-#include "RetroLogo.h"
-#include "SkinLook.h"
+#include "../skin/RetroLogo.h"
+#include "../skin/SkinLook.h"
 
 // The program ships as VST3, LV2 and standalone: the line names those formats.
 const char* const AboutOverlay::kVersionLine = "Version 1.0  |  VST3 / LV2 / Standalone  |  Integer DSP engine";

@@ -1,14 +1,14 @@
 #include "KavorexEditor.h"
 
-#include "../core/KavorexProcessor.h"
-#include "../core/Settings.h"
+#include "../plugin/KavorexProcessor.h"
+#include "../io/Settings.h"
 
 #include <cmath>
 
 KavorexEditor::KavorexEditor (KavorexProcessor& p) : juce::AudioProcessorEditor (p), processor (p)
 {
     applyingScale = true;
-    processor.windowScale.exchange (loadWindowScale());
+    processor.setWindowScale (loadWindowScale());
     createView();
 
     sizeToScale();
@@ -25,7 +25,7 @@ KavorexEditor::~KavorexEditor()
     if (isTimerRunning())
     {
         stopTimer();
-        saveWindowScale (processor.windowScale.load());
+        saveWindowScale (processor.windowScale());
     }
     setLookAndFeel (nullptr);
     view.reset();
@@ -33,7 +33,7 @@ KavorexEditor::~KavorexEditor()
 
 void KavorexEditor::sizeToScale()
 {
-    const float s = static_cast<float> (processor.windowScale.load()) / 100.0f;
+    const float s = static_cast<float> (processor.windowScale()) / 100.0f;
     setSize (juce::roundToInt (MainView::kBaseWidth * s), juce::roundToInt (MainView::kBaseHeight * s));
     if (view != nullptr)
     {
@@ -81,7 +81,7 @@ void KavorexEditor::createView()
     };
 
     view->setBounds (0, 0, MainView::kBaseWidth, MainView::kBaseHeight);
-    view->setTransform (juce::AffineTransform::scale (static_cast<float> (processor.windowScale.load()) / 100.0f));
+    view->setTransform (juce::AffineTransform::scale (static_cast<float> (processor.windowScale()) / 100.0f));
 }
 
 void KavorexEditor::resized()
@@ -108,7 +108,7 @@ void KavorexEditor::resized()
     {
         percent = static_cast<int> (std::lround (100.0f * s));
     }
-    processor.windowScale.exchange (percent);
+    processor.setWindowScale (percent);
     // The exact scale, not the rounded percent, so the view fills the window.
     view->setTransform (juce::AffineTransform::scale (s));
     startTimer (kSaveDelayMs);
@@ -117,5 +117,12 @@ void KavorexEditor::resized()
 void KavorexEditor::timerCallback()
 {
     stopTimer();
-    saveWindowScale (processor.windowScale.load());
+    saveWindowScale (processor.windowScale());
+}
+
+// The processor never includes the editor: its one factory function is defined
+// here, at the top of the house.
+juce::AudioProcessorEditor* KavorexProcessor::createEditor()
+{
+    return new KavorexEditor (*this);
 }

@@ -1,6 +1,6 @@
 #include "MainView.h"
 
-#include "../core/KavorexProcessor.h"
+#include "LiveSourceOf.h"
 
 #include <cmath>
 
@@ -8,8 +8,8 @@ MainView::MainView (KavorexProcessor& p, bool modern)
     : isModern (modern),
       activeLook (modern ? static_cast<juce::LookAndFeel*> (&modernLook) : static_cast<juce::LookAndFeel*> (&retroLook)),
       processor (p),
-      keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
-      hexPad (p.keyboardState)
+      keyboard (p.keyboard(), juce::MidiKeyboardComponent::horizontalKeyboard),
+      hexPad (p.keyboard())
 {
     setLookAndFeel (activeLook);
     setOpaque (true);
@@ -26,9 +26,9 @@ MainView::MainView (KavorexProcessor& p, bool modern)
 
     if (isModern)
     {
-        envelopeView = std::make_unique<EnvelopeView> (processor);
-        filterView = std::make_unique<FilterView> (processor);
-        flowView = std::make_unique<FlowView> (processor);
+        envelopeView = std::make_unique<EnvelopeView> (liveSourceOf (processor));
+        filterView = std::make_unique<FilterView> (liveSourceOf (processor));
+        flowView = std::make_unique<FlowView> (liveSourceOf (processor));
         addAndMakeVisible (*envelopeView);
         addAndMakeVisible (*filterView);
         addAndMakeVisible (*flowView);
@@ -51,15 +51,15 @@ MainView::MainView (KavorexProcessor& p, bool modern)
 
     addAndMakeVisible (pitchWheelControl);
     addAndMakeVisible (modWheelControl);
-    pitchWheelControl.onChange = [this] (float v) { processor.pitchWheel.exchange (v); };
-    modWheelControl.onChange = [this] (float v) { processor.modWheel.exchange (v); };
+    pitchWheelControl.onChange = [this] (float v) { processor.setPitchWheel (v); };
+    modWheelControl.onChange = [this] (float v) { processor.setModWheel (v); };
 
     setUpKeyboard();
     addAndMakeVisible (keyboard);
     addAndMakeVisible (hexPad);
     addChildComponent (aboutOverlay);
 
-    processor.presetManager.addChangeListener (this);
+    processor.presets().addChangeListener (this);
     refreshPresetBar();
 
     if (isModern)
@@ -72,7 +72,7 @@ MainView::MainView (KavorexProcessor& p, bool modern)
 MainView::~MainView()
 {
     stopTimer();
-    processor.presetManager.removeChangeListener (this);
+    processor.presets().removeChangeListener (this);
 
     // An open dialog ends with result 0, which its callback ignores. The view
     // deletes it here: the modal manager gives up deleting a dialog whose
@@ -218,8 +218,9 @@ void MainView::timerCallback()
         meter->poll();
 
     // Wheel moves that arrive as MIDI show on screen, unless the user holds the wheel.
-    const std::pair<Wheel*, std::atomic<float>*> wheels[] = { { &pitchWheelControl, &processor.pitchWheel },
-                                                              { &modWheelControl, &processor.modWheel } };
+    const auto& settings = processor.engineSettings();
+    const std::pair<Wheel*, const std::atomic<float>*> wheels[] = { { &pitchWheelControl, &settings.pitchWheel },
+                                                                    { &modWheelControl, &settings.modWheel } };
     for (auto [wheel, source] : wheels)
     {
         const float v = source->load();

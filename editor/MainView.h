@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AboutOverlay.h"
-#include "LookAndFeel80s.h"
-#include "LookAndFeelModern.h"
+#include "../skin/LookAndFeel80s.h"
+#include "../skin/LookAndFeelModern.h"
 #include "ViewBackdrop.h"
 #include "../controls/EnvelopeView.h"
 #include "../controls/FilterView.h"
@@ -10,6 +10,7 @@
 #include "../controls/GrMeter.h"
 #include "../controls/HexPad.h"
 #include "../controls/Wheel.h"
+#include "../params/ParamTable.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -122,9 +123,9 @@ private:
     void layoutGroups();
 
     // Section builders: each control becomes a visible child owned by the view.
-    SectionItem knob (const char* id, juce::Colour colour, int weight = 62);
-    SectionItem choice (const char* id, int weight);
-    SectionItem led (const char* id);
+    SectionItem knob (ParamIndex index, juce::Colour colour, int weight = 62);
+    SectionItem choice (ParamIndex index, int weight);
+    SectionItem led (ParamIndex index);
     template <typename ControlType>
     ControlType& own (std::unique_ptr<ControlType> control);
     // Groups 0-2, the voice: the same controls in both skins under the skin's titles and accents.

@@ -1,6 +1,6 @@
 #include "MainView.h"
 
-#include "../core/KavorexProcessor.h"
+#include "../plugin/KavorexProcessor.h"
 
 namespace
 {
@@ -30,13 +30,13 @@ void MainView::showNewBankDialog()
     juce::Component::SafePointer<MainView> safe (this);
     openDialog (*this, dialog, [safe, dialog] (int result) {
         if (safe != nullptr && result == 1)
-            safe->processor.presetManager.newBank (dialog->getTextEditorContents ("name").trim());
+            safe->processor.presets().newBank (dialog->getTextEditorContents ("name").trim());
     });
 }
 
 void MainView::showSaveDialog (bool rename)
 {
-    auto& manager = processor.presetManager;
+    auto& manager = processor.presets();
     const auto& bank = manager.currentBankRef();
     const juce::String title = rename ? "RENAME PRESET" : "SAVE PRESET";
     const juce::String message =
@@ -65,7 +65,7 @@ void MainView::finishSaveDialog (bool rename, const juce::String& name, const ju
 {
     if (name.isEmpty())
         return;
-    auto& manager = processor.presetManager;
+    auto& manager = processor.presets();
     const bool ok = rename ? manager.renamePreset (name, category) : manager.savePresetAs (name, category);
     if (! ok)
         showWarning ("Could not write the bank file.");
@@ -84,7 +84,7 @@ void MainView::showImportChooser()
 
 void MainView::importChosenFile (const juce::File& file)
 {
-    if (! processor.presetManager.importBank (file))
+    if (! processor.presets().importBank (file))
         showWarning ("This is not a Kavorex bank.");
 }
 
@@ -92,7 +92,7 @@ void MainView::showExportChooser()
 {
     // Exports go where the user keeps documents, not into the program's own folder.
     const auto suggested = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-                               .getChildFile (processor.presetManager.currentBankRef().name + ".kvbank");
+                               .getChildFile (processor.presets().currentBankRef().name + ".kvbank");
     fileChooser = std::make_unique<juce::FileChooser> ("Export Kavorex bank", suggested, "*.kvbank");
     juce::Component::SafePointer<MainView> safe (this);
     fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
@@ -107,6 +107,6 @@ void MainView::showExportChooser()
 void MainView::exportChosenFile (const juce::File& file)
 {
     // A user who picked a place must learn when nothing was written there.
-    if (! processor.presetManager.exportBank (file.withFileExtension (".kvbank")))
+    if (! processor.presets().exportBank (file.withFileExtension (".kvbank")))
         showWarning ("Could not write the bank file.");
 }

@@ -1,7 +1,7 @@
 #include "MainView.h"
 
-#include "../core/KavorexProcessor.h"
-#include "../core/Settings.h"
+#include "../plugin/KavorexProcessor.h"
+#include "../io/Settings.h"
 
 namespace
 {
@@ -13,7 +13,7 @@ constexpr const char* kEngineModes[] = { "Integer Clean (24-bit)", "Integer Vint
 
 juce::PopupMenu MainView::buildBankMenu()
 {
-    const auto& manager = processor.presetManager;
+    const auto& manager = processor.presets();
     const bool userBank = ! manager.currentBankRef().readOnly;
     const bool presetEditable = manager.currentPreset >= 0 && userBank;
 
@@ -43,20 +43,20 @@ juce::PopupMenu MainView::buildOptionsMenu()
 
     menu.addSectionHeader ("DSP ENGINE");
     for (int m = 0; m < 3; ++m)
-        menu.addItem (100 + m, kEngineModes[m], true, processor.engineMode.load() == m);
+        menu.addItem (100 + m, kEngineModes[m], true, processor.engineSettings().engineMode.load() == m);
 
     menu.addSectionHeader ("VOICES");
     for (int n : kVoiceCounts)
         menu.addItem (200 + n, juce::String (n) + (n == 1 ? " voice (mono)" : " voices"), true,
-                      processor.polyphony.load() == n);
+                      processor.engineSettings().polyphony.load() == n);
 
     menu.addSectionHeader ("PITCH BEND RANGE");
     for (int n : kBendRanges)
-        menu.addItem (300 + n, "+/- " + juce::String (n) + " semitones", true, processor.bendRange.load() == n);
+        menu.addItem (300 + n, "+/- " + juce::String (n) + " semitones", true, processor.engineSettings().bendRange.load() == n);
 
     menu.addSectionHeader ("WINDOW SIZE");
     for (int p : kWindowSizes)
-        menu.addItem (1000 + p, juce::String (p) + "%", true, processor.windowScale.load() == p);
+        menu.addItem (1000 + p, juce::String (p) + "%", true, processor.windowScale() == p);
 
     menu.addSectionHeader ("SKIN");
     menu.addItem (2000, "Modern", true, isModern);
@@ -93,7 +93,7 @@ void MainView::showOptionsMenu()
 
 void MainView::handleBankMenuResult (int result)
 {
-    auto& manager = processor.presetManager;
+    auto& manager = processor.presets();
     switch (result)
     {
         case 1: manager.savePreset(); break;
@@ -121,14 +121,14 @@ void MainView::handleOptionsMenuResult (int result)
             onSkinChanged();
     }
     else if (result >= 100 && result <= 102)
-        processor.engineMode.exchange (result - 100);
+        processor.setEngineMode (result - 100);
     else if (result >= 200 && result <= 299)
-        processor.polyphony.exchange (result - 200);
+        processor.setPolyphony (result - 200);
     else if (result >= 300 && result <= 999)
-        processor.bendRange.exchange (result - 300);
+        processor.setBendRange (result - 300);
     else if (result >= 1000)
     {
-        processor.windowScale.exchange (result - 1000);
+        processor.setWindowScale (result - 1000);
         if (onScaleChanged)
             onScaleChanged();
     }

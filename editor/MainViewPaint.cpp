@@ -1,6 +1,6 @@
 #include "MainView.h"
-#include "RetroLogo.h"
-#include "SkinLook.h"
+#include "../skin/RetroLogo.h"
+#include "../skin/SkinLook.h"
 
 namespace
 {

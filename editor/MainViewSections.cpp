@@ -5,7 +5,7 @@
 #include "../controls/EqGraph.h"
 #include "../controls/Knob.h"
 #include "../controls/Led.h"
-#include "../core/KavorexProcessor.h"
+#include "../plugin/KavorexProcessor.h"
 
 #include <cmath>
 
@@ -29,82 +29,85 @@ ControlType& MainView::own (std::unique_ptr<ControlType> control)
     return ref;
 }
 
-SectionItem MainView::knob (const char* id, juce::Colour colour, int weight)
+SectionItem MainView::knob (ParamIndex index, juce::Colour colour, int weight)
 {
-    return { &own (std::make_unique<Knob> (processor.valueTreeState, findParamIndex (id), colour)), weight };
+    return { &own (std::make_unique<Knob> (processor.parameters(), index, colour)), weight };
 }
 
-SectionItem MainView::choice (const char* id, int weight)
+SectionItem MainView::choice (ParamIndex index, int weight)
 {
-    return { &own (std::make_unique<Choice> (processor.valueTreeState, findParamIndex (id))), weight };
+    return { &own (std::make_unique<Choice> (processor.parameters(), index)), weight };
 }
 
-SectionItem MainView::led (const char* id)
+SectionItem MainView::led (ParamIndex index)
 {
-    return { &own (std::make_unique<Led> (processor.valueTreeState, findParamIndex (id))), 56 };
+    return { &own (std::make_unique<Led> (processor.parameters(), index)), 56 };
 }
 
 void MainView::buildEqualizer (Section& section, int graphWeight, int controlsWeight)
 {
     // The graph reads the selected band from the controls, so they come first.
-    auto& controls = own (std::make_unique<EqControls> (processor.valueTreeState));
-    auto& graph = own (std::make_unique<EqGraph> (processor.valueTreeState, &controls));
+    auto& controls = own (std::make_unique<EqControls> (processor.parameters()));
+    auto& graph = own (std::make_unique<EqGraph> (processor.parameters(), &controls));
     controls.onBandSelected = [&graph] { graph.repaint(); };
     section.items = { { &graph, graphWeight }, { &controls, controlsWeight } };
 }
 
 void MainView::buildDynamics (Section& section, int knobWeight, juce::Colour limiterColour)
 {
-    auto& effects = processor.engine.effects();
-    auto meter = [this, &effects] (std::atomic<float> EffectsChain::*source) -> SectionItem {
-        auto& m = own (std::make_unique<GrMeter> ("GR", [&effects, source] { return (effects.*source).load(); }));
+    const auto& monitor = processor.monitor();
+    auto meter = [this] (const std::atomic<float>& source) -> SectionItem {
+        auto& m = own (std::make_unique<GrMeter> ("GR", [&source] { return source.load(); }));
         grMeters.push_back (&m);
         return { &m, 34 };
     };
 
-    section.items.push_back (led ("compOn"));
-    for (auto* id : { "compThresh", "compRatio", "compAttack", "compRelease", "compMakeup", "compMix" })
-        section.items.push_back (knob (id, section.accent, knobWeight));
-    section.items.push_back (meter (&EffectsChain::compGainReduction));
-    section.items.push_back (led ("limOn"));
-    for (auto* id : { "limDrive", "limCeiling", "limRelease" })
-        section.items.push_back (knob (id, limiterColour, knobWeight));
-    section.items.push_back (meter (&EffectsChain::limGainReduction));
+    section.items.push_back (led (kCompOn));
+    for (ParamIndex index : { kCompThresh, kCompRatio, kCompAttack, kCompRelease, kCompMakeup, kCompMix })
+        section.items.push_back (knob (index, section.accent, knobWeight));
+    section.items.push_back (meter (monitor.compGainReduction));
+    section.items.push_back (led (kLimOn));
+    for (ParamIndex index : { kLimDrive, kLimCeiling, kLimRelease })
+        section.items.push_back (knob (index, limiterColour, knobWeight));
+    section.items.push_back (meter (monitor.limGainReduction));
 }
 
 void MainView::addVoiceSections (const SectionStyle (&style)[9], int page)
 {
+    struct ChoiceItem
+    {
+        ParamIndex index;
+        int weight;
+    };
     struct Layout
     {
         int group;
-        const char* choices[2];
-        int choiceWeights[2];
-        std::vector<const char*> knobs;
+        std::vector<ChoiceItem> choices;
+        std::vector<ParamIndex> knobs;
     };
     const Layout layouts[9] = {
-        { 0, { "toneWave", nullptr }, { 92, 0 },
-          { "tonePitch", "toneTrack", "toneShape", "toneLevel", "toneOver", "toneOverRat", "skinLevel", "skinRatio" } },
-        { 0, { nullptr, nullptr }, { 0, 0 }, { "bendAmount", "bendTime", "bendCurve", "bendVel" } },
-        { 0, { "clickType", nullptr }, { 92, 0 }, { "clickLevel", "clickTone", "clickDecay" } },
-        { 1, { "noiseType", "noiseFilter" }, { 92, 80 },
-          { "noiseLevel", "noiseColor", "noiseCutoff", "noiseReso", "noiseSweep", "noiseSwTime", "noiseTrack",
-            "noiseAttack", "noiseDecay" } },
-        { 1, { "filtType", nullptr }, { 80, 0 }, { "filtCutoff", "filtReso", "filtEnv", "filtDecay", "filtTrack" } },
-        { 2, { "ampMode", nullptr }, { 92, 0 }, { "ampAttack", "ampHold", "ampDecay", "ampCurve", "ampRelease", "ampVel" } },
-        { 2, { "multiTarget", nullptr }, { 80, 0 }, { "multiCount", "multiSpace", "multiSpread" } },
-        { 2, { nullptr, nullptr }, { 0, 0 }, { "drive", "bits", "rate" } },
-        { 2, { "modDest", nullptr }, { 92, 0 }, { "modAmount" } },
+        { 0, { { kToneWave, 92 } },
+          { kTonePitch, kToneTrack, kToneShape, kToneLevel, kToneOver, kToneOverRat, kSkinLevel, kSkinRatio } },
+        { 0, {}, { kBendAmount, kBendTime, kBendCurve, kBendVel } },
+        { 0, { { kClickType, 92 } }, { kClickLevel, kClickTone, kClickDecay } },
+        { 1, { { kNoiseType, 92 }, { kNoiseFilter, 80 } },
+          { kNoiseLevel, kNoiseColor, kNoiseCutoff, kNoiseReso, kNoiseSweep, kNoiseSwTime, kNoiseTrack,
+            kNoiseAttack, kNoiseDecay } },
+        { 1, { { kFiltType, 80 } }, { kFiltCutoff, kFiltReso, kFiltEnv, kFiltDecay, kFiltTrack } },
+        { 2, { { kAmpMode, 92 } }, { kAmpAttack, kAmpHold, kAmpDecay, kAmpCurve, kAmpRelease, kAmpVel } },
+        { 2, { { kMultiTarget, 80 } }, { kMultiCount, kMultiSpace, kMultiSpread } },
+        { 2, {}, { kDrive, kBits, kRate } },
+        { 2, { { kModDest, 92 } }, { kModAmount } },
     };
 
     for (int s = 0; s < 9; ++s)
     {
         const auto& layout = layouts[s];
         Section section { style[s].title, juce::Colour (style[s].accent), {}, {}, page };
-        for (int c = 0; c < 2; ++c)
-            if (layout.choices[c] != nullptr)
-                section.items.push_back (choice (layout.choices[c], layout.choiceWeights[c]));
-        for (auto* id : layout.knobs)
-            section.items.push_back (knob (id, section.accent));
+        for (const auto& item : layout.choices)
+            section.items.push_back (choice (item.index, item.weight));
+        for (ParamIndex index : layout.knobs)
+            section.items.push_back (knob (index, section.accent));
         groups[(size_t) layout.group].push_back (std::move (section));
     }
 }
@@ -122,17 +125,17 @@ void MainView::addEffectSections (const EffectSectionStyle& style, int page)
     groups[3].push_back (std::move (dynamics));
 
     Section reverb = section (style.reverb);
-    reverb.items.push_back (led ("revOn"));
-    reverb.items.push_back (choice ("revType", 92));
-    for (auto* id : { "revPredelay", "revSize", "revDecay", "revDiffusion", "revHiDamp", "revLowCut", "revHighCut",
-                      "revColor", "revAmount", "revDry" })
-        reverb.items.push_back (knob (id, reverb.accent));
+    reverb.items.push_back (led (kRevOn));
+    reverb.items.push_back (choice (kRevType, 92));
+    for (ParamIndex index : { kRevPredelay, kRevSize, kRevDecay, kRevDiffusion, kRevHiDamp, kRevLowCut, kRevHighCut,
+                      kRevColor, kRevAmount, kRevDry })
+        reverb.items.push_back (knob (index, reverb.accent));
     groups[4].push_back (std::move (reverb));
 
     Section output = section (style.output);
-    output.items.push_back (knob ("level", output.accent));
-    output.items.push_back (knob ("pan", output.accent));
-    output.items.push_back (knob ("masterVol", juce::Colour (style.masterVolColour)));
+    output.items.push_back (knob (kLevel, output.accent));
+    output.items.push_back (knob (kPan, output.accent));
+    output.items.push_back (knob (kMasterVol, juce::Colour (style.masterVolColour)));
     groups[4].push_back (std::move (output));
 }
 

@@ -1,6 +1,6 @@
 #include "MainView.h"
 
-#include "../core/KavorexProcessor.h"
+#include "../plugin/KavorexProcessor.h"
 
 #include <algorithm>
 
@@ -8,15 +8,15 @@ void MainView::connectPresetBar()
 {
     bankBox.onChange = [this] {
         if (! updatingPresetBar && bankBox.getSelectedId() > 0)
-            processor.presetManager.selectBank (bankBox.getSelectedId() - 1);
+            processor.presets().selectBank (bankBox.getSelectedId() - 1);
     };
     categoryBox.onChange = [this] { categoryChanged(); };
     presetBox.onChange = [this] {
         if (! updatingPresetBar && presetBox.getSelectedId() > 0)
-            processor.presetManager.loadPreset (presetBox.getSelectedId() - 1);
+            processor.presets().loadPreset (presetBox.getSelectedId() - 1);
     };
-    prevButton.onClick = [this] { processor.presetManager.stepPreset (-1); };
-    nextButton.onClick = [this] { processor.presetManager.stepPreset (+1); };
+    prevButton.onClick = [this] { processor.presets().stepPreset (-1); };
+    nextButton.onClick = [this] { processor.presets().stepPreset (+1); };
     saveButton.onClick = [this] { showSaveDialog (false); };
     bankButton.onClick = [this] { showBankMenu(); };
     optionsButton.onClick = [this] { showOptionsMenu(); };
@@ -30,7 +30,7 @@ void MainView::refreshPresetBar()
 {
     // The selectors' change callbacks ignore what the refill itself selects.
     const juce::ScopedValueSetter<bool> refilling (updatingPresetBar, true);
-    auto& manager = processor.presetManager;
+    auto& manager = processor.presets();
     if (manager.banks.empty())
         return;
 
@@ -88,7 +88,7 @@ void MainView::categoryChanged()
     if (updatingPresetBar)
         return;
 
-    auto& manager = processor.presetManager;
+    auto& manager = processor.presets();
     manager.filter = categoryBox.getText();
     manager.sendChangeMessage();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../engine/FixedPoint.h"
+#include "../dsp/FixedPoint.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "EffectsChain.h"
 
+#include "../dsp/FixedPoint.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -30,6 +32,7 @@ void EffectsChain::configureEffects (const float (&rawParams)[kNumParams]) noexc
     eqOn = params[kEqOn];
     eqPos = params[kEqPos];
     limOnParam = params[kLimOn];
+    masterGain = truncToInt32 (std::pow (10.0, params[kMasterVol] / 20.0) * 16777216.0);
 
     configureEqualizer (params);
     configureDynamics (params);
@@ -103,16 +106,16 @@ void EffectsChain::processEffects (int32_t* left, int32_t* right, int count) noe
         // "Post Reverb": the tail is equalized and compressed too.
         reverb.process (left, right, count);
         runEqualizer (left, right, count);
-        compGainReduction.store (compressor.process (left, right, count));
+        latestMeters.compGainReduction = compressor.process (left, right, count);
     }
     else
     {
         runEqualizer (left, right, count);
-        compGainReduction.store (compressor.process (left, right, count));
+        latestMeters.compGainReduction = compressor.process (left, right, count);
         reverb.process (left, right, count);
     }
 
-    limGainReduction.store (limiter.isOn() ? limiter.process (left, right, count) : 0.0f);
+    latestMeters.limGainReduction = limiter.isOn() ? limiter.process (left, right, count) : 0.0f;
 }
 
 int32_t softClip (int64_t y) noexcept
@@ -128,7 +131,7 @@ int32_t softClip (int64_t y) noexcept
 }
 
 void EffectsChain::renderOutput (const int32_t* left, const int32_t* right, float* outLeft, float* outRight,
-                                 int count, int32_t masterGain) noexcept
+                                 int count) noexcept
 {
     constexpr float toFloat = 1.0f / 16777216.0f;
     const bool clip = ! (limOnParam > 0.5f);
@@ -146,7 +149,7 @@ void EffectsChain::renderOutput (const int32_t* left, const int32_t* right, floa
             peak = magnitude > peak ? magnitude : peak;
         }
     }
-    outputPeak.store (peak);
+    latestMeters.outputPeak = peak;
 }
 
 bool EffectsChain::restsOnSilence() const noexcept
@@ -161,11 +164,11 @@ void EffectsChain::passSilence (float* outLeft, float* outRight, int count) noex
     count = std::max (count, 0);
     reverb.passSilence (count);
     compressor.passSilence();
-    compGainReduction.store (0.0f);
-    limGainReduction.store (limiter.isOn() ? limiter.passSilence (count) : 0.0f);
+    latestMeters.compGainReduction = 0.0f;
+    latestMeters.limGainReduction = limiter.isOn() ? limiter.passSilence (count) : 0.0f;
     std::fill_n (outLeft, count, 0.0f);
     std::fill_n (outRight, count, 0.0f);
-    outputPeak.store (0.0f);
+    latestMeters.outputPeak = 0.0f;
 }
 
 void EffectsChain::clearEffectMemory() noexcept

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "../core/ParamTable.h"
+#include "../params/ParamTable.h"
 #include "Compressor.h"
 #include "Limiter.h"
 #include "MasterEq.h"
 #include "Reverb.h"
 
-#include <atomic>
 #include <cstdint>
 
 // The master chain after the voice sum: equalizer, compressor and reverb in the
@@ -26,10 +25,10 @@ public:
 
     void processEffects (int32_t* left, int32_t* right, int count) noexcept;
 
-    // Applies the master gain (Q24), the soft clipper when the limiter is off,
-    // converts to float and publishes the output peak.
-    void renderOutput (const int32_t* left, const int32_t* right, float* outLeft, float* outRight, int count,
-                       int32_t masterGain) noexcept;
+    // Applies the master volume, the soft clipper when the limiter is off,
+    // converts to float and measures the output peak.
+    void renderOutput (const int32_t* left, const int32_t* right, float* outLeft, float* outRight,
+                       int count) noexcept;
 
     // Whether a silent block would leave every stage as it is, apart from what
     // passSilence advances, and give silence out.
@@ -40,9 +39,18 @@ public:
     // All-sound-off: clears the reverb; the equalizer and dynamics keep their state.
     void clearEffectMemory() noexcept;
 
-    std::atomic<float> compGainReduction { 0.0f };
-    std::atomic<float> limGainReduction { 0.0f };
-    std::atomic<float> outputPeak { 0.0f };
+    // What the latest block measured, for the meters: the compressor's and the
+    // limiter's gain reduction in dB and the output's peak magnitude.
+    struct Meters
+    {
+        float compGainReduction = 0.0f;
+        float limGainReduction = 0.0f;
+        float outputPeak = 0.0f;
+    };
+    const Meters& meters() const noexcept { return latestMeters; }
+
+    // The master volume as the output stage multiplies by it (Q24).
+    int32_t masterGainQ24() const noexcept { return masterGain; }
 
     MasterEq masterEq;
     Compressor compressor;
@@ -65,6 +73,8 @@ private:
     float eqOn = 1.0f;
     float eqPos = 0.0f;
     float limOnParam = 1.0f;
+    int32_t masterGain = 1 << 24;
+    Meters latestMeters;
 };
 
 // One output sample of the soft clipper (knee at 0.75 full scale).

@@ -1,7 +1,7 @@
 #include "Limiter.h"
 
-#include "../engine/FixedPoint.h"
-#include "../engine/Tables.h"
+#include "../dsp/FixedPoint.h"
+#include "../dsp/Tables.h"
 #include "DynamicsMath.h"
 
 #include <algorithm>

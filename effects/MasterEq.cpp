@@ -1,6 +1,6 @@
 #include "MasterEq.h"
 
-#include "../engine/FixedPoint.h"
+#include "../dsp/FixedPoint.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../core/ParamTable.h"
+#include "../params/ParamTable.h"
 
 #include <array>
 #include <cstdint>

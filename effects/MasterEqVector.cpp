@@ -1,7 +1,7 @@
 #include "MasterEq.h"
 
-#include "../engine/FixedPoint.h"
-#include "CpuFeatures.h"
+#include "../dsp/FixedPoint.h"
+#include "../dsp/CpuFeatures.h"
 
 #include <algorithm>
 

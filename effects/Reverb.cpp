@@ -1,6 +1,6 @@
 #include "Reverb.h"
 
-#include "../engine/Tables.h"
+#include "../dsp/Tables.h"
 
 #include <algorithm>
 #include <type_traits>

@@ -3,7 +3,7 @@
 #include "DelayRing.h"
 #include "RingGroup.h"
 #include "TapSum.h"
-#include "../engine/StateVariableFilter.h"
+#include "../dsp/StateVariableFilter.h"
 
 #include <cstdint>
 

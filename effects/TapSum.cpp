@@ -1,6 +1,6 @@
 #include "TapSum.h"
 
-#include "CpuFeatures.h"
+#include "../dsp/CpuFeatures.h"
 
 #include <algorithm>
 

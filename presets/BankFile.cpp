@@ -1,7 +1,7 @@
 #include "BankFile.h"
 
-#include "../core/NumberText.h"
-#include "../core/SafeXml.h"
+#include "../io/NumberText.h"
+#include "../io/SafeXml.h"
 
 bool writeBankFile (const Bank& bank, const juce::File& file)
 {

@@ -1,9 +1,10 @@
 // Written by tools/factory/generate.py from tools/factory/designs.py and levels.tsv;
 // edit the designs there and run the script again.
+// clang-format off
 
 #include "FactoryPresetTable.h"
 
-#include "../core/ParamTable.h"
+#include "../params/ParamTable.h"
 
 // The built-in sounds: each record lists only what differs from the defaults.
 const FactoryPresetRecord kFactoryPresets[kNumFactoryPresets] = {

@@ -1,6 +1,6 @@
 #include "FactoryPresets.h"
 
-#include "../core/ParamTable.h"
+#include "../params/ParamTable.h"
 
 Bank buildFactoryBank()
 {

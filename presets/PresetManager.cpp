@@ -1,7 +1,7 @@
 #include "PresetManager.h"
 
-#include "../core/ParamTable.h"
-#include "../core/Settings.h"
+#include "../params/ParamTable.h"
+#include "../io/Settings.h"
 #include "BankFile.h"
 #include "FactoryPresets.h"
 

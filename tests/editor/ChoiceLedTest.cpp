@@ -9,7 +9,7 @@ TEST (Choice, ListsTheRowsChoicesAndFollowsTheParameterBothWays)
 {
     KavorexProcessor processor;
     SkinnedView host (Skin::Modern);
-    Choice choice (processor.valueTreeState, kToneWave);
+    Choice choice (processor.parameters(), kToneWave);
     host.place (choice, { 0, 0, 92, 80 });
 
     ASSERT_EQ (6, choice.combo.getNumItems());
@@ -42,7 +42,7 @@ TEST (Choice, BoxIs24HighAndSitsAboveTheMiddleUnderTheCaption)
     KavorexProcessor processor;
     for (const auto& c : cases)
     {
-        Choice choice (processor.valueTreeState, kNoiseFilter);
+        Choice choice (processor.parameters(), kNoiseFilter);
         choice.setSize (c.w, c.h);
         EXPECT_EQ (c.box, choice.combo.getBounds()) << c.w << " x " << c.h;
     }
@@ -53,7 +53,7 @@ TEST (Led, ClickingTogglesTheParameterAsOneHostGesture)
     KavorexProcessor processor;
     setPlain (processor, kCompOn, 0.0f);
     SkinnedView host (Skin::Retro);
-    Led led (processor.valueTreeState, kCompOn);
+    Led led (processor.parameters(), kCompOn);
     host.place (led, { 0, 0, 56, 80 });
     juce::Component& button = led.button; // pointer events go through the public Component interface
     const juce::Point<float> centre (28.0f, 10.0f);
@@ -76,7 +76,7 @@ TEST (Led, SwitchIs40HighAndVerticallyCentred)
     KavorexProcessor processor;
     for (const auto& c : cases)
     {
-        Led led (processor.valueTreeState, kRevOn);
+        Led led (processor.parameters(), kRevOn);
         led.setSize (56, c.h);
         EXPECT_EQ (juce::Rectangle<int> (0, c.y, 56, 40), led.button.getBounds()) << "height " << c.h;
     }

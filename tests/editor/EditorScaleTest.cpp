@@ -27,7 +27,7 @@ TEST (EditorScale, ADraggedSizeIsStoredAndSavedAfterTheResizingStops)
     KavorexEditor editor (processor);
 
     editor.setSize (1000, 645);
-    EXPECT_EQ (processor.windowScale.load(), 81); // round(80.6)
+    EXPECT_EQ (processor.windowScale(), 81); // round(80.6)
     EXPECT_TRUE (editor.view->getTransform() == juce::AffineTransform::scale (1000.0f / 1240.0f));
     EXPECT_TRUE (editor.isTimerRunning());
     EXPECT_EQ (editor.getTimerInterval(), 600);
@@ -73,7 +73,7 @@ TEST (EditorScale, LimitsAndAspectRatio)
     for (const auto& c : { Forced { 400, 50, 0.5f }, Forced { 3000, 200, 2.0f } })
     {
         editor.setSize (c.width, c.width * 800 / 1240);
-        EXPECT_EQ (processor.windowScale.load(), c.percent);
+        EXPECT_EQ (processor.windowScale(), c.percent);
         EXPECT_TRUE (editor.view->getTransform() == juce::AffineTransform::scale (c.scale));
     }
     editor.stopTimer();
@@ -86,7 +86,7 @@ TEST (EditorScale, AWindowSizeFromTheOptionsMenuResizesAndSavesLater)
     KavorexEditor editor (processor);
     editor.setSize (1000, 645);
     editor.timerCallback();
-    ASSERT_EQ (processor.windowScale.load(), 81);
+    ASSERT_EQ (processor.windowScale(), 81);
 
     // 81 is no menu size: nothing is ticked.
     int sizes = 0;
@@ -101,7 +101,7 @@ TEST (EditorScale, AWindowSizeFromTheOptionsMenuResizesAndSavesLater)
     editor.view->handleOptionsMenuResult (1100);
     EXPECT_EQ (editor.getWidth(), 1240);
     EXPECT_EQ (editor.getHeight(), 800);
-    EXPECT_EQ (processor.windowScale.load(), 100);
+    EXPECT_EQ (processor.windowScale(), 100);
     EXPECT_TRUE (editor.view->getTransform() == juce::AffineTransform::scale (1.0f));
     EXPECT_TRUE (editor.isTimerRunning());
     editor.timerCallback();

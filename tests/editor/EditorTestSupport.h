@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/KavorexProcessor.h"
-#include "editor/LookAndFeel80s.h"
-#include "editor/LookAndFeelModern.h"
+#include "plugin/KavorexProcessor.h"
+#include "skin/LookAndFeel80s.h"
+#include "skin/LookAndFeelModern.h"
 
 #include <gtest/gtest.h>
 
@@ -219,11 +219,11 @@ struct HostRecorder : juce::AudioProcessorListener
 
 inline void setPlain (KavorexProcessor& processor, int index, float value)
 {
-    auto* param = processor.valueTreeState.getParameter (kParamSpecs[index].id);
+    auto* param = processor.parameters().getParameter (kParamSpecs[index].id);
     param->setValueNotifyingHost (param->convertTo0to1 (value));
 }
 
 inline float plain (KavorexProcessor& processor, int index)
 {
-    return processor.valueTreeState.getRawParameterValue (kParamSpecs[index].id)->load();
+    return processor.parameters().getRawParameterValue (kParamSpecs[index].id)->load();
 }

@@ -22,7 +22,7 @@ std::vector<juce::String> visibleControlIds (const EqControls& panel)
 TEST (EqControls, StartsWithBand2SelectedAndItsThreeKnobs)
 {
     KavorexProcessor processor;
-    EqControls panel (processor.valueTreeState);
+    EqControls panel (processor.parameters());
     EXPECT_EQ (3, panel.selectedBand);
     EXPECT_EQ (juce::String ("EQ ON"), panel.eqOnButton.getButtonText());
     EXPECT_TRUE (panel.eqOnButton.getClickingTogglesState());
@@ -43,7 +43,7 @@ TEST (EqControls, BandButtonsSelectTheirBand)
 {
     KavorexProcessor processor;
     SkinnedView host (Skin::Retro);
-    EqControls panel (processor.valueTreeState);
+    EqControls panel (processor.parameters());
     host.place (panel, { 0, 0, 300, 190 });
     int selections = 0;
     panel.onBandSelected = [&] { ++selections; };
@@ -96,7 +96,7 @@ TEST (EqControls, LaysOutTheTopRowBandRowAndTheSelectedControls)
     KavorexProcessor processor;
     for (const auto& c : cases)
     {
-        EqControls panel (processor.valueTreeState);
+        EqControls panel (processor.parameters());
         panel.setSize (c.w, c.h);
         panel.selectBand (c.band);
         EXPECT_EQ (c.eqOn, panel.eqOnButton.getBounds()) << c.w;
@@ -114,7 +114,7 @@ TEST (EqControls, LaysOutTheTopRowBandRowAndTheSelectedControls)
 TEST (EqControls, SwitchAndPositionAreBoundToTheirParameters)
 {
     KavorexProcessor processor;
-    EqControls panel (processor.valueTreeState);
+    EqControls panel (processor.parameters());
     setPlain (processor, kEqPos, 1.0f);
     EXPECT_EQ (2, panel.positionBox.getSelectedId());
     setPlain (processor, kEqOn, 0.0f);

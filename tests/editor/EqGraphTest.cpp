@@ -38,8 +38,8 @@ struct EqRig
 
     KavorexProcessor processor;
     SkinnedView host;
-    EqControls controls { processor.valueTreeState };
-    EqGraph graph { processor.valueTreeState, &controls };
+    EqControls controls { processor.parameters() };
+    EqGraph graph { processor.parameters(), &controls };
 };
 
 // Every value a host receives arrives between a begin and an end of the

@@ -72,7 +72,7 @@ TEST (FilterView, SweepShiftsTheCurveForFourSecondsAndLeavesAReference)
     rig.playing.set (kNoiseTrack, 0.0f);
     rig.playing.set (kNoiseSweep, 1.0f);
     rig.hit (60);
-    rig.playing.processor.engine.envSweep = 0.5f; // the latest voice's sweep envelope
+    rig.playing.processor.engineForTesting().monitorForTesting().envSweep = 0.5f; // the latest voice's sweep envelope
     auto& view = rig.placed.view;
 
     auto curves = view.describe (VizBase::now()).curves;
@@ -87,7 +87,7 @@ TEST (FilterView, SweepShiftsTheCurveForFourSecondsAndLeavesAReference)
     ASSERT_EQ (1u, curves.size());
     EXPECT_DOUBLE_EQ (4000.0, curves[0].cutoff);
 
-    rig.playing.processor.engine.envSweep = 0.01f; // within 2 %: no reference
+    rig.playing.processor.engineForTesting().monitorForTesting().envSweep = 0.01f; // within 2 %: no reference
     EXPECT_EQ (1u, view.describe (VizBase::now()).curves.size());
 }
 
@@ -100,7 +100,7 @@ TEST (FilterView, KeyTrackingFollowsTheLatestNoteAfterTheSweepEnds)
     rig.playing.set (kFiltCutoff, 1000.0f);
     rig.playing.set (kFiltTrack, 50.0f);
     rig.hit (72);
-    rig.playing.processor.engine.envSweep = 1.0f;
+    rig.playing.processor.engineForTesting().monitorForTesting().envSweep = 1.0f;
     auto& view = rig.placed.view;
 
     auto curves = view.describe (view.triggerTime + 1.0).curves;

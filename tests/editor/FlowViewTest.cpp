@@ -49,7 +49,7 @@ TEST (FlowView, SubtitlesAndOnStatesFollowTheSound)
         { "digital in Lo-Fi mode",
           [] (FlowRig& r) {
               r.playing.set (kDrive, 0.0f);
-              r.playing.processor.engineMode = 2;
+              r.playing.processor.setEngineMode (2);
           },
           FlowView::digital, "on", true },
         { "digital with bits", [] (FlowRig& r) {

@@ -3,7 +3,7 @@
 #include "EditorTestSupport.h"
 
 #include "controls/Knob.h"
-#include "editor/SkinLook.h"
+#include "skin/SkinLook.h"
 
 namespace
 {
@@ -75,7 +75,7 @@ TEST (InterFont, AModernKnobCaptionIsDrawnInInterSemiBold)
 {
     KavorexProcessor processor;
     SkinnedView host (Skin::Modern);
-    Knob knob (processor.valueTreeState, kTonePitch, juce::Colour (0xff35d0ba));
+    Knob knob (processor.parameters(), kTonePitch, juce::Colour (0xff35d0ba));
     host.place (knob, { 0, 0, 62, 80 });
 
     const auto image = render (knob);

@@ -35,7 +35,7 @@ TEST (KnobLayout, CaptionDialAndValueBoxShareTheHeight)
     KavorexProcessor processor;
     for (const auto& c : cases)
     {
-        Knob knob (processor.valueTreeState, kTonePitch, juce::Colour (kKnobColour));
+        Knob knob (processor.parameters(), kTonePitch, juce::Colour (kKnobColour));
         knob.setSize (c.w, c.h);
         EXPECT_EQ (c.valueBox, knob.valueLabel.getBounds()) << c.w << " x " << c.h;
         EXPECT_EQ (c.dial, knob.slider.getBounds()) << c.w << " x " << c.h;
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P (BothSkins, KnobDrawing, testing::Values (Skin::Retro, 
 
 TEST_P (KnobDrawing, ValueArcRunsFromTheStartOrFromZero)
 {
-    struct Case { int param; float value; float travel; bool onArc; };
+    struct Case { ParamIndex param; float value; float travel; bool onArc; };
     const Case cases[] = {
         { kToneLevel, 80.0f, 0.2f, true },   // unipolar: from the start angle
         { kToneLevel, 80.0f, 0.79f, true },
@@ -80,7 +80,7 @@ TEST_P (KnobDrawing, ValueArcRunsFromTheStartOrFromZero)
     };
     for (const auto& c : cases)
     {
-        Knob knob (processor.valueTreeState, c.param, juce::Colour (kKnobColour));
+        Knob knob (processor.parameters(), c.param, juce::Colour (kKnobColour));
         host.place (knob, { 0, 0, 62, 80 });
         setPlain (processor, c.param, c.value);
         const auto image = render (knob);
@@ -93,7 +93,7 @@ TEST_P (KnobDrawing, ValueArcRunsFromTheStartOrFromZero)
 
 TEST_P (KnobDrawing, ValueBoxShowsTheParameterTextInTheSkinColours)
 {
-    Knob knob (processor.valueTreeState, kTonePitch, juce::Colour (kKnobColour));
+    Knob knob (processor.parameters(), kTonePitch, juce::Colour (kKnobColour));
     host.place (knob, { 0, 0, 62, 80 });
     const SkinPalette& p = GetParam() == Skin::Modern ? kModernPalette : kRetroPalette;
 

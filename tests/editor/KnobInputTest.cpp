@@ -15,8 +15,8 @@ const juce::Point<float> kDialCentre { 25.0f, 25.0f };
 
 struct KnobRig
 {
-    KnobRig (KavorexProcessor& processor, int param)
-        : knob (processor.valueTreeState, param, juce::Colour (0xffe0242e))
+    KnobRig (KavorexProcessor& processor, ParamIndex param)
+        : knob (processor.parameters(), param, juce::Colour (0xffe0242e))
     {
         host.place (knob, { 0, 0, 62, 80 });
     }
@@ -52,7 +52,7 @@ constexpr int kAlt = juce::ModifierKeys::altModifier;
 
 TEST (KnobFineStep, StepFollowsTheUnitAndTheSize)
 {
-    struct Case { int param; double value; double step; };
+    struct Case { ParamIndex param; double value; double step; };
     const Case cases[] = {
         { kTonePitch, 999.0, 1.0 }, { kTonePitch, 1000.0, 10.0 },
         { kAmpAttack, 9.9, 0.1 }, { kAmpAttack, 10.0, 1.0 }, { kAmpDecay, 999.0, 1.0 }, { kAmpDecay, 1000.0, 10.0 },
@@ -64,14 +64,14 @@ TEST (KnobFineStep, StepFollowsTheUnitAndTheSize)
     KavorexProcessor processor;
     for (const auto& c : cases)
     {
-        Knob knob (processor.valueTreeState, c.param, juce::Colours::red);
+        Knob knob (processor.parameters(), c.param, juce::Colours::red);
         EXPECT_DOUBLE_EQ (c.step, knob.fineStepFor (c.value)) << kParamSpecs[c.param].id << " at " << c.value;
     }
 }
 
 TEST (KnobTypedValue, TextsAreReadWithTheirUnits)
 {
-    struct Case { int param; const char* text; double value; };
+    struct Case { ParamIndex param; const char* text; double value; };
     const Case cases[] = {
         { kTonePitch, "2.5k", 2500.0 }, { kNoiseCutoff, "2,5 kHz", 2500.0 }, { kTonePitch, "  440 Hz ", 440.0 },
         { kAmpDecay, "1.5 s", 1500.0 }, { kRevDecay, "500 ms", 0.5 }, { kAmpDecay, "12 Hz", 12.0 },
@@ -83,7 +83,7 @@ TEST (KnobTypedValue, TextsAreReadWithTheirUnits)
     KavorexProcessor processor;
     for (const auto& c : cases)
     {
-        Knob knob (processor.valueTreeState, c.param, juce::Colours::red);
+        Knob knob (processor.parameters(), c.param, juce::Colours::red);
         const double parsed = knob.parseTypedValue (c.text);
         if (std::isnan (c.value))
             EXPECT_TRUE (std::isnan (parsed)) << c.text;
@@ -94,7 +94,7 @@ TEST (KnobTypedValue, TextsAreReadWithTheirUnits)
 
 TEST (KnobTypedValue, EditorOpensWithThePlainNumberFullySelected)
 {
-    struct Case { int param; float value; const char* text; };
+    struct Case { ParamIndex param; float value; const char* text; };
     const Case cases[] = {
         { kAmpAttack, 0.5f, "0.5" }, { kTonePitch, 120.0f, "120" }, { kEqB1Q, 1.2f, "1.20" },
         { kPan, -20.0f, "L20" }, { kAmpDecay, 1500.0f, "1500" }, { kBendAmount, -3.5f, "-3.5" },
@@ -116,7 +116,7 @@ TEST (KnobTypedValue, EditorOpensWithThePlainNumberFullySelected)
 
 TEST (KnobTypedValue, TypingSetsTheParameterLimitedAndRoundedOrRestoresTheText)
 {
-    struct Case { int param; const char* typed; float value; const char* shown; };
+    struct Case { ParamIndex param; const char* typed; float value; const char* shown; };
     const Case cases[] = {
         { kNoiseCutoff, "2.5k", 2500.0f, "2.50 kHz" }, { kAmpDecay, "1.5 s", 1500.0f, "1.50 s" },
         { kRevDecay, "500 ms", 0.5f, "0.50 s" }, { kAmpDecay, "12 Hz", 12.0f, "12 ms" },
@@ -201,7 +201,7 @@ TEST (KnobFineDrag, PressingOrReleasingCtrlMidDragContinuesWithoutAJump)
 
 TEST (KnobFineWheel, EachNotchMovesOneFineStepOnTheGrid)
 {
-    struct Case { int param; float start; float dx, dy; bool reversed; int modifiers; float value; };
+    struct Case { ParamIndex param; float start; float dx, dy; bool reversed; int modifiers; float value; };
     const Case cases[] = {
         { kTonePitch, 1003.0f, 0, 0.1f, false, kCtrl, 1010.0f },  // off the grid: to the next grid point
         { kTonePitch, 1003.0f, 0, -0.1f, false, kCtrl, 1000.0f },

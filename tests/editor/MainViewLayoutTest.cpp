@@ -164,10 +164,10 @@ TEST (MainViewTimer, APitchBendMessageMovesTheWheelWithinOneTick)
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::pitchWheel (1, 16383), 10);
     p.processBlock (buffer, midi);
-    ASSERT_GT (p.pitchWheel.load(), 0.99f);
+    ASSERT_GT (p.engineSettings().pitchWheel.load(), 0.99f);
 
     f.view.timerCallback();
-    EXPECT_FLOAT_EQ (f.view.pitchWheelControl.value, p.pitchWheel.load());
+    EXPECT_FLOAT_EQ (f.view.pitchWheelControl.value, p.engineSettings().pitchWheel.load());
 
     // While the user holds the wheel the host's value waits.
     f.view.pitchWheelControl.dragging = true;
@@ -176,9 +176,9 @@ TEST (MainViewTimer, APitchBendMessageMovesTheWheelWithinOneTick)
     EXPECT_FLOAT_EQ (f.view.pitchWheelControl.value, 0.2f);
 
     f.view.pitchWheelControl.dragging = false;
-    p.modWheel.store (0.4f);
+    p.setModWheel (0.4f);
     f.view.timerCallback();
-    EXPECT_FLOAT_EQ (f.view.pitchWheelControl.value, p.pitchWheel.load());
+    EXPECT_FLOAT_EQ (f.view.pitchWheelControl.value, p.engineSettings().pitchWheel.load());
     EXPECT_FLOAT_EQ (f.view.modWheelControl.value, 0.4f);
 }
 
@@ -187,8 +187,8 @@ TEST (MainViewTimer, MovingAWheelWritesTheProcessor)
     ViewFixture f (Skin::Retro);
     f.view.pitchWheelControl.onChange (-0.5f);
     f.view.modWheelControl.onChange (0.75f);
-    EXPECT_FLOAT_EQ (f.processor.pitchWheel.load(), -0.5f);
-    EXPECT_FLOAT_EQ (f.processor.modWheel.load(), 0.75f);
+    EXPECT_FLOAT_EQ (f.processor.engineSettings().pitchWheel.load(), -0.5f);
+    EXPECT_FLOAT_EQ (f.processor.engineSettings().modWheel.load(), 0.75f);
 }
 
 TEST (MainViewTimer, AnIdleOpenViewRepaintsNothing)
@@ -206,7 +206,7 @@ TEST (MainViewTimer, AnIdleOpenViewRepaintsNothing)
         EXPECT_EQ (counter.takeCount(), 0) << (skin == Skin::Modern ? "Modern" : "Retro");
 
         // A wheel moved by the host is one repaint.
-        f.processor.modWheel.store (0.5f);
+        f.processor.setModWheel (0.5f);
         f.view.timerCallback();
         EXPECT_GT (counter.takeCount(), 0);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EditorTestSupport.h"
-#include "core/Settings.h"
+#include "io/Settings.h"
 #include "editor/KavorexEditor.h"
 #include "editor/MainView.h"
 
@@ -88,7 +88,7 @@ struct UserBankView : ViewFixture
     explicit UserBankView (std::vector<Preset> presets, Skin skin = Skin::Modern, bool writable = true)
         : ViewFixture (skin)
     {
-        auto& manager = processor.presetManager;
+        auto& manager = processor.presets();
         const auto file = writable ? folder.dir.getChildFile ("Mine.kvbank")
                                    : juce::File ("/proc/kavorex-no-such-folder/Mine.kvbank");
         manager.banks.push_back ({ "Mine", file, false, std::move (presets) });

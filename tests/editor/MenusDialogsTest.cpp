@@ -56,10 +56,10 @@ TEST (BankMenu, EnablingFollowsTheBankAndThePreset)
 TEST (OptionsMenu, ItemsTextsAndTicks)
 {
     ViewFixture f (Skin::Retro);
-    f.processor.engineMode = 1;
-    f.processor.polyphony = 1;
-    f.processor.bendRange = 12;
-    f.processor.windowScale = 115;
+    f.processor.setEngineMode (1);
+    f.processor.setPolyphony (1);
+    f.processor.setBendRange (12);
+    f.processor.setWindowScale (115);
     const std::vector<std::string> expected {
         "[DSP ENGINE]", "100:on:Integer Clean (24-bit)", "101:on:ticked:Integer Vintage (12-bit)",
         "102:on:Integer Lo-Fi (8-bit)", "[VOICES]", "201:on:ticked:1 voice (mono)", "202:on:2 voices", "204:on:4 voices",
@@ -77,14 +77,16 @@ TEST (OptionsMenu, ResultsSetTheEngineSettings)
     struct Case
     {
         int result;
-        std::atomic<int> KavorexProcessor::*setting;
+        int (*setting) (const KavorexProcessor&);
         int expected;
     };
+    const auto engineMode = [] (const KavorexProcessor& p) { return p.engineSettings().engineMode.load(); };
+    const auto polyphony = [] (const KavorexProcessor& p) { return p.engineSettings().polyphony.load(); };
+    const auto bendRange = [] (const KavorexProcessor& p) { return p.engineSettings().bendRange.load(); };
+    const auto windowScale = [] (const KavorexProcessor& p) { return p.windowScale(); };
     const Case cases[] = {
-        { 102, &KavorexProcessor::engineMode, 2 }, { 100, &KavorexProcessor::engineMode, 0 },
-        { 216, &KavorexProcessor::polyphony, 16 }, { 201, &KavorexProcessor::polyphony, 1 },
-        { 324, &KavorexProcessor::bendRange, 24 }, { 305, &KavorexProcessor::bendRange, 5 },
-        { 1130, &KavorexProcessor::windowScale, 130 },
+        { 102, engineMode, 2 }, { 100, engineMode, 0 }, { 216, polyphony, 16 }, { 201, polyphony, 1 },
+        { 324, bendRange, 24 }, { 305, bendRange, 5 }, { 1130, windowScale, 130 },
     };
     ViewFixture f (Skin::Modern);
     int scaleCalls = 0;
@@ -92,7 +94,7 @@ TEST (OptionsMenu, ResultsSetTheEngineSettings)
     for (const auto& c : cases)
     {
         f.view.handleOptionsMenuResult (c.result);
-        EXPECT_EQ ((f.processor.*c.setting).load(), c.expected) << c.result;
+        EXPECT_EQ (c.setting (f.processor), c.expected) << c.result;
     }
     EXPECT_EQ (scaleCalls, 1);
 }
@@ -107,8 +109,8 @@ TEST (Dialogs, SaveIntoTheFactoryBankSaysItIsReadOnly)
     EXPECT_EQ (dialog.getDescription(),
                "SAVE PRESET. The Factory bank is read-only - the preset will be stored in a user bank.");
     EXPECT_EQ (buttonTexts (dialog), (std::vector<std::string> { "SAVE", "CANCEL" }));
-    EXPECT_EQ (dialog.getTextEditorContents ("name"), f.processor.presetManager.getCurrentPresetName());
-    EXPECT_EQ (dialog.getComboBoxComponent ("category")->getText(), f.processor.presetManager.getCurrentPresetCategory());
+    EXPECT_EQ (dialog.getTextEditorContents ("name"), f.processor.presets().getCurrentPresetName());
+    EXPECT_EQ (dialog.getComboBoxComponent ("category")->getText(), f.processor.presets().getCurrentPresetCategory());
     EXPECT_EQ (&dialog.getLookAndFeel(), f.view.activeLook);
     EXPECT_EQ (dialog.getBounds().getCentre(), f.view.getLocalBounds().getCentre());
     EXPECT_TRUE (dialog.isCurrentlyModal());
@@ -125,7 +127,7 @@ TEST (Dialogs, SaveAddsToTheUserBankAndRenameChangesThePreset)
     save.getTextEditor ("name")->setText ("  Boom  ");
     save.getComboBoxComponent ("category")->setText ("Tom");
     answer (save, 1);
-    const auto& bank = f.processor.presetManager.banks.back();
+    const auto& bank = f.processor.presets().banks.back();
     ASSERT_EQ (bank.presets.size(), 2u);
     EXPECT_EQ (bank.presets[1].name, "Boom");
     EXPECT_EQ (bank.presets[1].category, "Tom");
@@ -149,9 +151,9 @@ TEST (Dialogs, NewBankAsksForAName)
     EXPECT_EQ (dialog.getDescription(), "NEW BANK. Name of the new bank:");
     EXPECT_EQ (buttonTexts (dialog), (std::vector<std::string> { "CREATE", "CANCEL" }));
     EXPECT_EQ (dialog.getTextEditorContents ("name"), "User Bank");
-    const auto banks = f.processor.presetManager.banks.size();
+    const auto banks = f.processor.presets().banks.size();
     answer (dialog, 0);
-    EXPECT_EQ (f.processor.presetManager.banks.size(), banks);
+    EXPECT_EQ (f.processor.presets().banks.size(), banks);
 }
 
 TEST (Dialogs, AFailedSaveSaysTheFileCouldNotBeWritten)
@@ -173,13 +175,13 @@ TEST (Dialogs, ImportingAFileThatIsNoBankIsRefused)
     TempFolder folder;
     const auto notABank = folder.dir.getChildFile ("notes.kvbank");
     notABank.replaceWithText ("<Other/>");
-    const auto banks = f.processor.presetManager.banks.size();
+    const auto banks = f.processor.presets().banks.size();
     f.view.importChosenFile (notABank);
     deliverPostedMessages();
     const auto alerts = desktopAlerts();
     ASSERT_EQ (alerts.size(), 1u);
     EXPECT_EQ (alerts[0]->getDescription(), "Kavorex. This is not a Kavorex bank.");
-    EXPECT_EQ (f.processor.presetManager.banks.size(), banks);
+    EXPECT_EQ (f.processor.presets().banks.size(), banks);
     closeDesktopAlerts();
 }
 
@@ -232,7 +234,7 @@ TEST (Dialogs, TheChoosersExportAndImportThePickedFile)
     SKIP_WITHOUT_DISPLAY();
     ViewFixture f (Skin::Modern);
     TempFolder folder;
-    const auto banks = f.processor.presetManager.banks.size();
+    const auto banks = f.processor.presets().banks.size();
 
     f.view.showExportChooser();
     deliverPostedMessages();
@@ -243,7 +245,7 @@ TEST (Dialogs, TheChoosersExportAndImportThePickedFile)
     f.view.showImportChooser();
     deliverPostedMessages();
     ASSERT_TRUE (pickInLibraryFileDialog ("Import Kavorex bank", folder.dir, "Shared Kit.kvbank", "Open"));
-    EXPECT_EQ (f.processor.presetManager.banks.size(), banks + 1);
+    EXPECT_EQ (f.processor.presets().banks.size(), banks + 1);
     EXPECT_TRUE (desktopAlerts().empty());
 }
 
@@ -251,7 +253,7 @@ TEST (Dialogs, AnOpenDialogEndsWithTheViewAndItsAnswerIsIgnored)
 {
     juce::Component::SafePointer<juce::AlertWindow> dialog;
     KavorexProcessor processor;
-    const auto banks = processor.presetManager.banks.size();
+    const auto banks = processor.presets().banks.size();
     {
         MainView view (processor, false);
         view.showNewBankDialog();
@@ -261,7 +263,7 @@ TEST (Dialogs, AnOpenDialogEndsWithTheViewAndItsAnswerIsIgnored)
     EXPECT_EQ (dialog, nullptr);
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     deliverPostedMessages(); // its callback sees result 0 and no view
-    EXPECT_EQ (processor.presetManager.banks.size(), banks);
+    EXPECT_EQ (processor.presets().banks.size(), banks);
 }
 
 TEST (OptionsMenu, AViewClosedWithItsMenuOpenTakesTheMenuAlong)

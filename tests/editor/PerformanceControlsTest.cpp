@@ -152,23 +152,23 @@ TEST (HexPad, AHitReachesTheEngineInTheNextBlockLikeASecondKeyPress)
     KavorexProcessor processor;
     processor.prepareToPlay (48000.0, 256);
     SkinnedView host (Skin::Modern);
-    HexPad pad (processor.keyboardState);
+    HexPad pad (processor.keyboard());
     host.place (pad, { 0, 0, 74, 74 });
 
-    processor.keyboardState.noteOn (1, 60, 0.5f); // the on-screen keyboard already holds note 60
+    processor.keyboard().noteOn (1, 60, 0.5f); // the on-screen keyboard already holds note 60
     const juce::Point<float> at (65.0f, 30.0f);
     pad.mouseDown (mouseAt (pad, at, kLeftButton, at));
 
-    const int before = processor.engine.triggerCount.load();
+    const int before = processor.monitor().triggerCount.load();
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
-    EXPECT_EQ (before + 2, processor.engine.triggerCount.load());
-    EXPECT_EQ (60, processor.engine.lastNote.load());
-    EXPECT_EQ (60, processor.engine.lastVelocity.load());
+    EXPECT_EQ (before + 2, processor.monitor().triggerCount.load());
+    EXPECT_EQ (60, processor.monitor().lastNote.load());
+    EXPECT_EQ (60, processor.monitor().lastVelocity.load());
 
     pad.mouseUp (mouseAt (pad, at, {}, at));
-    EXPECT_FALSE (processor.keyboardState.isNoteOn (1, 60));
+    EXPECT_FALSE (processor.keyboard().isNoteOn (1, 60));
     processor.releaseResources();
 }
 

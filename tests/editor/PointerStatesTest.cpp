@@ -13,7 +13,7 @@ TEST (PointerStates, ModernArcBrightensUnderThePointerAndTheValueHighlightsWhile
     constexpr juce::uint32 accent = 0xff35d0ba;
     KavorexProcessor processor;
     setPlain (processor, kToneLevel, 80.0f);
-    Knob knob (processor.valueTreeState, kToneLevel, juce::Colour (accent));
+    Knob knob (processor.parameters(), kToneLevel, juce::Colour (accent));
     WindowedView window (Skin::Modern, knob, { 0, 0, 62, 80 });
     auto valueColour = [&] { return knob.valueLabel.findColour (juce::Label::textColourId).getARGB(); };
 
@@ -77,7 +77,7 @@ TEST (PointerStates, ComboOutlineShowsHoverInModernAndFocusInRetro)
     KavorexProcessor processor;
     for (const Skin skin : { Skin::Modern, Skin::Retro })
     {
-        Choice choice (processor.valueTreeState, kToneWave);
+        Choice choice (processor.parameters(), kToneWave);
         WindowedView window (skin, choice, { 0, 0, 92, 80 });
         auto outline = [&] { return pixel (render (choice.combo), 40, 0); };
         const juce::uint32 plainOutline = skin == Skin::Modern ? 0xff2a2f37 : 0xff2f2f38;

@@ -32,7 +32,7 @@ TEST (PresetBar, AllGroupsUnderTheCategoryHeadingsWithStraysLast)
     EXPECT_EQ (presetList (f.view), "[Kick] K1=2 K2=4 [Tom] T1=5 [Snare] S1=1 Odd=3 k3=6");
     EXPECT_EQ (f.view.presetBox.getSelectedId(), 1);
     EXPECT_EQ (f.view.bankBox.getText(), "Mine");
-    EXPECT_EQ (f.view.bankBox.getNumItems(), static_cast<int> (f.processor.presetManager.banks.size()));
+    EXPECT_EQ (f.view.bankBox.getNumItems(), static_cast<int> (f.processor.presets().banks.size()));
     EXPECT_EQ (f.view.categoryBox.getText(), "All");
     EXPECT_EQ (f.view.categoryBox.getNumItems(), 8);
     EXPECT_EQ (f.view.categoryBox.getItemId (7), 8); // "Synth", category 6
@@ -41,10 +41,10 @@ TEST (PresetBar, AllGroupsUnderTheCategoryHeadingsWithStraysLast)
 TEST (PresetBar, ACategoryWithoutPresetsKeepsTheCurrentPreset)
 {
     UserBankView f ({ preset ("K1", "Kick"), preset ("K2", "Kick") });
-    f.processor.presetManager.currentPreset = 1;
+    f.processor.presets().currentPreset = 1;
     chooseCategory (f.view, "Hat");
-    EXPECT_EQ (f.processor.presetManager.filter, "Hat");
-    EXPECT_EQ (f.processor.presetManager.currentPreset, 1);
+    EXPECT_EQ (f.processor.presets().filter, "Hat");
+    EXPECT_EQ (f.processor.presets().currentPreset, 1);
     EXPECT_EQ (f.view.presetBox.getNumItems(), 0);
     deliverPostedMessages();
 }
@@ -53,7 +53,7 @@ TEST (PresetBar, ACategoryWithoutTheCurrentPresetLoadsItsFirst)
 {
     UserBankView f ({ preset ("K1", "Kick"), preset ("S1", "Snare"), preset ("S2", "Snare") });
     chooseCategory (f.view, "Snare");
-    EXPECT_EQ (f.processor.presetManager.currentPreset, 1);
+    EXPECT_EQ (f.processor.presets().currentPreset, 1);
     EXPECT_EQ (presetList (f.view), "S1=2 S2=3");
     EXPECT_EQ (f.view.presetBox.getSelectedId(), 2);
     deliverPostedMessages();
@@ -63,17 +63,17 @@ TEST (PresetBar, ACategoryWithoutTheCurrentPresetLoadsItsFirst)
 TEST (PresetBar, AnUnknownRestoredFilterShowsAll)
 {
     ViewFixture f (Skin::Retro);
-    f.processor.presetManager.filter = "Cowbell";
+    f.processor.presets().filter = "Cowbell";
     f.view.refreshPresetBar();
     EXPECT_EQ (f.view.categoryBox.getText(), "All");
     EXPECT_EQ (f.view.categoryBox.getSelectedId(), 1);
-    EXPECT_EQ (f.processor.presetManager.filter, "Cowbell");
+    EXPECT_EQ (f.processor.presets().filter, "Cowbell");
 }
 
 TEST (PresetBar, AfterInitPresetTheNameShowsWithNothingSelected)
 {
     ViewFixture f (Skin::Modern);
-    f.processor.presetManager.initPreset();
+    f.processor.presets().initPreset();
     deliverPostedMessages(); // the change broadcast refreshes the bar
     EXPECT_EQ (f.view.presetBox.getText(), "INIT");
     EXPECT_EQ (f.view.presetBox.getSelectedId(), 0);
@@ -82,7 +82,7 @@ TEST (PresetBar, AfterInitPresetTheNameShowsWithNothingSelected)
 TEST (PresetBar, SelectorsAndArrowsDriveThePresetManager)
 {
     ViewFixture f (Skin::Modern);
-    auto& manager = f.processor.presetManager;
+    auto& manager = f.processor.presets();
     f.view.presetBox.setSelectedId (5, juce::sendNotificationSync);
     EXPECT_EQ (manager.currentPreset, 4);
     f.view.nextButton.triggerClick();

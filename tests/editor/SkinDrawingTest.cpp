@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P (BothSkins, SkinDrawing, testing::Values (Skin::Retro, 
 
 TEST_P (SkinDrawing, ComboBoxFillOutlineAndArrow)
 {
-    Choice choice (processor.valueTreeState, kToneWave);
+    Choice choice (processor.parameters(), kToneWave);
     host.place (choice, { 0, 0, 92, 80 });
     ASSERT_EQ (juce::Rectangle<int> (3, 29, 86, 24), choice.combo.getBounds());
 
@@ -58,7 +58,7 @@ TEST_P (SkinDrawing, ComboBoxFillOutlineAndArrow)
 
 TEST_P (SkinDrawing, SwitchLampOrThumbFollowsTheParameter)
 {
-    Led led (processor.valueTreeState, kCompOn);
+    Led led (processor.parameters(), kCompOn);
     host.place (led, { 0, 0, 56, 80 });
     ASSERT_EQ (juce::Rectangle<int> (0, 20, 56, 40), led.button.getBounds());
     ASSERT_EQ (juce::String ("COMP"), led.button.getButtonText());

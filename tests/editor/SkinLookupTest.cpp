@@ -2,7 +2,7 @@
 
 #include "EditorTestSupport.h"
 
-#include "editor/SkinLook.h"
+#include "skin/SkinLook.h"
 
 #include <cstring>
 
@@ -30,7 +30,10 @@ TEST (SkinLookup, ControlsInsideASkinnedViewGetItsPalette)
         const SkinPalette& expected = skin == Skin::Modern ? kModernPalette : kRetroPalette;
         EXPECT_EQ (0, std::memcmp (&skinPaletteFor (control), &expected, sizeof expected));
         EXPECT_EQ (skin == Skin::Modern ? 1u : 0u, skinPaletteFor (control).modern);
-        EXPECT_EQ (&skinPaletteFor (control), &skinPaletteFor (control)); // by reference, not a copy
+        // The look's own palette, by reference: a copy would die with the call.
+        const auto* look = dynamic_cast<const SkinLook*> (host.look.get());
+        ASSERT_NE (look, nullptr);
+        EXPECT_EQ (&skinPaletteFor (control), &look->palette());
     }
 }
 

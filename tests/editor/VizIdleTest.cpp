@@ -43,9 +43,9 @@ struct ThreeViews
 
     PlayingProcessor playing;
     SkinnedView host { Skin::Modern };
-    EnvelopeView envelope { playing.processor };
-    FilterView filter { playing.processor };
-    FlowView flow { playing.processor };
+    EnvelopeView envelope { liveSourceOf (playing.processor) };
+    FilterView filter { liveSourceOf (playing.processor) };
+    FlowView flow { liveSourceOf (playing.processor) };
     std::vector<VizBase*> views { &envelope, &filter, &flow };
     std::vector<RepaintCounter*> counters;
 };
@@ -58,11 +58,11 @@ const std::vector<int> kEach { 1, 1, 1 };
 // of the least significant bit, which the views must not take for a sound.
 void renderUntilSilent (PlayingProcessor& playing)
 {
-    const auto& engine = playing.processor.engine;
+    const auto& monitor = playing.processor.monitor();
     for (int block = 0; block < 48000 * 20 / PlayingProcessor::kBlock; ++block)
     {
         playing.render (1);
-        if (engine.peakVoice.load() == 0.0f && engine.effects().outputPeak.load() < 1.0e-5f)
+        if (monitor.peakVoice.load() == 0.0f && monitor.outputPeak.load() < 1.0e-5f)
             return;
     }
     FAIL() << "the sound never died away";
@@ -93,7 +93,7 @@ TEST (VizIdle, NoRepaintOnceTheSoundHasDiedAwayUntilSomethingChanges)
     EXPECT_EQ (kEach, rig.tick());
     EXPECT_EQ (kNone, rig.tick (3));
 
-    rig.playing.processor.engineMode = 1; // read by the flow view only, but it is part of every view's state
+    rig.playing.processor.setEngineMode (1); // read by the flow view only, but it is part of every view's state
     EXPECT_EQ (kEach, rig.tick());
     EXPECT_EQ (kNone, rig.tick (3));
 
@@ -104,14 +104,14 @@ TEST (VizIdle, NoRepaintOnceTheSoundHasDiedAwayUntilSomethingChanges)
 TEST (VizIdle, HeldLevelsJumpUpAndFallByAFixedFactorPerTick)
 {
     ThreeViews rig;
-    auto& engine = rig.playing.processor.engine;
-    engine.peakNoise = 0.5f;
-    engine.effects().outputPeak = 0.25f;
+    auto& monitor = rig.playing.processor.engineForTesting().monitorForTesting();
+    monitor.peakNoise = 0.5f;
+    monitor.outputPeak = 0.25f;
     rig.flow.tick();
     EXPECT_FLOAT_EQ (0.5f, rig.flow.sourceLevels[VizBase::noise]);
     EXPECT_FLOAT_EQ (0.25f, rig.flow.outputLevel);
-    engine.peakNoise = 0.1f;
-    engine.effects().outputPeak = 0.3f;
+    monitor.peakNoise = 0.1f;
+    monitor.outputPeak = 0.3f;
     rig.flow.tick();
     EXPECT_FLOAT_EQ (0.41f, rig.flow.sourceLevels[VizBase::noise]);
     EXPECT_FLOAT_EQ (0.3f, rig.flow.outputLevel);
@@ -121,7 +121,7 @@ TEST (VizIdle, AViewOpenedAfterNotesWerePlayedTakesItsFirstTickAsAHit)
 {
     PlayingProcessor playing;
     playing.render (1, 60);
-    FlowView view (playing.processor);
+    FlowView view (liveSourceOf (playing.processor));
     EXPECT_LT (view.triggerTime, 0.0);
     view.tick();
     EXPECT_NEAR (VizBase::now(), view.triggerTime, 1.0);

@@ -3,6 +3,7 @@
 #include "DefaultSound.h"
 
 #include "controls/VizBase.h"
+#include "editor/LiveSourceOf.h"
 
 // A processor with the default sound, playing at 48 kHz in blocks of 256.
 struct PlayingProcessor
@@ -37,7 +38,7 @@ struct PlayingProcessor
 template <typename View>
 struct PlacedView
 {
-    PlacedView (KavorexProcessor& processor, juce::Rectangle<int> bounds) : view (processor)
+    PlacedView (KavorexProcessor& processor, juce::Rectangle<int> bounds) : view (liveSourceOf (processor))
     {
         host.place (view, bounds);
     }

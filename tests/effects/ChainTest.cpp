@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 using namespace effects_test;
 
@@ -40,10 +41,6 @@ Stereo burstThenTail()
     return s;
 }
 
-int32_t masterGainFor (double db)
-{
-    return static_cast<int32_t> (std::pow (10.0, db / 20.0) * kFullScale);
-}
 } // namespace
 
 // "Pre Reverb": EQ > Comp > Reverb; "Post Reverb": Reverb > EQ > Comp, so the
@@ -98,12 +95,13 @@ TEST (EffectsChain, OutputStageSoftClipsOnlyWithoutTheLimiter)
     {
         Params p = Params::neutral();
         p[kLimOn] = c.limOn;
+        p[kMasterVol] = static_cast<float> (c.volumeDb);
         Rig rig (p);
         const int32_t in = static_cast<int32_t> (std::min (c.input * kFullScale, double (kSampleLimit)));
         const int32_t left[2] = { in, -in };
         const int32_t right[2] = { 0, in / 2 };
         float outL[2], outR[2];
-        rig.chain->renderOutput (left, right, outL, outR, 2, masterGainFor (c.volumeDb));
+        rig.chain->renderOutput (left, right, outL, outR, 2);
         const double expectedExact = static_cast<float> (in) / kFullScale;
         const double low = c.low == c.high ? expectedExact : c.low;
         const double high = c.low == c.high ? expectedExact : c.high;
@@ -112,7 +110,7 @@ TEST (EffectsChain, OutputStageSoftClipsOnlyWithoutTheLimiter)
         if (c.limOn == 0.0f && c.input >= 1.0)
             EXPECT_LT (outL[0], 1.0f);
         EXPECT_EQ (outL[1], -outL[0]);
-        EXPECT_EQ (rig.chain->outputPeak.load(), std::fabs (outL[0]));
+        EXPECT_EQ (rig.chain->meters().outputPeak, std::fabs (outL[0]));
     }
 
     // Continuous and monotonic through the knee, symmetric around zero.
@@ -129,6 +127,25 @@ TEST (EffectsChain, OutputStageSoftClipsOnlyWithoutTheLimiter)
     EXPECT_LT (softClip (int64_t { 1 } << 40), kFullScale);
 }
 
+// The master volume is the output stage's own: a NaN reads as the default
+// (unity), anything beyond the range as its end.
+TEST (EffectsChain, MasterVolumeMapsToTheOutputGain)
+{
+    const struct { float volume; int32_t gain; } cases[] = {
+        { 0.0f, 1 << 24 },
+        { std::numeric_limits<float>::quiet_NaN(), 1 << 24 },
+        { 1.0e30f, static_cast<int32_t> (std::pow (10.0, 6.0 / 20.0) * 16777216.0) },
+        { -1.0e30f, static_cast<int32_t> (std::pow (10.0, -48.0 / 20.0) * 16777216.0) },
+    };
+    for (const auto& c : cases)
+    {
+        Params p = Params::neutral();
+        p[kMasterVol] = c.volume;
+        Rig rig (p);
+        EXPECT_EQ (rig.chain->masterGainQ24(), c.gain) << c.volume;
+    }
+}
+
 TEST (EffectsChain, EmptyBlockPublishesZeros)
 {
     Params p = Params::neutral();
@@ -140,16 +157,16 @@ TEST (EffectsChain, EmptyBlockPublishesZeros)
     Stereo loud = noise (4800, kFullScale);
     rig.process (loud);
     std::vector<float> outL (loud.size()), outR (loud.size());
-    rig.chain->renderOutput (loud.left.data(), loud.right.data(), outL.data(), outR.data(), 4800, kFullScale);
-    ASSERT_GT (rig.chain->compGainReduction.load(), 0.0f);
-    ASSERT_GT (rig.chain->limGainReduction.load(), 0.0f);
-    ASSERT_GT (rig.chain->outputPeak.load(), 0.0f);
+    rig.chain->renderOutput (loud.left.data(), loud.right.data(), outL.data(), outR.data(), 4800);
+    ASSERT_GT (rig.chain->meters().compGainReduction, 0.0f);
+    ASSERT_GT (rig.chain->meters().limGainReduction, 0.0f);
+    ASSERT_GT (rig.chain->meters().outputPeak, 0.0f);
 
     rig.chain->processEffects (loud.left.data(), loud.right.data(), 0);
-    rig.chain->renderOutput (loud.left.data(), loud.right.data(), outL.data(), outR.data(), 0, kFullScale);
-    EXPECT_EQ (rig.chain->compGainReduction.load(), 0.0f);
-    EXPECT_EQ (rig.chain->limGainReduction.load(), 0.0f);
-    EXPECT_EQ (rig.chain->outputPeak.load(), 0.0f);
+    rig.chain->renderOutput (loud.left.data(), loud.right.data(), outL.data(), outR.data(), 0);
+    EXPECT_EQ (rig.chain->meters().compGainReduction, 0.0f);
+    EXPECT_EQ (rig.chain->meters().limGainReduction, 0.0f);
+    EXPECT_EQ (rig.chain->meters().outputPeak, 0.0f);
 }
 
 // All-sound-off clears only the reverb: with the wet level at 0, the reverb's
@@ -204,6 +221,7 @@ TEST (EffectsChain, ExtremeParametersAndInputsStayBounded)
             p[i] = static_cast<float> (kParamSpecs[i].min + u * (kParamSpecs[i].max - kParamSpecs[i].min));
         }
         p[kRevType] = static_cast<float> (seed); // every type once
+        p[kMasterVol] = 6.0f;                    // the loudest output stage
         sets.push_back (p);
     }
 
@@ -227,9 +245,9 @@ TEST (EffectsChain, ExtremeParametersAndInputsStayBounded)
             {
                 rig.chain->processEffects (s.left.data() + start, s.right.data() + start, 256);
                 rig.chain->renderOutput (s.left.data() + start, s.right.data() + start, outL.data() + start,
-                                         outR.data() + start, 256, masterGainFor (6.0));
-                ASSERT_TRUE (std::isfinite (rig.chain->compGainReduction.load()));
-                ASSERT_TRUE (std::isfinite (rig.chain->limGainReduction.load()));
+                                         outR.data() + start, 256);
+                ASSERT_TRUE (std::isfinite (rig.chain->meters().compGainReduction));
+                ASSERT_TRUE (std::isfinite (rig.chain->meters().limGainReduction));
             }
             for (size_t i = 0; i < s.size(); ++i)
             {

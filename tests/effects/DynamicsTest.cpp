@@ -1,7 +1,7 @@
 #include "EffectsTestSupport.h"
 
 #include "effects/DynamicsMath.h"
-#include "engine/Tables.h"
+#include "dsp/Tables.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ TEST (Compressor, SoftKneeAndRatioOnASteadyLevel)
         rig.process (s);
         const double reductionDb = 20.0 * std::log10 (static_cast<double> (level) / s.left.back());
         EXPECT_NEAR (reductionDb, c.expectedDb, 0.02) << c.overDb << " dB over";
-        EXPECT_NEAR (rig.chain->compGainReduction.load(), c.expectedDb, 0.02) << c.overDb << " dB over";
+        EXPECT_NEAR (rig.chain->meters().compGainReduction, c.expectedDb, 0.02) << c.overDb << " dB over";
     }
 }
 
@@ -76,7 +76,7 @@ TEST (Compressor, RatioOneOnlyAppliesMakeup)
         ASSERT_EQ (out.left[i], clampSample ((int64_t { in.left[i] } * makeup) >> 24)) << i;
         ASSERT_EQ (out.right[i], clampSample ((int64_t { in.right[i] } * makeup) >> 24)) << i;
     }
-    EXPECT_EQ (rig.chain->compGainReduction.load(), 0.0f);
+    EXPECT_EQ (rig.chain->meters().compGainReduction, 0.0f);
 }
 
 TEST (Compressor, MixZeroReturnsTheDrySignalExactly)
@@ -90,7 +90,7 @@ TEST (Compressor, MixZeroReturnsTheDrySignalExactly)
     rig.process (out);
     EXPECT_EQ (out.left, in.left);
     EXPECT_EQ (out.right, in.right);
-    EXPECT_GT (rig.chain->compGainReduction.load(), 20.0f); // it still measures
+    EXPECT_GT (rig.chain->meters().compGainReduction, 20.0f); // it still measures
 }
 
 TEST (Compressor, SwitchingOffPassesTheSignalAndResetsTheEnvelope)
@@ -107,7 +107,7 @@ TEST (Compressor, SwitchingOffPassesTheSignalAndResetsTheEnvelope)
     rig.process (out);
     EXPECT_EQ (out.left, in.left);
     EXPECT_EQ (rig.chain->compressor.envelope, 0);
-    EXPECT_EQ (rig.chain->compGainReduction.load(), 0.0f);
+    EXPECT_EQ (rig.chain->meters().compGainReduction, 0.0f);
 }
 
 // The maximizer's extreme: 18 dB of drive into a -12 dB ceiling.
@@ -126,7 +126,7 @@ TEST (Limiter, CeilingIsAHardBound)
     const int64_t bound = static_cast<int64_t> (0.2512 * kFullScale);
     EXPECT_LE (peakAbs (s.left, 0, s.size()), bound);
     EXPECT_LE (peakAbs (s.right, 0, s.size()), bound);
-    EXPECT_GT (rig.chain->limGainReduction.load(), 18.0f);
+    EXPECT_GT (rig.chain->meters().limGainReduction, 18.0f);
 }
 
 // The limiter delays the signal by its look-ahead plus one sample; a click comes
@@ -150,7 +150,7 @@ TEST (Limiter, LookAheadDelayAndClickHandling)
             ASSERT_EQ (out.left[i], 0) << c.rate;
         for (size_t i = delay; i < out.size(); ++i)
             ASSERT_EQ (out.left[i], quiet.left[i - delay]) << c.rate << " " << i;
-        EXPECT_EQ (rig.chain->limGainReduction.load(), 0.0f);
+        EXPECT_EQ (rig.chain->meters().limGainReduction, 0.0f);
 
         // Click of twice full scale, then a steady quarter of full scale.
         Rig clickRig (p, c.rate);
@@ -159,7 +159,7 @@ TEST (Limiter, LookAheadDelayAndClickHandling)
         clickRig.process (click);
         const int32_t ceiling = clickRig.chain->limiter.ceilingGain();
         EXPECT_EQ (click.left[delay], ceiling) << c.rate;
-        EXPECT_GT (clickRig.chain->limGainReduction.load(), 0.0f);
+        EXPECT_GT (clickRig.chain->meters().limGainReduction, 0.0f);
         // During the hold the steady part is reduced by about the click's reduction...
         EXPECT_LT (click.left[delay + 2], kFullScale / 4 * 0.6) << c.rate;
         // ...and a second later it is back within 0.1 %.
@@ -175,9 +175,9 @@ TEST (Limiter, ReportsNoReductionWhenOffOrIdle)
     Rig rig (p);
     Stereo loud = noise (4800, kFullScale);
     rig.process (loud);
-    EXPECT_GT (rig.chain->limGainReduction.load(), 0.0f);
+    EXPECT_GT (rig.chain->meters().limGainReduction, 0.0f);
     rig.chain->processEffects (loud.left.data(), loud.right.data(), 0);
-    EXPECT_EQ (rig.chain->limGainReduction.load(), 0.0f);
+    EXPECT_EQ (rig.chain->meters().limGainReduction, 0.0f);
 
     rig.process (loud);
     rig.params[kLimOn] = 0.0f;
@@ -186,5 +186,5 @@ TEST (Limiter, ReportsNoReductionWhenOffOrIdle)
     Stereo out = in;
     rig.process (out);
     EXPECT_EQ (out.left, in.left); // no latency and no bound while off
-    EXPECT_EQ (rig.chain->limGainReduction.load(), 0.0f);
+    EXPECT_EQ (rig.chain->meters().limGainReduction, 0.0f);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/EffectsChain.h"
-#include "engine/FixedPoint.h"
+#include "dsp/FixedPoint.h"
 
 #include <algorithm>
 #include <cmath>

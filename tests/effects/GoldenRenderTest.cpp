@@ -100,7 +100,7 @@ Render render (const GoldenCase& c)
     {
         rig.chain->processEffects (s.left.data() + start, s.right.data() + start, kBlock);
         rig.chain->renderOutput (s.left.data() + start, s.right.data() + start, outL.data() + start,
-                                 outR.data() + start, kBlock, kFullScale);
+                                 outR.data() + start, kBlock);
     }
     Render r;
     for (int i = 0; i < kLength; ++i)

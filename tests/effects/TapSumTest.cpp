@@ -1,5 +1,5 @@
 #include "effects/TapSum.h"
-#include "engine/FixedPoint.h"
+#include "dsp/FixedPoint.h"
 
 #include <gtest/gtest.h>
 

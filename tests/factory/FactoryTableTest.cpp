@@ -1,6 +1,6 @@
 // The stated properties of the factory table, checked on the plain data.
 
-#include "core/ParamTable.h"
+#include "params/ParamTable.h"
 #include "presets/FactoryPresetTable.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 // path renders every preset (a single voice goes through the lanes too).
 
 #include "../GoldenLines.h"
-#include "../engine/VoicePaths.h"
-#include "../engine/VoiceTestRig.h"
+#include "../synth/VoicePaths.h"
+#include "../synth/VoiceTestRig.h"
 #include "presets/FactoryPresetTable.h"
 
 #include <iomanip>

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
     }
 
-    auto& manager = processor.presetManager;
+    auto& manager = processor.presets();
     const auto banksBefore = manager.banks.size();
     bank.readOnly = true; // never written back
     manager.banks.push_back (std::move (bank));

@@ -52,7 +52,7 @@ bool parametersInRange (KavorexProcessor& processor)
 {
     for (const auto& spec : kParamSpecs)
     {
-        const float value = processor.valueTreeState.getRawParameterValue (spec.id)->load();
+        const float value = processor.parameters().getRawParameterValue (spec.id)->load();
         if (! (value >= spec.min && value <= spec.max))
             return false;
     }

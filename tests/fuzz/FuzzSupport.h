@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KavorexProcessor.h"
+#include "plugin/KavorexProcessor.h"
 
 #include <cstddef>
 #include <cstdint>

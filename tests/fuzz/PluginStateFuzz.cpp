@@ -11,7 +11,7 @@ namespace
 std::vector<juce::String> bankNames (const KavorexProcessor& processor)
 {
     std::vector<juce::String> names;
-    for (const auto& bank : processor.presetManager.banks)
+    for (const auto& bank : processor.presets().banks)
         names.push_back (bank.name);
     return names;
 }
@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     processor.setStateInformation (data, static_cast<int> (size));
 
     fuzzRequire (bankNames (processor) == banks, "restoring a state changed the bank list");
-    fuzzRequire (processor.engineMode.load() >= 0 && processor.engineMode.load() <= 2, "engine mode out of range");
-    fuzzRequire (processor.polyphony.load() >= 1 && processor.polyphony.load() <= 16, "voice count out of range");
-    fuzzRequire (processor.bendRange.load() >= 1 && processor.bendRange.load() <= 24, "bend range out of range");
+    fuzzRequire (processor.engineSettings().engineMode.load() >= 0 && processor.engineSettings().engineMode.load() <= 2, "engine mode out of range");
+    fuzzRequire (processor.engineSettings().polyphony.load() >= 1 && processor.engineSettings().polyphony.load() <= 16, "voice count out of range");
+    fuzzRequire (processor.engineSettings().bendRange.load() >= 1 && processor.engineSettings().bendRange.load() <= 24, "bend range out of range");
     const int program = processor.getCurrentProgram();
     fuzzRequire (program >= 0 && program < processor.getNumPrograms(), "current program out of range");
     processor.getProgramName (program);

@@ -3,7 +3,7 @@
 // write afterwards must leave a file that reads back what was written.
 
 #include "FuzzSupport.h"
-#include "core/Settings.h"
+#include "io/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

@@ -1,4 +1,4 @@
-#include "core/ParamTable.h"
+#include "params/ParamTable.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>

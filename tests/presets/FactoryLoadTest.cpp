@@ -1,7 +1,7 @@
 // Loading a factory preset through the processor sets every sound parameter
 // and leaves the master volume alone.
 
-#include "../core/ProcessorTestUtils.h"
+#include "../plugin/ProcessorTestUtils.h"
 #include "presets/FactoryPresets.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 TEST (FactoryBank, LoadingSetsEverySoundParameterAndKeepsTheVolume)
 {
     KavorexProcessor processor;
-    auto& manager = processor.presetManager;
+    auto& manager = processor.presets();
     ASSERT_EQ (manager.currentBankRef().name, "Factory");
     ASSERT_EQ (manager.currentBankRef().presets.size(), static_cast<size_t> (kNumFactoryPresets));
     setPlainValue (processor, "masterVol", -7.0f);
@@ -35,9 +35,9 @@ TEST (FactoryBank, LoadingSetsEverySoundParameterAndKeepsTheVolume)
         for (int i = 0; i < kMasterVol; ++i)
         {
             const auto& spec = kParamSpecs[i];
-            const float actual = processor.valueTreeState.getRawParameterValue (spec.id)->load();
+            const float actual = processor.parameters().getRawParameterValue (spec.id)->load();
             EXPECT_NEAR (actual, expected[i], 1.0e-4f * (spec.max - spec.min)) << spec.id;
         }
-        EXPECT_NEAR (processor.valueTreeState.getRawParameterValue ("masterVol")->load(), -7.0f, 1.0e-3f);
+        EXPECT_NEAR (processor.parameters().getRawParameterValue ("masterVol")->load(), -7.0f, 1.0e-3f);
     }
 }

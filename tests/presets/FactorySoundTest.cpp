@@ -1,7 +1,7 @@
 // Every factory preset, played through the processor on note 60 at velocity
 // 100, is a finished sound of its category at the bank's common level.
 
-#include "../core/ProcessorTestUtils.h"
+#include "../plugin/ProcessorTestUtils.h"
 #include "SoundMeasures.h"
 #include "presets/FactoryPresets.h"
 
@@ -61,8 +61,8 @@ struct Render
 Render play (KavorexProcessor& processor, int preset)
 {
     processor.prepareToPlay (kSampleRate, kBlock); // starts from silence: no tail of the previous preset
-    processor.presetManager.loadPreset (preset);
-    processor.engine.restartNoteSeeds(); // the noise seeds of a fresh instance's first note
+    processor.presets().loadPreset (preset);
+    processor.engineForTesting().restartNoteSeeds(); // the noise seeds of a fresh instance's first note
     Render r;
     const int blocks = static_cast<int> (kWindowSeconds * kSampleRate) / kBlock;
     const int noteOffBlock = static_cast<int> (kHoldSeconds * kSampleRate) / kBlock;
@@ -82,7 +82,7 @@ Render play (KavorexProcessor& processor, int preset)
             r.right.push_back (buffer.getSample (1, i));
             peak = std::max ({ peak, std::abs (buffer.getSample (0, i)), std::abs (buffer.getSample (1, i)) });
         }
-        quietBlocks = (! processor.engine.anyVoiceActive() && peak < 3.0e-5f) ? quietBlocks + 1 : 0;
+        quietBlocks = (! processor.engine().anyVoiceActive() && peak < 3.0e-5f) ? quietBlocks + 1 : 0;
     }
     return r;
 }

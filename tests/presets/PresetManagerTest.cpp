@@ -5,7 +5,7 @@ using PresetManagerTest = EmptyDataFolder;
 TEST_F (PresetManagerTest, FreshInstanceHasTheFactoryBankWithItsFirstPresetApplied)
 {
     KavorexProcessor processor;
-    auto& pm = processor.presetManager;
+    auto& pm = processor.presets();
     ASSERT_EQ (pm.banks.size(), 1u);
     EXPECT_EQ (pm.banks[0].name, "Factory");
     EXPECT_TRUE (pm.banks[0].readOnly);
@@ -28,7 +28,7 @@ TEST_F (PresetManagerTest, FreshInstanceHasTheFactoryBankWithItsFirstPresetAppli
 TEST_F (PresetManagerTest, EveryFactoryPresetArrivesBitForBit)
 {
     KavorexProcessor processor;
-    auto& pm = processor.presetManager;
+    auto& pm = processor.presets();
     for (int p = 0; p < static_cast<int> (pm.banks[0].presets.size()); ++p)
     {
         pm.loadPreset (p);
@@ -40,7 +40,7 @@ TEST_F (PresetManagerTest, EveryFactoryPresetArrivesBitForBit)
 TEST_F (PresetManagerTest, PresetsNeverTouchTheMasterVolume)
 {
     KavorexProcessor processor;
-    auto& pm = processor.presetManager;
+    auto& pm = processor.presets();
     setPlainValue (processor, "masterVol", -20.0f);
     pm.loadPreset (5);
     EXPECT_NEAR (plain (processor, "masterVol"), -20.0f, 1e-4f);
@@ -53,7 +53,7 @@ TEST_F (PresetManagerTest, PresetsNeverTouchTheMasterVolume)
 TEST_F (PresetManagerTest, SaveAsFromTheFactoryBankCreatesTheUserBank)
 {
     KavorexProcessor processor;
-    auto& pm = processor.presetManager;
+    auto& pm = processor.presets();
     setPlainValue (processor, "tonePitch", 77.0f);
     ASSERT_TRUE (pm.savePresetAs ("SAME", "Tom"));
     ASSERT_TRUE (pm.savePresetAs ("SAME", "Tom")); // a second preset of the same name stays
@@ -71,13 +71,13 @@ TEST_F (PresetManagerTest, SaveAsFromTheFactoryBankCreatesTheUserBank)
     EXPECT_EQ (onDisk.presets[1].name, "SAME");
     EXPECT_NEAR (onDisk.presets[1].values.at ("tonePitch"), 77.0f, 1e-3f);
 
-    EXPECT_EQ (KavorexProcessor().presetManager.banks.size(), 2u); // a new instance finds it
+    EXPECT_EQ (KavorexProcessor().presets().banks.size(), 2u); // a new instance finds it
 }
 
 TEST_F (PresetManagerTest, EditingOperationsNeedAWritableCurrentPreset)
 {
     KavorexProcessor processor;
-    auto& pm = processor.presetManager;
+    auto& pm = processor.presets();
     EXPECT_FALSE (pm.savePreset());
     EXPECT_FALSE (pm.renamePreset ("X", "Kick"));
     EXPECT_FALSE (pm.deletePreset());
@@ -105,7 +105,7 @@ TEST_F (PresetManagerTest, DeletingTheLastAndTheOnlyPreset)
 {
     writeBankFile (makeBank ("Three", { { "A", "Kick" }, { "B", "Kick" }, { "C", "Kick" } }), dataFile ("Three.kvbank"));
     KavorexProcessor processor;
-    auto& pm = processor.presetManager;
+    auto& pm = processor.presets();
     pm.selectBank (1);
     pm.loadPreset (2);
     ASSERT_TRUE (pm.deletePreset());
@@ -126,7 +126,7 @@ TEST_F (PresetManagerTest, FilterAndStepping)
 {
     writeBankFile (makeBank ("Kicks", { { "K1", "Kick" }, { "K2", "Kick" }, { "K3", "Kick" } }), dataFile ("Kicks.kvbank"));
     KavorexProcessor processor;
-    auto& pm = processor.presetManager;
+    auto& pm = processor.presets();
 
     pm.filter = "Snare";
     const auto snares = pm.getFilteredIndices();
@@ -164,7 +164,7 @@ TEST_F (PresetManagerTest, ImportNumbersTheCopyAndRescanPicksTheLaterFile)
     writeBankFile (makeBank ("User Bank", { { "NEW", "Hat" } }), outside);
 
     KavorexProcessor processor;
-    auto& pm = processor.presetManager;
+    auto& pm = processor.presets();
     ASSERT_TRUE (pm.importBank (outside));
     ASSERT_EQ (pm.banks.size(), 3u);
     EXPECT_EQ (pm.banks[2].file, dataFile ("User Bank2.kvbank"));
@@ -183,7 +183,7 @@ TEST_F (PresetManagerTest, ImportNumbersTheCopyAndRescanPicksTheLaterFile)
 TEST_F (PresetManagerTest, ImportRefusesFilesThatAreNotBanks)
 {
     KavorexProcessor processor;
-    auto& pm = processor.presetManager;
+    auto& pm = processor.presets();
     const auto junk = dataFile ("junk.txt");
     junk.replaceWithText ("<html/>");
     EXPECT_FALSE (pm.importBank (junk));
@@ -198,7 +198,7 @@ TEST_F (PresetManagerTest, ImportRefusesFilesThatAreNotBanks)
 TEST_F (PresetManagerTest, ExportAndReimportTheFactoryBank)
 {
     KavorexProcessor processor;
-    auto& pm = processor.presetManager;
+    auto& pm = processor.presets();
     const auto exported = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("factory-export.kvbank");
     ASSERT_TRUE (pm.exportBank (exported));
     EXPECT_EQ (pm.banks.size(), 1u);
@@ -219,7 +219,7 @@ TEST_F (PresetManagerTest, ExportAndReimportTheFactoryBank)
 TEST_F (PresetManagerTest, BankNamesNeverLeaveTheDataFolder)
 {
     KavorexProcessor processor;
-    auto& pm = processor.presetManager;
+    auto& pm = processor.presets();
     for (const char* name : { "../../x", "a/b\\c", "/etc/passwd", "..", "" })
     {
         ASSERT_TRUE (pm.newBank (name)) << name;
@@ -233,7 +233,7 @@ TEST_F (PresetManagerTest, BankNamesNeverLeaveTheDataFolder)
 TEST_F (PresetManagerTest, DeleteBankMovesItAwayAndSelectsTheFactoryBank)
 {
     KavorexProcessor processor;
-    auto& pm = processor.presetManager;
+    auto& pm = processor.presets();
     ASSERT_TRUE (pm.newBank ("Gone"));
     const auto file = pm.banks.back().file;
     ASSERT_TRUE (pm.deleteBank());
@@ -249,7 +249,7 @@ TEST_F (PresetManagerTest, BankThatCannotBeTrashedComesBackAtTheNextRescan)
 {
     trashFolder().getParentDirectory().deleteRecursively();
     KavorexProcessor processor;
-    auto& pm = processor.presetManager;
+    auto& pm = processor.presets();
     ASSERT_TRUE (pm.newBank ("Sticky"));
     ASSERT_TRUE (pm.deleteBank());
     EXPECT_EQ (pm.banks.size(), 1u);
@@ -260,7 +260,7 @@ TEST_F (PresetManagerTest, BankThatCannotBeTrashedComesBackAtTheNextRescan)
 TEST_F (PresetManagerTest, RescanWithNoPresetCurrentSelectsTheFirstWithoutApplying)
 {
     KavorexProcessor processor;
-    auto& pm = processor.presetManager;
+    auto& pm = processor.presets();
     pm.initPreset();
     pm.rescanBanks();
     EXPECT_EQ (pm.currentPreset, 0);
@@ -272,7 +272,7 @@ TEST_F (PresetManagerTest, PresetWithoutValuesAppliesEveryDefault)
     const auto file = dataFile ("Bare.kvbank");
     file.replaceWithText ("<KavorexBank><Preset/></KavorexBank>");
     KavorexProcessor processor;
-    auto& pm = processor.presetManager;
+    auto& pm = processor.presets();
     ASSERT_EQ (pm.banks.size(), 2u);
     EXPECT_EQ (pm.banks[1].name, "Bare");
     pm.selectBank (1);
@@ -286,7 +286,7 @@ TEST_F (PresetManagerTest, WildValuesInABankAreHeldToTheirRange)
         .replaceWithText ("<KavorexBank name=\"Wild\"><Preset name=\"W\"><Param id=\"tonePitch\" value=\"1e300\"/>"
                           "<Param id=\"level\" value=\"-5\"/><Param id=\"bits\" value=\"nan\"/></Preset></KavorexBank>");
     KavorexProcessor processor;
-    processor.presetManager.selectBank (1);
+    processor.presets().selectBank (1);
     EXPECT_EQ (plain (processor, "tonePitch"), 2000.0f);
     EXPECT_EQ (plain (processor, "level"), 0.0f);
     EXPECT_TRUE (std::isfinite (plain (processor, "bits")));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/KavorexProcessor.h"
-#include "tests/core/ProcessorTestUtils.h"
+#include "plugin/KavorexProcessor.h"
+#include "tests/plugin/ProcessorTestUtils.h"
 #include "presets/BankFile.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +41,6 @@ protected:
 
     static float plain (KavorexProcessor& processor, const char* id)
     {
-        return processor.valueTreeState.getRawParameterValue (id)->load();
+        return processor.parameters().getRawParameterValue (id)->load();
     }
 };

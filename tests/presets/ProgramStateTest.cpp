@@ -16,10 +16,10 @@ TEST_F (ProgramState, ProgramsAreThePresetsOfTheCurrentBank)
     processor.setCurrentProgram (1000);
     EXPECT_EQ (processor.getCurrentProgram(), 8);
 
-    processor.presetManager.initPreset();
+    processor.presets().initPreset();
     EXPECT_EQ (processor.getCurrentProgram(), 0);
 
-    ASSERT_TRUE (processor.presetManager.newBank ("Empty"));
+    ASSERT_TRUE (processor.presets().newBank ("Empty"));
     EXPECT_EQ (processor.getNumPrograms(), 1);
 }
 
@@ -27,13 +27,13 @@ TEST_F (ProgramState, StateCarriesParametersSelectionAndSettings)
 {
     writeBankFile (makeBank ("Mine", { { "A", "Kick" }, { "B", "Snare" } }), dataFile ("Mine.kvbank"));
     KavorexProcessor source;
-    source.presetManager.selectBank (1);
-    source.presetManager.loadPreset (1);
-    source.presetManager.filter = "Snare";
+    source.presets().selectBank (1);
+    source.presets().loadPreset (1);
+    source.presets().filter = "Snare";
     setPlainValue (source, "drive", 42.0f);
-    source.engineMode.store (2);
-    source.polyphony.store (12);
-    source.bendRange.store (7);
+    source.setEngineMode (2);
+    source.setPolyphony (12);
+    source.setBendRange (7);
     const auto state = saveState (source);
 
     const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
@@ -46,19 +46,19 @@ TEST_F (ProgramState, StateCarriesParametersSelectionAndSettings)
 
     KavorexProcessor restored;
     restoreState (restored, state);
-    EXPECT_EQ (restored.presetManager.currentBank, 1);
-    EXPECT_EQ (restored.presetManager.currentPreset, 1);
-    EXPECT_EQ (restored.presetManager.filter, "Snare");
+    EXPECT_EQ (restored.presets().currentBank, 1);
+    EXPECT_EQ (restored.presets().currentPreset, 1);
+    EXPECT_EQ (restored.presets().filter, "Snare");
     EXPECT_NEAR (plain (restored, "drive"), 42.0f, 1e-4f);
-    EXPECT_EQ (restored.engineMode.load(), 2);
-    EXPECT_EQ (restored.polyphony.load(), 12);
-    EXPECT_EQ (restored.bendRange.load(), 7);
+    EXPECT_EQ (restored.engineSettings().engineMode.load(), 2);
+    EXPECT_EQ (restored.engineSettings().polyphony.load(), 12);
+    EXPECT_EQ (restored.engineSettings().bendRange.load(), 7);
 }
 
 TEST_F (ProgramState, InitSurvivesSaveAndRestore)
 {
     KavorexProcessor source;
-    source.presetManager.initPreset();
+    source.presets().initPreset();
     setPlainValue (source, "tonePitch", 222.0f);
     const auto state = saveState (source);
     const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
@@ -67,29 +67,29 @@ TEST_F (ProgramState, InitSurvivesSaveAndRestore)
 
     KavorexProcessor restored;
     restoreState (restored, state);
-    EXPECT_EQ (restored.presetManager.currentPreset, -1);
-    EXPECT_EQ (restored.presetManager.getCurrentPresetName(), "INIT");
+    EXPECT_EQ (restored.presets().currentPreset, -1);
+    EXPECT_EQ (restored.presets().getCurrentPresetName(), "INIT");
     EXPECT_NEAR (plain (restored, "tonePitch"), 222.0f, 1e-2f);
 }
 
 TEST_F (ProgramState, RestoreNamingADeletedBankKeepsTheCurrentBank)
 {
     KavorexProcessor source;
-    ASSERT_TRUE (source.presetManager.newBank ("Doomed"));
-    ASSERT_TRUE (source.presetManager.savePresetAs ("ONLY", "FX"));
+    ASSERT_TRUE (source.presets().newBank ("Doomed"));
+    ASSERT_TRUE (source.presets().savePresetAs ("ONLY", "FX"));
     const auto state = saveState (source);
-    ASSERT_TRUE (source.presetManager.deleteBank());
+    ASSERT_TRUE (source.presets().deleteBank());
 
     KavorexProcessor restored;
     restoreState (restored, state);
-    EXPECT_EQ (restored.presetManager.currentBank, 0);
-    EXPECT_EQ (restored.presetManager.currentPreset, 0); // index 0 is valid in the factory bank
+    EXPECT_EQ (restored.presets().currentBank, 0);
+    EXPECT_EQ (restored.presets().currentPreset, 0); // index 0 is valid in the factory bank
 
     auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
     xml->setAttribute ("preset", 5000);
     juce::MemoryBlock edited;
     juce::AudioProcessor::copyXmlToBinary (*xml, edited);
     restoreState (restored, edited);
-    EXPECT_EQ (restored.presetManager.currentPreset, -1);
-    EXPECT_EQ (restored.presetManager.getCurrentPresetName(), "ONLY");
+    EXPECT_EQ (restored.presets().currentPreset, -1);
+    EXPECT_EQ (restored.presets().getCurrentPresetName(), "ONLY");
 }

@@ -5,7 +5,7 @@
 // controllers and all-sound-off, so every recomputation path runs.
 
 #include "AudioThreadAudit.h"
-#include "core/KavorexProcessor.h"
+#include "plugin/KavorexProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -83,9 +83,9 @@ private:
             }
             for (auto* param : processor.getParameters())
                 param->setValueNotifyingHost (random.nextFloat());
-            processor.engineMode.store (random.nextInt (3));
-            processor.polyphony.store (1 + random.nextInt (16));
-            processor.bendRange.store (1 + random.nextInt (24));
+            processor.setEngineMode (random.nextInt (3));
+            processor.setPolyphony (1 + random.nextInt (16));
+            processor.setBendRange (1 + random.nextInt (24));
             written.fetch_add (1);
         }
     }

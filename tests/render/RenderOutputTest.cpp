@@ -12,7 +12,7 @@ namespace
 {
 void setPlain (KavorexProcessor& processor, const char* id, float value)
 {
-    auto* param = processor.valueTreeState.getParameter (id);
+    auto* param = processor.parameters().getParameter (id);
     param->beginChangeGesture();
     param->setValueNotifyingHost (param->convertTo0to1 (value));
     param->endChangeGesture();
@@ -20,7 +20,7 @@ void setPlain (KavorexProcessor& processor, const char* id, float value)
 
 int presetIndex (const KavorexProcessor& processor, const juce::String& name)
 {
-    const auto& presets = processor.presetManager.currentBankRef().presets;
+    const auto& presets = processor.presets().currentBankRef().presets;
     for (size_t i = 0; i < presets.size(); ++i)
         if (presets[i].name == name)
             return static_cast<int> (i);
@@ -39,11 +39,11 @@ const juce::StringArray kPerformance {
 juce::AudioBuffer<float> referenceRender()
 {
     KavorexProcessor processor;
-    processor.presetManager.loadPreset (presetIndex (processor, "PUNCH KICK"));
+    processor.presets().loadPreset (presetIndex (processor, "PUNCH KICK"));
     setPlain (processor, "toneLevel", 63.5f);
     setPlain (processor, "revOn", 1.0f);
-    processor.engineMode.store (1);
-    processor.polyphony.store (4);
+    processor.setEngineMode (1);
+    processor.setPolyphony (4);
     processor.prepareToPlay (48000.0, 256);
 
     const int total = 14400, block = 256;
@@ -53,7 +53,7 @@ juce::AudioBuffer<float> referenceRender()
         if (start == 6144) // the first block at or after 0.128 s (sample 6144)
         {
             setPlain (processor, "drive", 40.0f);
-            processor.bendRange.store (7);
+            processor.setBendRange (7);
         }
         juce::MidiBuffer midi;
         const auto add = [&] (int sample, const juce::MidiMessage& message) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RenderTool.h"
-#include "core/KavorexProcessor.h"
+#include "plugin/KavorexProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,6 +1,6 @@
 #include "BankRender.h"
 
-#include "engine/SynthEngine.h"
+#include "synth/SynthEngine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -22,9 +22,9 @@ from telling import TELLING  # noqa: E402
 
 
 def read_param_table():
-    """id -> (index, kind, default) from core/ParamTable.cpp."""
+    """id -> (index, kind, default) from params/ParamTable.cpp."""
     rows = {}
-    text = open(os.path.join(ROOT, "core", "ParamTable.cpp")).read()
+    text = open(os.path.join(ROOT, "params", "ParamTable.cpp")).read()
     for m in re.finditer(r'\{\s*(\d+), "(\w+)", "[^"]*", ParamKind::(\w+), ([-\d.]+)f, ([-\d.]+)f, ([-\d.]+)f', text):
         rows[m.group(2)] = (int(m.group(1)), m.group(3), float(m.group(6)), float(m.group(4)), float(m.group(5)))
     assert len(rows) == 98, len(rows)
@@ -92,10 +92,11 @@ def main():
     lines = [
         "// Written by tools/factory/generate.py from tools/factory/designs.py and levels.tsv;",
         "// edit the designs there and run the script again.",
+        "// clang-format off",
         "",
         '#include "FactoryPresetTable.h"',
         "",
-        '#include "../core/ParamTable.h"',
+        '#include "../params/ParamTable.h"',
         "",
         "// The built-in sounds: each record lists only what differs from the defaults.",
         "const FactoryPresetRecord kFactoryPresets[kNumFactoryPresets] = {",

@@ -13,12 +13,12 @@ std::string formatExactFloat (float value)
 void printParameters (const KavorexProcessor& processor, std::ostream& out)
 {
     for (int i = 0; i < kNumParams; ++i)
-        out << kParamSpecs[i].id << ' ' << formatExactFloat (processor.paramValuePtrs[i]->load()) << '\n';
+        out << kParamSpecs[i].id << ' ' << formatExactFloat (processor.parameters().getRawParameterValue (kParamSpecs[i].id)->load()) << '\n';
 }
 
 void listPresets (const KavorexProcessor& processor, const juce::String& category, std::ostream& out)
 {
-    const auto& presets = processor.presetManager.currentBankRef().presets;
+    const auto& presets = processor.presets().currentBankRef().presets;
     for (size_t i = 0; i < presets.size(); ++i)
         if (category.isEmpty() || presets[i].category == category)
             out << i << '\t' << presets[i].category.toStdString() << '\t' << presets[i].name.toStdString() << '\n';

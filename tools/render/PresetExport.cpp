@@ -43,7 +43,7 @@ bool exportAllPresets (const RenderOptions& options, std::ostream& progress, juc
         KavorexProcessor probe;
         if (! configureProcessor (probe, options, error))
             return false;
-        const auto& presets = probe.presetManager.currentBankRef().presets;
+        const auto& presets = probe.presets().currentBankRef().presets;
         for (size_t i = 0; i < presets.size(); ++i)
             if (options.category.isEmpty() || presets[i].category == options.category)
                 items.push_back ({ static_cast<int> (i), presets[i].category, presets[i].name });

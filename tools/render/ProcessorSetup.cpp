@@ -16,7 +16,7 @@ bool selectBankFile (KavorexProcessor& processor, const juce::String& path, juce
         return false;
     }
     bank.readOnly = true;
-    auto& manager = processor.presetManager;
+    auto& manager = processor.presets();
     manager.banks.push_back (std::move (bank));
     manager.selectBank (static_cast<int> (manager.banks.size()) - 1);
     return true;
@@ -24,7 +24,7 @@ bool selectBankFile (KavorexProcessor& processor, const juce::String& path, juce
 
 bool selectBankByName (KavorexProcessor& processor, const juce::String& name, juce::String& error)
 {
-    auto& manager = processor.presetManager;
+    auto& manager = processor.presets();
     // The last bank of that name, as the preset manager resolves a remembered bank name.
     int found = -1;
     for (size_t i = 0; i < manager.banks.size(); ++i)
@@ -44,7 +44,7 @@ bool selectBankByName (KavorexProcessor& processor, const juce::String& name, ju
 
 bool selectPresetByName (KavorexProcessor& processor, const juce::String& name, juce::String& error)
 {
-    auto& manager = processor.presetManager;
+    auto& manager = processor.presets();
     const auto& presets = manager.currentBankRef().presets;
     for (size_t i = 0; i < presets.size(); ++i)
         if (presets[i].name == name)
@@ -67,7 +67,7 @@ void applyAssignment (KavorexProcessor& processor, const Assignment& assignment)
     const auto& target = assignment.target;
     if (target.paramIndex >= 0)
     {
-        auto* param = processor.valueTreeState.getParameter (kParamSpecs[target.paramIndex].id);
+        auto* param = processor.parameters().getParameter (kParamSpecs[target.paramIndex].id);
         param->beginChangeGesture();
         param->setValueNotifyingHost (param->convertTo0to1 (assignment.value));
         param->endChangeGesture();
@@ -76,9 +76,9 @@ void applyAssignment (KavorexProcessor& processor, const Assignment& assignment)
     const int value = static_cast<int> (assignment.value);
     switch (target.setting)
     {
-        case EngineSetting::EngineMode: processor.engineMode.store (value); break;
-        case EngineSetting::Polyphony: processor.polyphony.store (value); break;
-        case EngineSetting::BendRange: processor.bendRange.store (value); break;
+        case EngineSetting::EngineMode: processor.setEngineMode (value); break;
+        case EngineSetting::Polyphony: processor.setPolyphony (value); break;
+        case EngineSetting::BendRange: processor.setBendRange (value); break;
         case EngineSetting::None: break;
     }
 }
@@ -94,9 +94,9 @@ bool configureProcessor (KavorexProcessor& processor, const RenderOptions& optio
     }
 
     if (presetIndex >= 0)
-        processor.presetManager.loadPreset (presetIndex);
+        processor.presets().loadPreset (presetIndex);
     else if (options.init)
-        processor.presetManager.initPreset();
+        processor.presets().initPreset();
     else if (options.preset.isNotEmpty() && ! selectPresetByName (processor, options.preset, error))
         return false;
 
@@ -104,10 +104,10 @@ bool configureProcessor (KavorexProcessor& processor, const RenderOptions& optio
         applyAssignment (processor, assignment);
 
     if (options.engineMode)
-        processor.engineMode.store (*options.engineMode);
+        processor.setEngineMode (*options.engineMode);
     if (options.voices)
-        processor.polyphony.store (*options.voices);
+        processor.setPolyphony (*options.voices);
     if (options.bendRange)
-        processor.bendRange.store (*options.bendRange);
+        processor.setBendRange (*options.bendRange);
     return true;
 }

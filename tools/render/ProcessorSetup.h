@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RenderOptions.h"
-#include "core/KavorexProcessor.h"
+#include "plugin/KavorexProcessor.h"
 
 // Brings a new processor into the state the options describe, as a host and a
 // user would before playback: the bank, the preset (or the defaults), the

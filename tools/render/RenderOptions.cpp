@@ -1,7 +1,7 @@
 #include "RenderOptions.h"
 
 #include "ValueParsing.h"
-#include "core/ParamTable.h"
+#include "params/ParamTable.h"
 
 #include <cmath>
 

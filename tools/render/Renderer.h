@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RenderScript.h"
-#include "core/KavorexProcessor.h"
+#include "plugin/KavorexProcessor.h"
 
 // How long a render runs.
 struct RenderLength

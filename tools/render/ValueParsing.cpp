@@ -1,6 +1,6 @@
 #include "ValueParsing.h"
 
-#include "../../core/NumberText.h"
+#include "../../io/NumberText.h"
 
 #include <string>
 #include <string_view>

@@ -8,7 +8,7 @@
 // kavorex-retro.png at PERCENT of the design size (50..200, default 100);
 // with --about also kavorex-about-modern.png and kavorex-about-retro.png.
 
-#include "core/KavorexProcessor.h"
+#include "plugin/KavorexProcessor.h"
 #include "editor/MainView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

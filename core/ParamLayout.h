@@ -1,8 +1,0 @@
-#pragma once
-
-#include "ParamTable.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
-
-// Display text of a plain value, chosen by the row's unit tag.
-juce::String formatParamValue (const ParamSpec& spec, float value);

@@ -1,0 +1,131 @@
+// The audio side of the processor: preparing, reading the parameters once per
+// block, and walking the block's MIDI in sample-accurate stretches.
+
+#include "KavorexProcessor.h"
+
+#include <algorithm>
+
+void KavorexProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    blockCapacity = std::max (maximumBlockSize, 512);
+    synthEngine.prepare (sampleRate, blockCapacity);
+    renderLeft.assign (static_cast<size_t> (blockCapacity), 0.0f);
+    renderRight.assign (static_cast<size_t> (blockCapacity), 0.0f);
+    channelMidi.ensureSize (kChannelMidiReserveBytes);
+    keyboardState.reset();
+}
+
+void KavorexProcessor::dropLongMessages (juce::MidiBuffer& midi) noexcept
+{
+    // The keyboard-state merge and the event walk copy every event into a
+    // juce::MidiMessage, which allocates for one longer than eight bytes. Only
+    // messages of up to three bytes mean anything to the instrument, so a block
+    // carrying longer ones (system exclusive) is rebuilt without them, through a
+    // buffer reserved in prepareToPlay; the host's buffer only shrinks. A flood
+    // beyond the reserve (some 7000 events in one block) is cut there rather
+    // than grow the buffer on the audio thread.
+    bool anyLong = false;
+    for (const auto metadata : midi)
+        anyLong = anyLong || metadata.numBytes > 3;
+    if (! anyLong)
+        return;
+
+    channelMidi.clear();
+    constexpr int eventHeaderBytes = static_cast<int> (sizeof (int32_t) + sizeof (uint16_t));
+    for (const auto metadata : midi)
+        if (metadata.numBytes <= 3)
+        {
+            if (channelMidi.data.size() + eventHeaderBytes + metadata.numBytes > kChannelMidiReserveBytes)
+                break;
+            channelMidi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+        }
+    midi.clear();
+    midi.addEvents (channelMidi, 0, -1, 0);
+}
+
+void KavorexProcessor::readParameters() noexcept
+{
+    for (int i = 0; i < kNumParams; ++i)
+        pendingValues[i] = paramValuePtrs[i]->load (std::memory_order_relaxed);
+    synthEngine.readParameters (pendingValues);
+    synthEngine.setEngineMode (settings.engineMode.load());
+    synthEngine.setPolyphony (settings.polyphony.load());
+    synthEngine.setBendRange (settings.bendRange.load());
+    synthEngine.setWheels (settings.pitchWheel.load(), settings.modWheel.load());
+}
+
+void KavorexProcessor::handleMidiEvent (const juce::MidiMessage& message) noexcept
+{
+    if (message.isNoteOn())
+        synthEngine.noteOn (message.getNoteNumber(), message.getVelocity());
+    else if (message.isNoteOff())
+        synthEngine.noteOff (message.getNoteNumber());
+    else if (message.isPitchWheel())
+        settings.pitchWheel.store (synthEngine.setPitchWheel (message.getPitchWheelValue()));
+    else if (message.isController())
+    {
+        const int controller = message.getControllerNumber();
+        if (controller == 1)
+            settings.modWheel.store (synthEngine.setModWheel (message.getControllerValue()));
+        else if (controller == 120 || controller == 123)
+            synthEngine.allSoundOff();
+    }
+}
+
+void KavorexProcessor::renderStretch (juce::AudioBuffer<float>& buffer, int start, int end) noexcept
+{
+    const int channels = buffer.getNumChannels();
+    while (start < end)
+    {
+        const int count = std::min (end - start, blockCapacity);
+        synthEngine.render (renderLeft.data(), renderRight.data(), count);
+        if (channels == 1)
+        {
+            float* out = buffer.getWritePointer (0, start);
+            for (int i = 0; i < count; ++i)
+                out[i] = (renderLeft[static_cast<size_t> (i)] + renderRight[static_cast<size_t> (i)]) * 0.5f;
+        }
+        else if (channels >= 2)
+        {
+            buffer.copyFrom (0, start, renderLeft.data(), count);
+            buffer.copyFrom (1, start, renderRight.data(), count);
+        }
+        start += count;
+    }
+}
+
+void KavorexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+
+    dropLongMessages (midi);
+    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+
+    if (blockCapacity == 0)
+    {
+        // Hosts prepare before processing; if one does not, stay silent.
+        buffer.clear();
+        return;
+    }
+
+    readParameters();
+
+    int rendered = 0;
+    for (const auto metadata : midi)
+    {
+        const int position = std::clamp (metadata.samplePosition, 0, numSamples);
+        if (position > rendered)
+        {
+            renderStretch (buffer, rendered, position);
+            rendered = position;
+        }
+        handleMidiEvent (metadata.getMessage());
+    }
+    renderStretch (buffer, rendered, numSamples);
+}
+
+void KavorexProcessor::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&)
+{
+    // Double precision is refused (supportsDoublePrecisionProcessing is false).
+}

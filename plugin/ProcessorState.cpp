@@ -1,0 +1,152 @@
+// Host programs (the presets of the current bank) and the plug-in state: every
+// parameter, the preset selection and the three engine settings.
+
+#include "KavorexProcessor.h"
+#include "../io/NumberText.h"
+#include "../io/SafeXml.h"
+#include "../io/XmlPrecheck.h"
+
+#include <limits>
+
+int KavorexProcessor::getNumPrograms()
+{
+    return juce::jmax (1, static_cast<int> (presetManager.currentBankRef().presets.size()));
+}
+
+int KavorexProcessor::getCurrentProgram()
+{
+    return juce::jmax (0, presetManager.currentPreset);
+}
+
+void KavorexProcessor::setCurrentProgram (int index)
+{
+    if (index != presetManager.currentPreset)
+        presetManager.loadPreset (index);
+}
+
+const juce::String KavorexProcessor::getProgramName (int index)
+{
+    const auto& presets = presetManager.currentBankRef().presets;
+    return index >= 0 && index < static_cast<int> (presets.size()) ? presets[static_cast<size_t> (index)].name
+                                                                   : juce::String ("INIT");
+}
+
+void KavorexProcessor::changeProgramName (int, const juce::String&) {}
+
+void KavorexProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = valueTreeState.copyState();
+    state.setProperty ("version", "1.0", nullptr);
+    state.setProperty ("bank", presetManager.currentBankRef().name, nullptr);
+    state.setProperty ("preset", presetManager.currentPreset, nullptr);
+    state.setProperty ("presetName", presetManager.getCurrentPresetName(), nullptr);
+    state.setProperty ("filter", presetManager.filter, nullptr);
+    state.setProperty ("engineMode", settings.engineMode.load(), nullptr);
+    state.setProperty ("polyphony", settings.polyphony.load(), nullptr);
+    state.setProperty ("bendRange", settings.bendRange.load(), nullptr);
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+namespace
+{
+// The library's binary state wrapper is a magic number, a little-endian text
+// length and the text; getXmlFromBinary parses the smaller of that length and
+// the bytes that follow. Exactly those bytes are checked here.
+bool stateTextIsSafeToParse (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return true; // nothing the parser would see
+    if (sizeInBytes > kMaxStateBytes + 8)
+        return false;
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + 4));
+    if (length <= 0)
+        return true;
+    const int parsed = juce::jmin (sizeInBytes - 8, length);
+    return xmlIsSafeToParse (reinterpret_cast<const char*> (bytes + 8), static_cast<size_t> (parsed));
+}
+
+// The tree's numbers as text, read without the library's number code (which
+// overflows on a long digit string or exponent).
+juce::String propertyText (const juce::ValueTree& tree, const char* key)
+{
+    return tree.getProperty (key).toString();
+}
+
+int settingFromState (const juce::ValueTree& tree, const char* key, int low, int high, int fallback)
+{
+    if (! tree.hasProperty (key))
+        return fallback;
+    return parseClampedInt (propertyText (tree, key).toStdString(), low, high, fallback);
+}
+} // namespace
+
+// Every parameter value of a restored tree becomes a finite number: a NaN, an
+// infinity, an exponent beyond any double or text is held to the parameter's
+// default (a finite number beyond the float range is held at its edge), so that
+// nothing non-finite reaches a parameter or is written into a later state.
+void KavorexProcessor::sanitiseParameterValues (juce::ValueTree& tree)
+{
+    for (auto child : tree)
+    {
+        auto* param = valueTreeState.getParameter (child.getProperty ("id").toString());
+        if (param == nullptr || ! child.hasProperty ("value"))
+            continue;
+        const auto value = parseFloatValue (propertyText (child, "value").toStdString());
+        const float plain = value ? *value : param->convertFrom0to1 (param->getDefaultValue());
+        child.setProperty ("value", static_cast<double> (plain), nullptr);
+    }
+}
+
+void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (! stateTextIsSafeToParse (data, sizeInBytes))
+        return;
+
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType()))
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    sanitiseParameterValues (tree);
+    using S = EngineSettings;
+    settings.engineMode.store (settingFromState (tree, "engineMode", 0, S::kEngineModes - 1, 0));
+    settings.polyphony.store (settingFromState (tree, "polyphony", S::kMinPolyphony, S::kMaxPolyphony, S::kDefaultPolyphony));
+    settings.bendRange.store (settingFromState (tree, "bendRange", S::kMinBendRange, S::kMaxBendRange, S::kDefaultBendRange));
+
+    valueTreeState.replaceState (tree);
+    resyncHostValues (tree);
+
+    presetManager.filter = tree.getProperty ("filter", "All").toString();
+    presetManager.sendChangeMessage();
+    presetManager.restoreSelection (tree.getProperty ("bank", "Factory").toString(),
+                                    settingFromState (tree, "preset", -1, std::numeric_limits<int>::max(), 0),
+                                    tree.getProperty ("presetName", "INIT").toString());
+}
+
+// The value tree skips parameters whose stored value equals the one it holds, but
+// a host may have left an on/off parameter at an in-between position (0.3 reads
+// as off): put every parameter the state names exactly where the state says.
+void KavorexProcessor::resyncHostValues (const juce::ValueTree& tree)
+{
+    for (const auto& child : tree)
+    {
+        auto* param = valueTreeState.getParameter (child.getProperty ("id").toString());
+        if (param == nullptr || ! child.hasProperty ("value"))
+            continue;
+        const float target = param->convertTo0to1 (static_cast<float> (child.getProperty ("value")));
+        if (param->getValue() != target)
+            param->setValueNotifyingHost (target);
+    }
+}
+
+void KavorexProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    getStateInformation (destData);
+}
+
+void KavorexProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    setStateInformation (data, sizeInBytes);
+}

@@ -1,0 +1,317 @@
+#include "SynthEngine.h"
+
+#include "../dsp/FixedPoint.h"
+#include "../dsp/Tables.h"
+#include "../voice/VoiceLanes.h"
+#include "../voice/VoicePath.h"
+
+#include <algorithm>
+#include <cmath>
+
+SynthEngine::SynthEngine() : laneScratch (std::make_unique<VoiceLaneScratch>())
+{
+    sharedTables(); // build the shared tables before anything can render
+    for (int i = 0; i < kNumParams; ++i)
+        paramValues[i] = kParamSpecs[i].defaultValue;
+}
+
+SynthEngine::~SynthEngine() = default;
+
+void SynthEngine::prepare (double sampleRate, int capacity)
+{
+    hostRate = sampleRate;
+    oversampling = sampleRate < 70000.0 ? 2 : 1;
+    internalRate = sampleRate * oversampling;
+
+    const double constexprPi = 3.14159265358979323846;
+    for (int i = 0; i < kPitchTableSize; ++i)
+    {
+        const double hz = std::min (kNoteZeroHz * std::exp2 (i / 64.0), 0.45 * internalRate);
+        pitchTable[i] = roundToInt32 (16777216.0 * std::tan (constexprPi * hz / internalRate));
+    }
+
+    const int32_t fadeStep = std::max (1, truncToInt32 (32768.0 / (internalRate * 0.004)));
+    for (auto& voice : voiceSlots)
+    {
+        voice.active = false;
+        voice.fadeStep = fadeStep;
+    }
+
+    blockCapacity = std::max (0, capacity);
+    osLeft.assign (static_cast<size_t> (2 * blockCapacity), 0);
+    osRight.assign (static_cast<size_t> (2 * blockCapacity), 0);
+    busLeft.assign (static_cast<size_t> (blockCapacity), 0);
+    busRight.assign (static_cast<size_t> (blockCapacity), 0);
+    decimatorLeft.reset();
+    decimatorRight.reset();
+
+    effectsChain.prepare (sampleRate, blockCapacity);
+    voiceParamsDirty = true;
+    effectParamsDirty = true;
+}
+
+void SynthEngine::readParameters (const float (&values)[kNumParams]) noexcept
+{
+    bool changed = false;
+    for (int i = 0; i < kNumParams && ! changed; ++i)
+        changed = ! (values[i] == paramValues[i]);
+    if (! changed)
+        return;
+    std::copy (values, values + kNumParams, paramValues);
+    voiceParamsDirty = true;
+    effectParamsDirty = true;
+}
+
+void SynthEngine::setParameter (int index, float value) noexcept
+{
+    if (index < 0 || index >= kNumParams)
+        return;
+    paramValues[index] = value;
+    voiceParamsDirty = true;
+    effectParamsDirty = true;
+}
+
+bool SynthEngine::anyVoiceActive() const noexcept
+{
+    return std::any_of (std::begin (voiceSlots), std::end (voiceSlots), [] (const Voice& v) { return v.active; });
+}
+
+void SynthEngine::setEngineMode (int mode) noexcept
+{
+    mode = std::clamp (mode, 0, 2);
+    if (mode != engineMode)
+    {
+        engineMode = mode;
+        voiceParamsDirty = true;
+    }
+}
+
+void SynthEngine::setPolyphony (int voicesWanted) noexcept
+{
+    polyphony = std::clamp (voicesWanted, 1, 16);
+}
+
+void SynthEngine::setBendRange (int semitones) noexcept
+{
+    semitones = std::clamp (semitones, 1, 24);
+    if (semitones != bendRange)
+    {
+        bendRange = semitones;
+        voiceParamsDirty = true;
+    }
+}
+
+void SynthEngine::setWheels (float pitch, float mod) noexcept
+{
+    if (! (pitch == pitchWheel) || ! (mod == modWheel))
+    {
+        pitchWheel = pitch;
+        modWheel = mod;
+        voiceParamsDirty = true;
+    }
+}
+
+float SynthEngine::setPitchWheel (int value14) noexcept
+{
+    const float w = std::clamp (static_cast<float> (value14 - 8192) * (1.0f / 8192.0f), -1.0f, 1.0f);
+    if (w != pitchWheel)
+    {
+        pitchWheel = w;
+        voiceParamsDirty = true;
+    }
+    return w;
+}
+
+float SynthEngine::setModWheel (int value7) noexcept
+{
+    const float w = static_cast<float> (value7) / 127.0f;
+    if (w != modWheel)
+    {
+        modWheel = w;
+        voiceParamsDirty = true;
+    }
+    return w;
+}
+
+int SynthEngine::chooseVoiceForNote() const noexcept
+{
+    for (int i = 0; i < kNumVoices; ++i)
+        if (! voiceSlots[i].active)
+            return i;
+
+    // All busy: the oldest voice is restarted at once (ties go to the lowest index).
+    int oldest = 0;
+    for (int i = 1; i < kNumVoices; ++i)
+        if (voiceSlots[i].age > voiceSlots[oldest].age)
+            oldest = i;
+    return oldest;
+}
+
+void SynthEngine::noteOn (int note, int velocity) noexcept
+{
+    if (voiceParamsDirty)
+        updateVoiceParams();
+
+    // A new hit on a sounding key chokes the old one with a short fade.
+    for (auto& voice : voiceSlots)
+        if (voice.active && ! voice.fading && voice.note == note)
+            voice.fading = true;
+
+    int sounding = 0;
+    int oldestSounding = -1;
+    for (int i = 0; i < kNumVoices; ++i)
+    {
+        const Voice& voice = voiceSlots[i];
+        if (! voice.active || voice.fading)
+            continue;
+        ++sounding;
+        if (oldestSounding < 0 || voice.age > voiceSlots[oldestSounding].age)
+            oldestSounding = i;
+    }
+    if (sounding >= polyphony && oldestSounding >= 0)
+        voiceSlots[oldestSounding].fading = true;
+
+    Voice& voice = voiceSlots[chooseVoiceForNote()];
+
+    ++noteCounter;
+    uint32_t s = noteCounter * 0x9E3779B1u + 1u;
+    if (s == 0)
+        s = 0x1234567u;
+    uint32_t seeds[Voice::kSeedCount];
+    for (auto& seed : seeds)
+        seed = s = xorshift (s);
+
+    voice.start (sharedVoiceParams, note, velocity, seeds);
+
+    for (auto& v : voiceSlots)
+        v.monitored = false;
+    voice.monitored = true;
+    monitorValues.lastNote.store (note);
+    monitorValues.lastVelocity.store (velocity);
+    monitorValues.triggerCount.fetch_add (1);
+}
+
+void SynthEngine::noteOff (int note) noexcept
+{
+    for (auto& voice : voiceSlots)
+        if (voice.active && voice.note == note)
+            voice.released = true;
+}
+
+void SynthEngine::allSoundOff() noexcept
+{
+    for (auto& voice : voiceSlots)
+        voice.active = false;
+    effectsChain.clearEffectMemory();
+}
+
+void SynthEngine::publishMonitorValues() noexcept
+{
+    constexpr float fromQ24 = 1.0f / 16777216.0f;
+    constexpr float fromQ30 = 1.0f / 1073741824.0f;
+
+    auto& m = monitorValues;
+    Voice* monitoredVoice = nullptr;
+    for (auto& voice : voiceSlots)
+        if (voice.monitored)
+            monitoredVoice = &voice;
+
+    if (monitoredVoice == nullptr || ! monitoredVoice->active)
+    {
+        for (auto* value : { &m.peakTone, &m.peakClick, &m.peakNoise, &m.peakVoice, &m.envAmp, &m.envNoise,
+                             &m.envBend, &m.envSweep, &m.envFilter, &m.envClick })
+            value->store (0.0f);
+        return;
+    }
+
+    Voice& v = *monitoredVoice;
+    m.peakTone.store (static_cast<float> (v.toneMax) * fromQ24);
+    m.peakClick.store (static_cast<float> (v.clickMax) * fromQ24);
+    m.peakNoise.store (static_cast<float> (v.noiseMax) * fromQ24);
+    m.peakVoice.store (static_cast<float> (v.outMax) * fromQ24);
+    v.toneMax = v.clickMax = v.noiseMax = v.outMax = 0;
+
+    m.envAmp.store (static_cast<float> (v.ampOut) * fromQ30);
+    m.envNoise.store (static_cast<float> (v.noiseOut) * fromQ30);
+    m.envBend.store (static_cast<float> (v.bendEnvelope()) * fromQ30);
+    m.envSweep.store (static_cast<float> (v.sweepEnvelope()) * fromQ30);
+    m.envFilter.store (static_cast<float> (v.filterEnvelope()) * fromQ30);
+    m.envClick.store (static_cast<float> (v.clickEnvelope()) * fromQ30);
+}
+
+void SynthEngine::publishChainMeters() noexcept
+{
+    const auto& meters = effectsChain.meters();
+    monitorValues.compGainReduction.store (meters.compGainReduction);
+    monitorValues.limGainReduction.store (meters.limGainReduction);
+    monitorValues.outputPeak.store (meters.outputPeak);
+}
+
+static_assert (SynthEngine::kNumVoices <= kLaneVoicesMax, "the lanes take every voice of a call");
+
+void SynthEngine::renderVoices (int32_t* left, int32_t* right, int count) noexcept
+{
+    Voice* sounding[kNumVoices];
+    int soundingCount = 0;
+    for (auto& voice : voiceSlots)
+        if (voice.active)
+            sounding[soundingCount++] = &voice;
+
+    const VoicePath path = voicePath();
+    if (path == VoicePath::Scalar || soundingCount < fewestVoicesForLanes)
+    {
+        for (int i = 0; i < soundingCount; ++i)
+            sounding[i]->render (sharedVoiceParams, pitchTable, left, right, count);
+        return;
+    }
+    renderVoicesInLanes (path, sounding, soundingCount, sharedVoiceParams, pitchTable, left, right, count,
+                         *laneScratch);
+}
+
+void SynthEngine::render (float* left, float* right, int count) noexcept
+{
+    count = std::clamp (count, 0, blockCapacity);
+
+    if (voiceParamsDirty)
+        updateVoiceParams();
+    if (effectParamsDirty)
+    {
+        effectParamsDirty = false;
+        effectsChain.configureEffects (paramValues);
+    }
+
+    // With no voice sounding the bus is silent; once the decimator's history and
+    // every effect's memory are zero too, the whole block is exact silence and
+    // only the effects' positions and counters need to move on.
+    if (! anyVoiceActive() && (oversampling == 1 || (decimatorLeft.isSilent() && decimatorRight.isSilent()))
+        && effectsChain.restsOnSilence() && ! skipSilenceDisabled)
+    {
+        publishMonitorValues();
+        effectsChain.passSilence (left, right, count);
+        publishChainMeters();
+        ++silentCallsSkipped;
+        return;
+    }
+
+    if (oversampling == 1)
+    {
+        std::fill_n (busLeft.data(), count, 0);
+        std::fill_n (busRight.data(), count, 0);
+        renderVoices (busLeft.data(), busRight.data(), count);
+    }
+    else
+    {
+        const int internalCount = 2 * count;
+        std::fill_n (osLeft.data(), internalCount, 0);
+        std::fill_n (osRight.data(), internalCount, 0);
+        renderVoices (osLeft.data(), osRight.data(), internalCount);
+        decimatorLeft.process (osLeft.data(), busLeft.data(), count);
+        decimatorRight.process (osRight.data(), busRight.data(), count);
+    }
+
+    publishMonitorValues();
+
+    effectsChain.processEffects (busLeft.data(), busRight.data(), count);
+    effectsChain.renderOutput (busLeft.data(), busRight.data(), left, right, count);
+    publishChainMeters();
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "../params/ParamTable.h"
+#include "../effects/EffectsChain.h"
+#include "EngineMonitor.h"
+#include "HalfbandDecimator.h"
+#include "../voice/Voice.h"
+#include "../voice/VoiceParams.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct VoiceLaneScratch;
+
+// The integer drum engine: 24 voices, oversampling below 70 kHz, the halfband
+// decimator and the master effects chain. Everything here runs on the audio
+// thread without locks or allocation (buffers are sized in prepare).
+class SynthEngine
+{
+public:
+    static constexpr int kNumVoices = 24;
+    static constexpr int kPitchTableSize = 769;
+    static constexpr double kNoteZeroHz = 8.17579891564;
+
+    SynthEngine();
+    ~SynthEngine();
+
+    void prepare (double sampleRate, int blockCapacity);
+
+    // Renders count host-rate samples (count never exceeds the prepared capacity).
+    void render (float* left, float* right, int count) noexcept;
+
+    void noteOn (int note, int velocity) noexcept;
+    void noteOff (int note) noexcept;
+    void allSoundOff() noexcept;
+
+    // Both return the new wheel position so that the processor can publish it.
+    float setPitchWheel (int value14) noexcept;
+    float setModWheel (int value7) noexcept;
+
+    // Takes a block's parameter values; raises both change flags when any differs
+    // (a NaN always counts as different).
+    void readParameters (const float (&values)[kNumParams]) noexcept;
+    void setEngineMode (int mode) noexcept;
+    void setPolyphony (int voices) noexcept;
+    void setBendRange (int semitones) noexcept;
+    void setWheels (float pitch, float mod) noexcept;
+
+    void updateVoiceParams() noexcept;
+
+    // Every active voice adds count internal-rate samples into the buses, in
+    // voice order: one voice at a time on the scalar path, several side by side
+    // on a vector path (voicePath()), with the same bits.
+    void renderVoices (int32_t* left, int32_t* right, int count) noexcept;
+    // Fewer sounding voices than this render one at a time on every path (the
+    // lanes would stand mostly empty); tests lower it to 1.
+    void setFewestVoicesForLanes (int count) noexcept { fewestVoicesForLanes = count; }
+
+    // Renders silent blocks in full when off (to prove the skip changes nothing).
+    void setSilenceSkip (bool enabled) noexcept { skipSilenceDisabled = ! enabled; }
+    // How many rendering calls the silence skip has answered.
+    uint64_t skippedSilentCalls() const noexcept { return silentCallsSkipped; }
+
+    // The next note's seeds start again as in a fresh instance.
+    void restartNoteSeeds() noexcept { noteCounter = 1; }
+
+    double internalSampleRate() const noexcept { return internalRate; }
+    double hostSampleRate() const noexcept { return hostRate; }
+    int oversamplingFactor() const noexcept { return oversampling; }
+    const int32_t* filterPitchTable() const noexcept { return pitchTable; }
+    int currentEngineMode() const noexcept { return engineMode; }
+    int currentPolyphony() const noexcept { return polyphony; }
+    int currentBendRange() const noexcept { return bendRange; }
+    float currentModWheel() const noexcept { return modWheel; }
+    uint32_t noteCounterNow() const noexcept { return noteCounter; }
+
+    // One parameter value, as the tools and tests set them (the processor hands
+    // over whole blocks through readParameters). Both change flags go up, so the
+    // settings follow on the next render or updateVoiceParams.
+    void setParameter (int index, float value) noexcept;
+    const float (&parameterValues() const noexcept)[kNumParams] { return paramValues; }
+    bool voiceParamsPending() const noexcept { return voiceParamsDirty; }
+    bool effectParamsPending() const noexcept { return effectParamsDirty; }
+
+    // The settings all voices share, computed from the parameters.
+    const VoiceParams& voiceParams() const noexcept { return sharedVoiceParams; }
+    // For tests that need a setting no parameter value reaches.
+    VoiceParams& voiceParamsForTesting() noexcept { return sharedVoiceParams; }
+
+    // The voices, for the tools and tests that start or render one directly.
+    Voice (&voices() noexcept)[kNumVoices] { return voiceSlots; }
+    const Voice (&voices() const noexcept)[kNumVoices] { return voiceSlots; }
+    bool anyVoiceActive() const noexcept;
+
+    // The master chain.
+    EffectsChain& effects() noexcept { return effectsChain; }
+    const EffectsChain& effects() const noexcept { return effectsChain; }
+
+    // The values published for the editor after every block.
+    const EngineMonitor& monitor() const noexcept { return monitorValues; }
+    // For tests and benchmarks that stage what a view shows.
+    EngineMonitor& monitorForTesting() noexcept { return monitorValues; }
+
+private:
+    float paramValues[kNumParams] {};
+    bool voiceParamsDirty = true;
+    bool effectParamsDirty = true;
+    VoiceParams sharedVoiceParams;
+    Voice voiceSlots[kNumVoices];
+    EffectsChain effectsChain;
+
+    double internalRate = 88200.0;
+    double hostRate = 44100.0;
+    int oversampling = 2;
+    int32_t pitchTable[kPitchTableSize] {};
+
+    int engineMode = 0;
+    int polyphony = 8;
+    int bendRange = 2;
+    float pitchWheel = 0.0f;
+    float modWheel = 0.0f;
+    uint32_t noteCounter = 1;
+
+    int fewestVoicesForLanes = 2;
+    bool skipSilenceDisabled = false;
+
+    int blockCapacity = 0;
+    uint64_t silentCallsSkipped = 0;
+    std::vector<int32_t> osLeft, osRight, busLeft, busRight;
+    HalfbandDecimator decimatorLeft, decimatorRight;
+    std::unique_ptr<VoiceLaneScratch> laneScratch;
+    EngineMonitor monitorValues;
+
+    int chooseVoiceForNote() const noexcept;
+    void publishMonitorValues() noexcept;
+    void publishChainMeters() noexcept;
+};

@@ -1,0 +1,246 @@
+#include "VoicePaths.h"
+#include "synth/SynthEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+// Random scenarios played on two engines, one on the scalar path and one on a
+// vector path, compared bit for bit after every rendering call: the output and
+// every memory of every voice. The scenarios draw all parameters within their
+// ranges, all engine modes, notes that choke and steal (up to all 24 voices
+// busy), releases, repeats, wheel moves and rendering calls of any length, so
+// that fades, endings and stage changes fall anywhere inside the voices' chunks.
+
+namespace
+{
+struct Random
+{
+    uint32_t state;
+
+    uint32_t next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    int below (int n) { return static_cast<int> (next() % static_cast<uint32_t> (n)); }
+    bool chance (int percent) { return below (100) < percent; }
+    float between (float lo, float hi) { return lo + (hi - lo) * static_cast<float> (next() >> 8) * (1.0f / 16777216.0f); }
+};
+
+float randomValue (Random& random, int index)
+{
+    const ParamSpec& spec = kParamSpecs[index];
+    // The ends of the ranges are where the arithmetic is most strained.
+    if (random.chance (10))
+        return random.chance (50) ? spec.min : spec.max;
+    if (spec.kind == ParamKind::Float)
+        return random.between (spec.min, spec.max);
+    return static_cast<float> (static_cast<int> (spec.min) + random.below (static_cast<int> (spec.max - spec.min) + 1));
+}
+
+// Mostly any length up to the capacity, sometimes a few samples only.
+int callLength (Random& random, int capacity)
+{
+    return random.chance (20) ? 1 + random.below (8) : 1 + random.below (capacity);
+}
+
+void randomiseParams (SynthEngine& engine, Random& random, int count, bool shortSounds)
+{
+    float values[kNumParams];
+    std::copy (engine.parameterValues(), engine.parameterValues() + kNumParams, values);
+    for (int k = 0; k < count; ++k)
+    {
+        const int index = count >= kNumParams ? k : random.below (kNumParams);
+        values[index] = randomValue (random, index);
+    }
+    // Long sounds, often, so that many voices overlap.
+    if (random.chance (60))
+    {
+        values[kAmpDecay] = random.between (2000.0f, kParamSpecs[kAmpDecay].max);
+        values[kNoiseDecay] = random.between (500.0f, kParamSpecs[kNoiseDecay].max);
+    }
+    // Or short single hits with quick attacks, which spend most of their
+    // time in the plain decay and whose envelopes finish inside the voices'
+    // chunks.
+    if (shortSounds)
+    {
+        values[kMultiCount] = 1.0f;
+        values[kAmpAttack] = random.between (0.0f, 2.0f);
+        values[kNoiseAttack] = random.between (0.0f, 2.0f);
+        values[kAmpHold] = random.between (0.0f, 20.0f);
+        values[kAmpDecay] = random.between (5.0f, 150.0f);
+        values[kNoiseDecay] = random.between (5.0f, 100.0f);
+    }
+    engine.readParameters (values);
+}
+
+// Every memory of a voice that its rendering moves.
+void expectSameVoices (const SynthEngine& a, const SynthEngine& b)
+{
+    for (int i = 0; i < SynthEngine::kNumVoices; ++i)
+    {
+        const Voice& x = a.voices()[i];
+        const Voice& y = b.voices()[i];
+        SCOPED_TRACE (i);
+        ASSERT_EQ (x.active, y.active);
+        if (! x.active)
+            continue;
+        ASSERT_EQ (x.age, y.age);
+        ASSERT_EQ (x.fadeGain, y.fadeGain);
+        ASSERT_EQ (x.rng, y.rng);
+        ASSERT_EQ (x.tonePhase, y.tonePhase);
+        ASSERT_EQ (x.clickPhase, y.clickPhase);
+        ASSERT_EQ (x.ampStage, y.ampStage);
+        ASSERT_EQ (x.noiseStage, y.noiseStage);
+        ASSERT_EQ (x.ampLin, y.ampLin);
+        ASSERT_EQ (x.ampExp, y.ampExp);
+        ASSERT_EQ (x.ampSlow, y.ampSlow);
+        ASSERT_EQ (x.ampOut, y.ampOut);
+        ASSERT_EQ (x.noiseEnv, y.noiseEnv);
+        ASSERT_EQ (x.noiseOut, y.noiseOut);
+        ASSERT_EQ (x.clickEnv, y.clickEnv);
+        ASSERT_EQ (x.sweepEnv, y.sweepEnv);
+        ASSERT_EQ (x.filterEnv, y.filterEnv);
+        ASSERT_EQ (x.bendLin, y.bendLin);
+        ASSERT_EQ (x.bendExp, y.bendExp);
+        ASSERT_EQ (x.hitsLeft, y.hitsLeft);
+        ASSERT_EQ (x.hitCountdown, y.hitCountdown);
+        ASSERT_EQ (x.coefCountdown, y.coefCountdown);
+        ASSERT_EQ (x.noiseFilterState[0].ic1, y.noiseFilterState[0].ic1);
+        ASSERT_EQ (x.noiseFilterState[0].ic2, y.noiseFilterState[0].ic2);
+        ASSERT_EQ (x.noiseFilterState[1].ic1, y.noiseFilterState[1].ic1);
+        ASSERT_EQ (x.noiseFilterState[1].ic2, y.noiseFilterState[1].ic2);
+        ASSERT_EQ (x.filterState.ic1, y.filterState.ic1);
+        ASSERT_EQ (x.filterState.ic2, y.filterState.ic2);
+        ASSERT_EQ (x.ratePhase, y.ratePhase);
+        ASSERT_EQ (x.rateHold, y.rateHold);
+        ASSERT_EQ (x.vintageLow, y.vintageLow);
+        ASSERT_EQ (x.lofiCount, y.lofiCount);
+        ASSERT_EQ (x.lofiHold, y.lofiHold);
+        ASSERT_EQ (x.dcIn, y.dcIn);
+        ASSERT_EQ (x.dcOut, y.dcOut);
+        ASSERT_EQ (x.toneMax, y.toneMax);
+        ASSERT_EQ (x.noiseMax, y.noiseMax);
+        ASSERT_EQ (x.clickMax, y.clickMax);
+        ASSERT_EQ (x.outMax, y.outMax);
+    }
+}
+
+// How busy the scenarios got: the most voices sounding at once, and how many
+// voices ended inside a rendering call (by their fade or by dying away).
+struct Coverage
+{
+    int mostVoices = 0;
+    int endedInCalls = 0;
+};
+
+int soundingVoices (const SynthEngine& engine)
+{
+    int n = 0;
+    for (const auto& voice : engine.voices())
+        n += voice.active ? 1 : 0;
+    return n;
+}
+
+void runScenario (uint32_t seed, VoicePath vectorPath, bool shortSounds, Coverage& coverage)
+{
+    Random random { seed * 2654435761u + 1u };
+    const double hostRate = random.chance (70) ? 48000.0 : 96000.0;
+    constexpr int kCapacity = 512;
+    SynthEngine scalar, vector;
+    for (SynthEngine* engine : { &scalar, &vector })
+        engine->prepare (hostRate, kCapacity);
+    vector.setFewestVoicesForLanes (1 + random.below (3));
+
+    std::vector<float> outScalar[2], outVector[2];
+    for (auto* channels : { outScalar, outVector })
+        for (int c = 0; c < 2; ++c)
+            channels[c].assign (kCapacity, 0.0f);
+
+    const int calls = 60;
+    const int notes[] = { 36, 38, 42, 42, 46, 50, 60, 60, 64, 71, 84 };
+    int allParams = kNumParams; // the first draw sets every parameter
+    for (int call = 0; call < calls; ++call)
+    {
+        // The same events for both engines.
+        Random events = random;
+        for (SynthEngine* engine : { &scalar, &vector })
+        {
+            Random r = events;
+            if (allParams > 0 || r.chance (15))
+                randomiseParams (*engine, r, allParams > 0 ? allParams : 1 + r.below (4), shortSounds);
+            if (r.chance (10))
+                engine->setEngineMode (r.below (3));
+            if (r.chance (10))
+                engine->setPolyphony (1 + r.below (16));
+            if (r.chance (5))
+                engine->setWheels (r.between (-1.0f, 1.0f), r.between (0.0f, 1.0f));
+            const int hits = r.chance (30) ? r.below (12) : r.below (3);
+            for (int h = 0; h < hits; ++h)
+                engine->noteOn (notes[r.below (static_cast<int> (std::size (notes)))], 1 + r.below (127));
+            if (r.chance (25))
+                engine->noteOff (notes[r.below (static_cast<int> (std::size (notes)))]);
+            if (r.chance (2))
+                engine->allSoundOff();
+            random = r;
+        }
+        allParams = 0;
+        const int count = callLength (random, kCapacity);
+        const int before = soundingVoices (scalar);
+        coverage.mostVoices = std::max (coverage.mostVoices, before);
+        useVoicePath (VoicePath::Scalar);
+        scalar.render (outScalar[0].data(), outScalar[1].data(), count);
+        useVoicePath (vectorPath);
+        vector.render (outVector[0].data(), outVector[1].data(), count);
+
+        SCOPED_TRACE (testing::Message() << "seed " << seed << ", call " << call);
+        for (int c = 0; c < 2; ++c)
+            ASSERT_EQ (0, std::memcmp (outScalar[c].data(), outVector[c].data(), sizeof (float) * static_cast<size_t> (count)));
+        expectSameVoices (scalar, vector);
+        if (testing::Test::HasFatalFailure())
+            return;
+        coverage.endedInCalls += before - soundingVoices (scalar);
+    }
+}
+
+void runScenarios (bool shortSounds)
+{
+    const std::vector<VoicePath> paths = runnableVoicePaths();
+    for (VoicePath path : paths)
+    {
+        if (path == VoicePath::Scalar)
+            continue;
+        SCOPED_TRACE (voicePathName (path));
+        VoicePathScope scope (path);
+        Coverage coverage;
+        for (uint32_t seed = 1; seed <= 24; ++seed)
+        {
+            runScenario (seed, path, shortSounds, coverage);
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+        // The scenarios must reach what they are meant to exercise.
+        EXPECT_EQ (coverage.mostVoices, SynthEngine::kNumVoices);
+        EXPECT_GE (coverage.endedInCalls, 100);
+    }
+    if (paths.size() == 1)
+        GTEST_SKIP() << "this processor has no vector path";
+}
+} // namespace
+
+TEST (VoicePathRandom, VectorPathsRenderAsTheScalarPath)
+{
+    runScenarios (false);
+}
+
+// Short sounds: the voices' envelopes finish, and the voices die away, inside
+// their chunks.
+TEST (VoicePathRandom, ShortSoundsRenderAsOnTheScalarPath)
+{
+    runScenarios (true);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "voice/VoicePath.h"
+
+#include <vector>
+
+// The voice paths this processor runs: the tests that prove the bits repeat
+// their renders on each.
+inline std::vector<VoicePath> runnableVoicePaths()
+{
+    std::vector<VoicePath> paths;
+    for (VoicePath path : { VoicePath::Scalar, VoicePath::Avx2, VoicePath::Avx512 })
+        if (voicePathAvailable (path))
+            paths.push_back (path);
+    return paths;
+}
+
+inline const char* voicePathName (VoicePath path)
+{
+    switch (path)
+    {
+        case VoicePath::Scalar: return "scalar";
+        case VoicePath::Avx2: return "avx2";
+        case VoicePath::Avx512: return "avx512";
+    }
+    return "?";
+}
+
+// Renders on one path while it lives, then returns to the path before.
+struct VoicePathScope
+{
+    explicit VoicePathScope (VoicePath path) : previous (voicePath()) { useVoicePath (path); }
+    ~VoicePathScope() { useVoicePath (previous); }
+    const VoicePath previous;
+    VoicePathScope (const VoicePathScope&) = delete;
+    VoicePathScope& operator= (const VoicePathScope&) = delete;
+};
