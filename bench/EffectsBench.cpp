@@ -35,7 +35,8 @@ void runSecond (benchmark::State& state, const float (&params)[kNumParams], bool
         const int t = i % 12000;
         const int32_t envelope = t < 2400 ? (1 << 24) - t * 6990 : 0;
         x = xorshift (x);
-        sourceL[static_cast<size_t> (i)] = static_cast<int32_t> ((int64_t { static_cast<int32_t> (x) >> 7 } * envelope) >> 24);
+        sourceL[static_cast<size_t> (i)] =
+            static_cast<int32_t> ((int64_t { static_cast<int32_t> (x) >> 7 } * envelope) >> 24);
         sourceR[static_cast<size_t> (i)] = sourceL[static_cast<size_t> (i)] / 2;
     }
 
@@ -53,7 +54,7 @@ void runSecond (benchmark::State& state, const float (&params)[kNumParams], bool
         benchmark::DoNotOptimize (outL.data());
     }
     state.counters["core%"] = benchmark::Counter (kSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate
-                                                                          | benchmark::Counter::kInvert);
+                                                                        | benchmark::Counter::kInvert);
 }
 
 void BM_FullChain (benchmark::State& state)

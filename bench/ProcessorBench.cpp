@@ -60,10 +60,11 @@ void everyEffectOn (KavorexProcessor& processor)
 void heaviestVoice (KavorexProcessor& processor)
 {
     const std::initializer_list<std::pair<int, float>> settings = {
-        { kToneWave, 3.0f }, { kToneShape, 40.0f }, { kToneOver, 50.0f }, { kSkinLevel, 50.0f },
-        { kNoiseLevel, 60.0f }, { kNoiseFilter, 0.0f }, { kNoiseSweep, 3.0f }, { kNoiseReso, 40.0f },
-        { kFiltType, 2.0f }, { kFiltEnv, 2.0f }, { kFiltReso, 40.0f }, { kDrive, 50.0f },
-        { kBits, 12.0f }, { kRate, 20000.0f }, { kAmpDecay, 8000.0f }, { kNoiseDecay, 5000.0f } };
+        { kToneWave, 3.0f },    { kToneShape, 40.0f },  { kToneOver, 50.0f },   { kSkinLevel, 50.0f },
+        { kNoiseLevel, 60.0f }, { kNoiseFilter, 0.0f }, { kNoiseSweep, 3.0f },  { kNoiseReso, 40.0f },
+        { kFiltType, 2.0f },    { kFiltEnv, 2.0f },     { kFiltReso, 40.0f },   { kDrive, 50.0f },
+        { kBits, 12.0f },       { kRate, 20000.0f },    { kAmpDecay, 8000.0f }, { kNoiseDecay, 5000.0f }
+    };
     for (const auto& [index, value] : settings)
         setPlain (processor, index, value);
 }

@@ -19,18 +19,21 @@ using Settings = std::initializer_list<std::pair<int, float>>;
 const Settings kLongDecays = { { kAmpDecay, 8000.0f }, { kNoiseDecay, 5000.0f } };
 
 const Settings kDefaultSound = {};
-const Settings kToneKick = { { kToneWave, 0.0f }, { kTonePitch, 55.0f }, { kBendAmount, 24.0f }, { kNoiseLevel, 0.0f },
-                             { kClickLevel, 0.0f }, { kDrive, 0.0f } };
-const Settings kNoiseSnare = { { kToneWave, 1.0f }, { kTonePitch, 190.0f }, { kNoiseType, 1.0f }, { kNoiseLevel, 80.0f },
-                               { kNoiseFilter, 2.0f }, { kNoiseReso, 30.0f }, { kFiltType, 3.0f }, { kFiltCutoff, 120.0f } };
-const Settings kMetalHat = { { kToneLevel, 0.0f }, { kNoiseType, 3.0f }, { kNoiseLevel, 100.0f }, { kNoiseColor, 70.0f },
-                             { kNoiseFilter, 3.0f }, { kNoiseCutoff, 7000.0f }, { kClickType, 1.0f } };
+const Settings kToneKick = { { kToneWave, 0.0f },   { kTonePitch, 55.0f }, { kBendAmount, 24.0f },
+                             { kNoiseLevel, 0.0f }, { kClickLevel, 0.0f }, { kDrive, 0.0f } };
+const Settings kNoiseSnare = { { kToneWave, 1.0f },    { kTonePitch, 190.0f }, { kNoiseType, 1.0f },
+                               { kNoiseLevel, 80.0f }, { kNoiseFilter, 2.0f }, { kNoiseReso, 30.0f },
+                               { kFiltType, 3.0f },    { kFiltCutoff, 120.0f } };
+const Settings kMetalHat = { { kToneLevel, 0.0f },   { kNoiseType, 3.0f },   { kNoiseLevel, 100.0f },
+                             { kNoiseColor, 70.0f }, { kNoiseFilter, 3.0f }, { kNoiseCutoff, 7000.0f },
+                             { kClickType, 1.0f } };
 // Everything on: overtone, skin, LP24 noise with sweep, band-pass voice filter with
 // envelope, drive, bit and rate reduction, Vintage mode.
-const Settings kHeaviest = { { kToneWave, 3.0f }, { kToneShape, 40.0f }, { kToneOver, 50.0f }, { kSkinLevel, 50.0f },
-                             { kNoiseLevel, 60.0f }, { kNoiseFilter, 0.0f }, { kNoiseSweep, 3.0f }, { kNoiseReso, 40.0f },
-                             { kFiltType, 2.0f }, { kFiltEnv, 2.0f }, { kFiltReso, 40.0f }, { kDrive, 50.0f },
-                             { kBits, 12.0f }, { kRate, 20000.0f } };
+const Settings kHeaviest = { { kToneWave, 3.0f },   { kToneShape, 40.0f },  { kToneOver, 50.0f },
+                             { kSkinLevel, 50.0f }, { kNoiseLevel, 60.0f }, { kNoiseFilter, 0.0f },
+                             { kNoiseSweep, 3.0f }, { kNoiseReso, 40.0f },  { kFiltType, 2.0f },
+                             { kFiltEnv, 2.0f },    { kFiltReso, 40.0f },   { kDrive, 50.0f },
+                             { kBits, 12.0f },      { kRate, 20000.0f } };
 
 void configure (SynthEngine& engine, const Settings& sound, int engineMode)
 {
@@ -113,14 +116,18 @@ BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest, kHeaviest, 1, 1)->Unit (bench
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24, kHeaviest, 1, 24)->Unit (benchmark::kMillisecond);
 // The same on each path, against the scalar reference.
 const VoicePath kLanes = widestVoicePath();
-BENCHMARK_CAPTURE (renderVoicesDirectly, default_voice_scalar, kDefaultSound, 0, 1, VoicePath::Scalar)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_scalar, kHeaviest, 1, 24, VoicePath::Scalar)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderVoicesDirectly, default_voice_scalar, kDefaultSound, 0, 1, VoicePath::Scalar)
+    ->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_scalar, kHeaviest, 1, 24, VoicePath::Scalar)
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_lanes, kHeaviest, 1, 24, kLanes)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_avx2, kHeaviest, 1, 24, VoicePath::Avx2)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_avx2, kHeaviest, 1, 24, VoicePath::Avx2)
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x2, kHeaviest, 1, 2)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x2_lanes, kHeaviest, 1, 2, kLanes)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, default_x8, kDefaultSound, 0, 8)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (renderVoicesDirectly, default_x8_scalar, kDefaultSound, 0, 8, VoicePath::Scalar)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (renderVoicesDirectly, default_x8_scalar, kDefaultSound, 0, 8, VoicePath::Scalar)
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, default_x8_lanes, kDefaultSound, 0, 8, kLanes)->Unit (benchmark::kMillisecond);
 
 // The engine alone (decimator and the default effects): subtracted from the

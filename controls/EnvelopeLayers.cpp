@@ -21,8 +21,7 @@ struct EnvelopeInputs
           toneOn (p[kToneLevel] > 0.5f), noiseOn (p[kNoiseLevel] > 0.5f), clickOn (p[kClickLevel] > 0.5f),
           bendOn (std::abs (p[kBendAmount]) > 0.05f), sweepOn (noiseOn && std::abs (p[kNoiseSweep]) > 0.01f),
           filterOn (p[kFiltType] > 0.5f && std::abs (p[kFiltEnv]) > 0.01f)
-    {
-    }
+    {}
 
     double attack, hold, decay, curve, noiseAttack, noiseDecay;
     int count;
@@ -137,8 +136,9 @@ std::vector<EnvelopeLayer> buildEnvelopeLayers (const float (&params)[kNumParams
         layers.push_back (layer ("AMP", VizBase::teal, false, times, [&] (double t) { return ampAt (in, t); }));
     if (in.noiseOn)
     {
-        EnvelopeLayer noise { in.count >= 2 ? "NOISE x" + juce::String (in.count) : juce::String ("NOISE"),
-                              VizBase::blue, {}, false };
+        EnvelopeLayer noise {
+            in.count >= 2 ? "NOISE x" + juce::String (in.count) : juce::String ("NOISE"), VizBase::blue, {}, false
+        };
         noise.values.reserve (times.size());
         fillNoise (in, times, noise.values);
         layers.push_back (std::move (noise));
@@ -150,13 +150,13 @@ std::vector<EnvelopeLayer> buildEnvelopeLayers (const float (&params)[kNumParams
     if (in.bendOn)
     {
         const auto amount = static_cast<int> (std::nearbyint (in.bendAmount));
-        layers.push_back (layer ("BEND " + juce::String (in.bendAmount > 0.0f ? "+" : "") + juce::String (amount) + " st",
-                                 VizBase::violet, true, times, [&] (double t) {
-                                     const double q = t / in.bendTime;
-                                     const double v = std::max (0.0, 1.0 - q) * (1.0 - in.bendCurve)
-                                                      + std::pow (kSixtyDb, q) * in.bendCurve;
-                                     return std::clamp (v, 0.0, 1.0);
-                                 }));
+        layers.push_back (layer (
+            "BEND " + juce::String (in.bendAmount > 0.0f ? "+" : "") + juce::String (amount) + " st", VizBase::violet,
+            true, times, [&] (double t) {
+                const double q = t / in.bendTime;
+                const double v = std::max (0.0, 1.0 - q) * (1.0 - in.bendCurve) + std::pow (kSixtyDb, q) * in.bendCurve;
+                return std::clamp (v, 0.0, 1.0);
+            }));
     }
     if (in.sweepOn)
         layers.push_back (layer ("N.SWEEP", VizBase::pink, true, times,

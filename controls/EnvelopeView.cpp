@@ -81,7 +81,8 @@ void EnvelopeView::paint (juce::Graphics& g)
         g.setColour (juce::Colour (p.graphGrid));
         g.drawVerticalLine (x, Y, Y + Hp);
         g.setColour (juce::Colour (grey));
-        g.drawText (formatDuration (r), x - 30, static_cast<int> (Y + Hp) + 1, 60, 12, juce::Justification::centred, true);
+        g.drawText (formatDuration (r), x - 30, static_cast<int> (Y + Hp) + 1, 60, 12, juce::Justification::centred,
+                    true);
     }
     g.setColour (juce::Colour (p.graphGrid));
     for (float v : { 0.25f, 0.5f, 0.75f })
@@ -115,7 +116,8 @@ void EnvelopeView::paint (juce::Graphics& g)
         }
 
         const juce::Path area = areaUnder (curve, plot);
-        g.setGradientFill (juce::ColourGradient (colour.withAlpha (0.22f), X, Y, colour.withAlpha (0.02f), X, Y + Hp, false));
+        g.setGradientFill (
+            juce::ColourGradient (colour.withAlpha (0.22f), X, Y, colour.withAlpha (0.02f), X, Y + Hp, false));
         g.fillPath (area);
         if (playing)
         {

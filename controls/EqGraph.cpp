@@ -18,7 +18,8 @@ constexpr juce::uint32 kLabelColour = 0xff55555e;
 constexpr juce::uint32 kFillColourOn = 0xffff6a1a; // the same in both skins
 constexpr float kFillAlpha = 0.18f;
 
-const char* const kGraphHelp = "Drag a node: frequency / gain.  Wheel: Q.  Double-click: reset gain (cut nodes: on/off)";
+const char* const kGraphHelp =
+    "Drag a node: frequency / gain.  Wheel: Q.  Double-click: reset gain (cut nodes: on/off)";
 
 juce::String frequencyLabel (int f)
 {
@@ -150,8 +151,8 @@ void EqGraph::paintGrid (juce::Graphics& g, juce::Rectangle<float> a) const
         g.setColour (juce::Colour (p.graphGrid));
         g.drawVerticalLine (x, a.getY(), a.getBottom());
         g.setColour (juce::Colour (kLabelColour));
-        g.drawText (frequencyLabel (f), x + 2, static_cast<int> (a.getBottom()) - 11, 30, 10,
-                    juce::Justification::left, true);
+        g.drawText (frequencyLabel (f), x + 2, static_cast<int> (a.getBottom()) - 11, 30, 10, juce::Justification::left,
+                    true);
     }
     for (int gain : { -12, -6, 6, 12 })
     {
@@ -164,8 +165,7 @@ void EqGraph::paintGrid (juce::Graphics& g, juce::Rectangle<float> a) const
     }
 }
 
-void EqGraph::paintCurve (juce::Graphics& g, juce::Rectangle<float> a, const float (&values)[kNumParams],
-                          bool on) const
+void EqGraph::paintCurve (juce::Graphics& g, juce::Rectangle<float> a, const float (&values)[kNumParams], bool on) const
 {
     const SkinPalette& p = skinPaletteFor (*this);
     const EqSections sections = designEqSections (values, kDesignRate);
@@ -200,7 +200,8 @@ void EqGraph::paintNodes (juce::Graphics& g) const
     for (int k = 0; k < kNumEqBands; ++k)
     {
         const EqBand& band = eqBands[k];
-        const bool active = band.gainParam >= 0 ? std::abs (raw (band.gainParam)) > 0.01f : raw (band.slopeParam) > 0.5f;
+        const bool active =
+            band.gainParam >= 0 ? std::abs (raw (band.gainParam)) > 0.01f : raw (band.slopeParam) > 0.5f;
         const bool selected = k == selectedBand();
         const float r = selected ? 7.0f : 5.5f;
         const auto centre = bandPosition (k);

@@ -45,7 +45,9 @@ float filterPlotX (juce::Rectangle<float> plot, double f) noexcept
 
 float filterPlotY (juce::Rectangle<float> plot, double dB) noexcept
 {
-    return plot.getY() + static_cast<float> ((kTop - std::min (kTop, std::max (kBottom, dB))) / (kTop - kBottom)) * plot.getHeight();
+    return plot.getY()
+           + static_cast<float> ((kTop - std::min (kTop, std::max (kBottom, dB))) / (kTop - kBottom))
+                 * plot.getHeight();
 }
 
 float filterFillAlpha (float level) noexcept
@@ -58,7 +60,8 @@ float filterStrokeAlpha (float level) noexcept
     return std::min (1.0f, std::max (0.25f, level + 0.45f));
 }
 
-void drawFilterResponse (juce::Graphics& g, juce::Rectangle<float> plot, int type, double fc, double r, FilterStyle style)
+void drawFilterResponse (juce::Graphics& g, juce::Rectangle<float> plot, int type, double fc, double r,
+                         FilterStyle style)
 {
     const FilterShape shape = filterShapeFor (type);
     const int count = static_cast<int> (plot.getWidth());
@@ -81,14 +84,17 @@ void drawFilterResponse (juce::Graphics& g, juce::Rectangle<float> plot, int typ
         area.lineTo (plot.getRight(), plot.getBottom());
         area.lineTo (plot.getX(), plot.getBottom());
         area.closeSubPath();
-        g.setGradientFill (juce::ColourGradient (colour.withAlpha (filterFillAlpha (style.level)), plot.getX(), plot.getY(),
-                                                 colour.withAlpha (0.02f), plot.getX(), plot.getBottom(), false));
+        g.setGradientFill (juce::ColourGradient (colour.withAlpha (filterFillAlpha (style.level)), plot.getX(),
+                                                 plot.getY(), colour.withAlpha (0.02f), plot.getX(), plot.getBottom(),
+                                                 false));
         g.fillPath (area);
     }
     g.setColour (colour.withAlpha (filterStrokeAlpha (style.level)));
-    g.strokePath (curve, juce::PathStrokeType (style.strokeWidth, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
+    g.strokePath (curve,
+                  juce::PathStrokeType (style.strokeWidth, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
 
     g.setColour (colour);
-    const juce::Point<float> marker (filterPlotX (plot, std::min (kHighest, std::max (kLowest, fc))), filterPlotY (plot, 0.0));
+    const juce::Point<float> marker (filterPlotX (plot, std::min (kHighest, std::max (kLowest, fc))),
+                                     filterPlotY (plot, 0.0));
     g.fillEllipse (juce::Rectangle<float> (8, 8).withCentre (marker));
 }

@@ -4,7 +4,13 @@
 
 // The magnitude responses of the voice's filters as the filter view draws
 // them: the engine's state-variable filter in analogue form.
-enum class FilterShape { lowPass24, lowPass12, bandPass, highPass };
+enum class FilterShape
+{
+    lowPass24,
+    lowPass12,
+    bandPass,
+    highPass
+};
 
 // The shape of a filter type number: 0 LP24, 1 LP12 (and the voice filter's
 // LP), 2 BP, 3 and above HP.
@@ -27,7 +33,8 @@ float filterPlotY (juce::Rectangle<float> plot, double dB) noexcept;
 
 // One response curve over the plot, one point per pixel, with its cutoff
 // marker on the 0 dB line.
-void drawFilterResponse (juce::Graphics&, juce::Rectangle<float> plot, int type, double fc, double r, FilterStyle style);
+void drawFilterResponse (juce::Graphics&, juce::Rectangle<float> plot, int type, double fc, double r,
+                         FilterStyle style);
 
 // Alphas of a curve at a level: what the view's repaint decision compares.
 float filterFillAlpha (float level) noexcept;

@@ -68,26 +68,23 @@ FilterView::Picture FilterView::describe (double time) const
         const double f0 = param (kNoiseCutoff);
         const double r = param (kNoiseReso) / 100.0;
         const double sweep = recent ? monitor.envSweep.load() : 0.0;
-        const double fc = limitCutoff (f0 * std::exp2 (param (kNoiseSweep) * sweep + param (kNoiseTrack) / 100.0 * octaves));
+        const double fc =
+            limitCutoff (f0 * std::exp2 (param (kNoiseSweep) * sweep + param (kNoiseTrack) / 100.0 * octaves));
         if (std::abs (fc - f0) > kReferenceShift * f0)
             picture.curves.push_back ({ type, f0, r, { blue, false, 0.0f, 1.0f } });
         picture.curves.push_back ({ type, fc, r, { blue, true, 2.0f * sourceLevels[VizBase::noise], 2.0f } });
-        picture.legend.emplace_back ("NOISE " + optionName (kNoiseFilter) + "  "
-                                         + filterFrequencyText (fc),
-                                     blue);
+        picture.legend.emplace_back ("NOISE " + optionName (kNoiseFilter) + "  " + filterFrequencyText (fc), blue);
     }
 
     if (param (kFiltType) > 0.5f)
     {
         const int type = static_cast<int> (param (kFiltType));
         const double envelope = recent ? monitor.envFilter.load() : 0.0;
-        const double fc = limitCutoff (param (kFiltCutoff)
-                                       * std::exp2 (param (kFiltTrack) / 100.0 * octaves + param (kFiltEnv) * envelope));
-        picture.curves.push_back ({ type, fc, param (kFiltReso) / 100.0,
-                                    { orange, false, 2.0f * sourceLevels[VizBase::voice], 2.0f } });
-        picture.legend.emplace_back ("VOICE " + optionName (kFiltType) + "  "
-                                         + filterFrequencyText (fc),
-                                     orange);
+        const double fc = limitCutoff (
+            param (kFiltCutoff) * std::exp2 (param (kFiltTrack) / 100.0 * octaves + param (kFiltEnv) * envelope));
+        picture.curves.push_back (
+            { type, fc, param (kFiltReso) / 100.0, { orange, false, 2.0f * sourceLevels[VizBase::voice], 2.0f } });
+        picture.legend.emplace_back ("VOICE " + optionName (kFiltType) + "  " + filterFrequencyText (fc), orange);
     }
     return picture;
 }

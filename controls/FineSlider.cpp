@@ -16,9 +16,21 @@ juce::MouseEvent withAltAsCtrl (const juce::MouseEvent& e)
     auto mods = e.mods;
     if (mods.isAltDown())
         mods = mods.withoutFlags (juce::ModifierKeys::altModifier).withFlags (juce::ModifierKeys::ctrlModifier);
-    return { e.source, e.position, mods, e.pressure, e.orientation, e.rotation, e.tiltX, e.tiltY,
-             e.eventComponent, e.originalComponent, e.eventTime, e.mouseDownPosition, e.mouseDownTime,
-             e.getNumberOfClicks(), e.mouseWasDraggedSinceMouseDown() };
+    return { e.source,
+             e.position,
+             mods,
+             e.pressure,
+             e.orientation,
+             e.rotation,
+             e.tiltX,
+             e.tiltY,
+             e.eventComponent,
+             e.originalComponent,
+             e.eventTime,
+             e.mouseDownPosition,
+             e.mouseDownTime,
+             e.getNumberOfClicks(),
+             e.mouseWasDraggedSinceMouseDown() };
 }
 
 // Units of pointer travel (in the slider's own coordinates) per fine step:

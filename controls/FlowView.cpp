@@ -6,11 +6,11 @@
 
 namespace
 {
-constexpr float kActiveLevel = 0.01f;      // a link below this carries no signal
-constexpr float kHighlightSpeed = 1.6f;    // runs along a link this many times a second
-constexpr float kHighlightLength = 0.35f;  // share of the link it covers
-constexpr float kHighlightStep = 3.0f;     // pixels between the points it is drawn through
-constexpr float kBarResolution = 1024.0f;  // finer than any scale can show a bar's end
+constexpr float kActiveLevel = 0.01f;     // a link below this carries no signal
+constexpr float kHighlightSpeed = 1.6f;   // runs along a link this many times a second
+constexpr float kHighlightLength = 0.35f; // share of the link it covers
+constexpr float kHighlightStep = 3.0f;    // pixels between the points it is drawn through
+constexpr float kBarResolution = 1024.0f; // finer than any scale can show a bar's end
 
 float roundEven (float v)
 {
@@ -32,8 +32,7 @@ struct BlockLook
 
     BlockLook (const FlowBlock& b)
         : c (b.on ? juce::jlimit (0.0f, 1.0f, 2.2f * b.level) : 0.0f), glow (b.on && 2.2f * b.level > 0.02f)
-    {
-    }
+    {}
 };
 
 struct Links
@@ -58,11 +57,26 @@ Links linksOf (const FlowView::Blocks& b)
                  { F::fx, F::out, level (F::fx), VizBase::violet } } } };
 }
 
-float curvedStrokeAlpha (float level) { return juce::jlimit (0.15f, 1.0f, 2.5f * level); }
-float curvedDashAlpha (float level) { return juce::jlimit (0.1f, 0.6f, 1.5f * level); }
-float straightAlpha (float level) { return juce::jlimit (0.2f, 1.0f, 2.5f * level); }
-float glowAlpha (const BlockLook& look) { return 0.25f * look.c; }
-float outlineAlpha (const BlockLook& look) { return 0.65f * look.c + 0.35f; }
+float curvedStrokeAlpha (float level)
+{
+    return juce::jlimit (0.15f, 1.0f, 2.5f * level);
+}
+float curvedDashAlpha (float level)
+{
+    return juce::jlimit (0.1f, 0.6f, 1.5f * level);
+}
+float straightAlpha (float level)
+{
+    return juce::jlimit (0.2f, 1.0f, 2.5f * level);
+}
+float glowAlpha (const BlockLook& look)
+{
+    return 0.25f * look.c;
+}
+float outlineAlpha (const BlockLook& look)
+{
+    return 0.65f * look.c + 0.35f;
+}
 } // namespace
 
 FlowView::Blocks FlowView::buildBlocks (juce::Rectangle<float> content) const
@@ -72,7 +86,8 @@ FlowView::Blocks FlowView::buildBlocks (juce::Rectangle<float> content) const
 
     const bool toneOn = param (kToneLevel) > 0.5f, noiseOn = param (kNoiseLevel) > 0.5f,
                clickOn = param (kClickLevel) > 0.5f, filterOn = param (kFiltType) > 0.5f;
-    const bool digitalOn = param (kDrive) > 0.5f || param (kBits) < 15.5f || param (kRate) < 47000.0f || engineMode() != 0;
+    const bool digitalOn =
+        param (kDrive) > 0.5f || param (kBits) < 15.5f || param (kRate) < 47000.0f || engineMode() != 0;
     const bool eqOn = param (kEqOn) > 0.5f, compOn = param (kCompOn) > 0.5f, revOn = param (kRevOn) > 0.5f;
 
     juce::String fxText = juce::String (eqOn ? "EQ " : "") + (compOn ? "CMP " : "") + (revOn ? "REV" : "");
@@ -86,14 +101,22 @@ FlowView::Blocks FlowView::buildBlocks (juce::Rectangle<float> content) const
         { "TONE", optionName (kToneWave, true), { X, F }, toneOn, tonePeak, teal },
         { "NOISE", optionName (kNoiseType, true), { X, F + G / 2 }, noiseOn, noisePeak, blue },
         { "CLICK", clickOn ? "Pulse/Noise/Blip" : "off", { X, F + G }, clickOn, clickPeak, yellow },
-        { "AMP ENV", toneOn ? juce::String (juce::roundToInt (param (kAmpDecay))) + " ms" : juce::String(),
-          { X + P, F }, toneOn, tonePeak, teal },
+        { "AMP ENV",
+          toneOn ? juce::String (juce::roundToInt (param (kAmpDecay))) + " ms" : juce::String(),
+          { X + P, F },
+          toneOn,
+          tonePeak,
+          teal },
         { "N.FILTER", optionName (kNoiseFilter, true), { X + P, F + G / 2 }, noiseOn, noisePeak, blue },
         { "MIX", {}, { X + 2 * P, F + G / 4 }, toneOn || noiseOn, voicePeak, text },
         { "FILTER", optionName (kFiltType, true), { X + 3 * P, F }, filterOn, voicePeak, orange },
         { "DIGITAL", digitalOn ? "on" : "clean", { X + 3 * P, F + G / 3 }, digitalOn, voicePeak, yellow },
-        { "FX", fxText.isEmpty() ? juce::String ("off") : fxText, { X + 3 * P, F + 2 * G / 3 }, eqOn || compOn || revOn,
-          outputLevel, violet },
+        { "FX",
+          fxText.isEmpty() ? juce::String ("off") : fxText,
+          { X + 3 * P, F + 2 * G / 3 },
+          eqOn || compOn || revOn,
+          outputLevel,
+          violet },
         { "OUT", {}, { X + 3 * P, F + G }, true, outputLevel, pink },
     } };
 }
@@ -138,7 +161,8 @@ void FlowView::paint (juce::Graphics& g)
             else
                 highlight.lineTo (point);
         }
-        g.strokePath (highlight, juce::PathStrokeType (2.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.strokePath (highlight,
+                      juce::PathStrokeType (2.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
         g.setColour (colour.withAlpha (curvedDashAlpha (link.level)));
         g.fillPath (dashes);
@@ -197,7 +221,8 @@ void FlowView::paint (juce::Graphics& g)
         {
             g.setColour (juce::Colour (grey));
             g.setFont (skinFontFor (*this, 9.5f, 0));
-            g.drawText (block.subtitle, juce::Rectangle<float> (roundEven (x), roundEven (y + 16), roundEven (B), 18.0f),
+            g.drawText (block.subtitle,
+                        juce::Rectangle<float> (roundEven (x), roundEven (y + 16), roundEven (B), 18.0f),
                         juce::Justification::centred, true);
         }
     }

@@ -23,7 +23,20 @@ class FlowView : public VizBase
 public:
     using VizBase::VizBase;
 
-    enum BlockId { tone, noise, click, ampEnv, noiseFilter, mix, filter, digital, fx, out, kNumBlocks };
+    enum BlockId
+    {
+        tone,
+        noise,
+        click,
+        ampEnv,
+        noiseFilter,
+        mix,
+        filter,
+        digital,
+        fx,
+        out,
+        kNumBlocks
+    };
     using Blocks = std::array<FlowBlock, kNumBlocks>;
 
     Blocks buildBlocks (juce::Rectangle<float> content) const;

@@ -14,7 +14,9 @@ constexpr float kRepaintStep = 0.05f;
 constexpr juce::uint32 kMiddleSegments = 0xffff6a1a;
 } // namespace
 
-GrMeter::GrMeter (juce::String l, std::function<float()> source) : label (std::move (l)), valueSource (std::move (source)) {}
+GrMeter::GrMeter (juce::String l, std::function<float()> source)
+    : label (std::move (l)), valueSource (std::move (source))
+{}
 
 bool GrMeter::poll()
 {

@@ -63,21 +63,24 @@ void HexPad::paint (juce::Graphics& g)
 
     const auto top = pressed ? accent.brighter (0.3f) : juce::Colour (0xff2b2b33);
     const auto bottom = pressed ? accent.darker (0.5f) : juce::Colour (0xff101013);
-    g.setGradientFill (juce::ColourGradient (top, geo.centre.x, 2.0f, bottom, geo.centre.x, 2.0f + geo.bodyHeight, false));
+    g.setGradientFill (
+        juce::ColourGradient (top, geo.centre.x, 2.0f, bottom, geo.centre.x, 2.0f + geo.bodyHeight, false));
     g.fillPath (body);
 
     g.setColour (accent);
     g.strokePath (body, juce::PathStrokeType (2.0f));
 
     const float inset = 0.22f * geo.innerWidth;
-    const float ringRadius = juce::jmin (juce::jmax (0.0f, geo.innerWidth - 2.0f * inset),
-                                         juce::jmax (0.0f, geo.bodyHeight - 2.0f * inset)) / 2.0f;
+    const float ringRadius =
+        juce::jmin (juce::jmax (0.0f, geo.innerWidth - 2.0f * inset), juce::jmax (0.0f, geo.bodyHeight - 2.0f * inset))
+        / 2.0f;
     g.setColour (juce::Colour (0x40ffffff));
     g.strokePath (hexagon (geo.centre, ringRadius), juce::PathStrokeType (1.0f));
 
     g.setColour (juce::Colour (p.textDim));
     g.setFont (skinFontFor (*this, 10.0f, 2));
-    g.drawText ("HIT", juce::Rectangle<float> (2.0f, 2.0f + geo.innerHeight - geo.captionHeight,
-                                               geo.innerWidth, geo.captionHeight),
-                juce::Justification::centred, true);
+    g.drawText (
+        "HIT",
+        juce::Rectangle<float> (2.0f, 2.0f + geo.innerHeight - geo.captionHeight, geo.innerWidth, geo.captionHeight),
+        juce::Justification::centred, true);
 }

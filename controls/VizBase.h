@@ -31,7 +31,13 @@ public:
     // Seconds on the library's high-resolution clock.
     static double now();
 
-    enum Source { tone, click, noise, voice };
+    enum Source
+    {
+        tone,
+        click,
+        noise,
+        voice
+    };
 
     const EngineMonitor& monitor;
     double triggerTime = -10.0; // before any possible hit

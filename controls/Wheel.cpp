@@ -59,8 +59,8 @@ void Wheel::paint (juce::Graphics& g)
     const juce::Rectangle<float> body (slot.getX() + 4.0f, slot.getY() + 3.0f,
                                        juce::jmax (0.0f, slot.getWidth() - 8.0f),
                                        juce::jmax (0.0f, slot.getHeight() - 6.0f));
-    juce::ColourGradient shade (juce::Colour (0xff1a1a1e), body.getX(), body.getY(),
-                                juce::Colour (0xff1a1a1e), body.getX(), body.getBottom(), false);
+    juce::ColourGradient shade (juce::Colour (0xff1a1a1e), body.getX(), body.getY(), juce::Colour (0xff1a1a1e),
+                                body.getX(), body.getBottom(), false);
     shade.addColour (0.5, juce::Colour (0xff4a4a54));
     g.setGradientFill (shade);
     g.fillRoundedRectangle (body, 3.0f);

@@ -11,13 +11,16 @@
 // vector body included there is then worked out for the registers it will
 // run on.
 #if defined(__clang__)
-#define KAVOREX_BEGIN_AVX2_FUNCTIONS _Pragma ("clang attribute push (__attribute__ ((target (\"avx2\"))), apply_to = function)")
-#define KAVOREX_BEGIN_AVX512_FUNCTIONS                                                                                  \
-    _Pragma ("clang attribute push (__attribute__ ((target (\"avx512f,avx512dq,avx512vl,avx512bw\"))), apply_to = function)")
+#define KAVOREX_BEGIN_AVX2_FUNCTIONS                                                                                   \
+    _Pragma ("clang attribute push (__attribute__ ((target (\"avx2\"))), apply_to = function)")
+#define KAVOREX_BEGIN_AVX512_FUNCTIONS                                                                                 \
+    _Pragma ("clang attribute push (__attribute__ ((target (\"avx512f,avx512dq,avx512vl,avx512bw\"))), apply_to = "    \
+             "function)")
 #define KAVOREX_END_TARGET_FUNCTIONS _Pragma ("clang attribute pop")
 #else
 #define KAVOREX_BEGIN_AVX2_FUNCTIONS _Pragma ("GCC push_options") _Pragma ("GCC target (\"avx2\")")
-#define KAVOREX_BEGIN_AVX512_FUNCTIONS _Pragma ("GCC push_options") _Pragma ("GCC target (\"avx512f,avx512dq,avx512vl,avx512bw\")")
+#define KAVOREX_BEGIN_AVX512_FUNCTIONS                                                                                 \
+    _Pragma ("GCC push_options") _Pragma ("GCC target (\"avx512f,avx512dq,avx512vl,avx512bw\")")
 #define KAVOREX_END_TARGET_FUNCTIONS _Pragma ("GCC pop_options")
 #endif
 

@@ -12,10 +12,10 @@ constexpr int kEpromTableSize = 8192;
 
 struct SharedTables
 {
-    int32_t sine[kSineTableSize + 1];   // sin(2 pi k / 4096) in Q24
-    uint32_t exp2[kExp2TableSize + 1];  // 2^(k / 4096) in Q30
-    int32_t log2[kLog2TableSize + 1];   // log2(1 + i / 1024) in Q16
-    int8_t eprom[kEpromTableSize];      // pseudo-recorded noise
+    int32_t sine[kSineTableSize + 1];  // sin(2 pi k / 4096) in Q24
+    uint32_t exp2[kExp2TableSize + 1]; // 2^(k / 4096) in Q30
+    int32_t log2[kLog2TableSize + 1];  // log2(1 + i / 1024) in Q16
+    int8_t eprom[kEpromTableSize];     // pseudo-recorded noise
 };
 
 // Builds the tables on first call (thread-safe), then returns them.

@@ -14,8 +14,7 @@ const char* const AboutOverlay::kDonationText =
     "on the maker's web site: https://lumbrane.example/support\n"
     "All ways to give are listed there; nothing is paid inside the program.";
 
-AboutOverlay::AboutOverlay()
-    : link ("lumbrane.example", juce::URL ("https://lumbrane.example"))
+AboutOverlay::AboutOverlay() : link ("lumbrane.example", juce::URL ("https://lumbrane.example"))
 {
     link.setFont (juce::Font (15.0f, juce::Font::bold).withExtraKerningFactor (0.04f), false,
                   juce::Justification::centred);
@@ -51,8 +50,8 @@ void AboutOverlay::resized()
         link.setFont (skinFontFor (*this, 15.0f, 2), false, juce::Justification::centred);
 
     const auto bounds = getLocalBounds();
-    card = { bounds.getX() + (bounds.getWidth() - kCardWidth) / 2, bounds.getY() + (bounds.getHeight() - kCardHeight) / 2,
-             kCardWidth, kCardHeight };
+    card = { bounds.getX() + (bounds.getWidth() - kCardWidth) / 2,
+             bounds.getY() + (bounds.getHeight() - kCardHeight) / 2, kCardWidth, kCardHeight };
     donationText.setBounds (card.getX() + 30, card.getY() + 290, 540, 74);
     link.setBounds (card.getX() + card.getWidth() / 2 - 90, card.getBottom() - 56, 180, 22);
 }
@@ -147,5 +146,6 @@ void AboutOverlay::paintLines (juce::Graphics& g, bool modern)
 
     g.setColour (juce::Colour (palette.textDim));
     g.setFont (skinFontFor (*this, 10.5f, 0));
-    g.drawText ("click outside the text to close", card.getX(), card.getBottom() - 26, card.getWidth(), 26, centred, false);
+    g.drawText ("click outside the text to close", card.getX(), card.getBottom() - 26, card.getWidth(), 26, centred,
+                false);
 }

@@ -5,11 +5,9 @@
 #include <cmath>
 
 MainView::MainView (KavorexProcessor& p, bool modern)
-    : isModern (modern),
-      activeLook (modern ? static_cast<juce::LookAndFeel*> (&modernLook) : static_cast<juce::LookAndFeel*> (&retroLook)),
-      processor (p),
-      keyboard (p.keyboard(), juce::MidiKeyboardComponent::horizontalKeyboard),
-      hexPad (p.keyboard())
+    : isModern (modern), activeLook (modern ? static_cast<juce::LookAndFeel*> (&modernLook)
+                                            : static_cast<juce::LookAndFeel*> (&retroLook)),
+      processor (p), keyboard (p.keyboard(), juce::MidiKeyboardComponent::horizontalKeyboard), hexPad (p.keyboard())
 {
     setLookAndFeel (activeLook);
     setOpaque (true);

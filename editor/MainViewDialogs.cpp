@@ -49,7 +49,8 @@ void MainView::showSaveDialog (bool rename)
     const auto categories = PresetManager::getCategories();
     dialog->addComboBox ("category", categories, "Category:");
     const int position = categories.indexOf (manager.getCurrentPresetCategory());
-    dialog->getComboBoxComponent ("category")->setSelectedItemIndex (juce::jmax (0, position), juce::dontSendNotification);
+    dialog->getComboBoxComponent ("category")
+        ->setSelectedItemIndex (juce::jmax (0, position), juce::dontSendNotification);
     dialog->addButton (rename ? "RENAME" : "SAVE", 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
@@ -73,7 +74,8 @@ void MainView::finishSaveDialog (bool rename, const juce::String& name, const ju
 
 void MainView::showImportChooser()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Import Kavorex bank", PresetManager::getDataFolder(), "*.kvbank");
+    fileChooser =
+        std::make_unique<juce::FileChooser> ("Import Kavorex bank", PresetManager::getDataFolder(), "*.kvbank");
     juce::Component::SafePointer<MainView> safe (this);
     fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                               [safe] (const juce::FileChooser& chooser) {

@@ -8,7 +8,8 @@ namespace
 constexpr int kVoiceCounts[] = { 1, 2, 4, 6, 8, 12, 16 };
 constexpr int kBendRanges[] = { 1, 2, 3, 5, 7, 12, 24 };
 constexpr int kWindowSizes[] = { 70, 80, 90, 100, 115, 130 };
-constexpr const char* kEngineModes[] = { "Integer Clean (24-bit)", "Integer Vintage (12-bit)", "Integer Lo-Fi (8-bit)" };
+constexpr const char* kEngineModes[] = { "Integer Clean (24-bit)", "Integer Vintage (12-bit)",
+                                         "Integer Lo-Fi (8-bit)" };
 } // namespace
 
 juce::PopupMenu MainView::buildBankMenu()
@@ -52,7 +53,8 @@ juce::PopupMenu MainView::buildOptionsMenu()
 
     menu.addSectionHeader ("PITCH BEND RANGE");
     for (int n : kBendRanges)
-        menu.addItem (300 + n, "+/- " + juce::String (n) + " semitones", true, processor.engineSettings().bendRange.load() == n);
+        menu.addItem (300 + n, "+/- " + juce::String (n) + " semitones", true,
+                      processor.engineSettings().bendRange.load() == n);
 
     menu.addSectionHeader ("WINDOW SIZE");
     for (int p : kWindowSizes)

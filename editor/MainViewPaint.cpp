@@ -38,7 +38,8 @@ void MainView::paintBackground (juce::Graphics& g)
 void MainView::paintRetro (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff0c0c0f));
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff1c1c22), 0.0f, juce::Colour (0xff0c0c0f), 72.0f));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (juce::Colour (0xff1c1c22), 0.0f, juce::Colour (0xff0c0c0f), 72.0f));
     g.fillRect (0, 0, kBaseWidth, 72);
     paintHoneycomb (g);
 
@@ -75,8 +76,8 @@ void MainView::paintRetroPanel (juce::Graphics& g, const Section& section) const
     const auto r = section.bounds.toFloat();
     g.setColour (juce::Colours::black.withAlpha (0.5f));
     g.fillRoundedRectangle (r.translated (0.0f, 2.0f), 5.0f);
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff222229), r.getY(), juce::Colour (0xff18181d),
-                                                       r.getBottom()));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (juce::Colour (0xff222229), r.getY(), juce::Colour (0xff18181d), r.getBottom()));
     g.fillRoundedRectangle (r, 5.0f);
     g.setColour (juce::Colour (0xff2f2f38));
     g.drawRoundedRectangle (r.reduced (0.5f), 5.0f, 1.0f);

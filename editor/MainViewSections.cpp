@@ -86,13 +86,15 @@ void MainView::addVoiceSections (const SectionStyle (&style)[9], int page)
         std::vector<ParamIndex> knobs;
     };
     const Layout layouts[9] = {
-        { 0, { { kToneWave, 92 } },
+        { 0,
+          { { kToneWave, 92 } },
           { kTonePitch, kToneTrack, kToneShape, kToneLevel, kToneOver, kToneOverRat, kSkinLevel, kSkinRatio } },
         { 0, {}, { kBendAmount, kBendTime, kBendCurve, kBendVel } },
         { 0, { { kClickType, 92 } }, { kClickLevel, kClickTone, kClickDecay } },
-        { 1, { { kNoiseType, 92 }, { kNoiseFilter, 80 } },
-          { kNoiseLevel, kNoiseColor, kNoiseCutoff, kNoiseReso, kNoiseSweep, kNoiseSwTime, kNoiseTrack,
-            kNoiseAttack, kNoiseDecay } },
+        { 1,
+          { { kNoiseType, 92 }, { kNoiseFilter, 80 } },
+          { kNoiseLevel, kNoiseColor, kNoiseCutoff, kNoiseReso, kNoiseSweep, kNoiseSwTime, kNoiseTrack, kNoiseAttack,
+            kNoiseDecay } },
         { 1, { { kFiltType, 80 } }, { kFiltCutoff, kFiltReso, kFiltEnv, kFiltDecay, kFiltTrack } },
         { 2, { { kAmpMode, 92 } }, { kAmpAttack, kAmpHold, kAmpDecay, kAmpCurve, kAmpRelease, kAmpVel } },
         { 2, { { kMultiTarget, 80 } }, { kMultiCount, kMultiSpace, kMultiSpread } },
@@ -114,7 +116,9 @@ void MainView::addVoiceSections (const SectionStyle (&style)[9], int page)
 
 void MainView::addEffectSections (const EffectSectionStyle& style, int page)
 {
-    const auto section = [page] (const SectionStyle& s) { return Section { s.title, juce::Colour (s.accent), {}, {}, page }; };
+    const auto section = [page] (const SectionStyle& s) {
+        return Section { s.title, juce::Colour (s.accent), {}, {}, page };
+    };
 
     Section eq = section (style.equalizer);
     buildEqualizer (eq, style.eqGraphWeight, style.eqControlsWeight);
@@ -128,7 +132,7 @@ void MainView::addEffectSections (const EffectSectionStyle& style, int page)
     reverb.items.push_back (led (kRevOn));
     reverb.items.push_back (choice (kRevType, 92));
     for (ParamIndex index : { kRevPredelay, kRevSize, kRevDecay, kRevDiffusion, kRevHiDamp, kRevLowCut, kRevHighCut,
-                      kRevColor, kRevAmount, kRevDry })
+                              kRevColor, kRevAmount, kRevDry })
         reverb.items.push_back (knob (index, reverb.accent));
     groups[4].push_back (std::move (reverb));
 
@@ -145,15 +149,22 @@ void MainView::buildModern()
         group.clear();
 
     static constexpr SectionStyle voice[9] = {
-        { "TONE", 0xff35d0ba },         { "PITCH BEND", 0xff8f84ff }, { "CLICK", 0xffffd45c },
-        { "NOISE", 0xff4fa8ff },        { "VOICE FILTER", 0xffffa04a }, { "AMP ENVELOPE", 0xff35d0ba },
-        { "MULTI HIT", 0xffffa04a },    { "DIGITAL", 0xffffd45c },      { "MOD WHEEL", 0xff8f84ff },
+        { "TONE", 0xff35d0ba },      { "PITCH BEND", 0xff8f84ff },   { "CLICK", 0xffffd45c },
+        { "NOISE", 0xff4fa8ff },     { "VOICE FILTER", 0xffffa04a }, { "AMP ENVELOPE", 0xff35d0ba },
+        { "MULTI HIT", 0xffffa04a }, { "DIGITAL", 0xffffd45c },      { "MOD WHEEL", 0xff8f84ff },
     };
     addVoiceSections (voice, 1);
 
     static constexpr EffectSectionStyle effects {
-        { "EQUALIZER", 0xffffa04a }, { "COMPRESSOR  /  MAXIMIZER", 0xff35d0ba }, { "REVERB", 0xff8f84ff },
-        { "OUTPUT", 0xffc9ced6 },    470, 300, 58, 0xffff5f8f, 0xffc9ced6,
+        { "EQUALIZER", 0xffffa04a },
+        { "COMPRESSOR  /  MAXIMIZER", 0xff35d0ba },
+        { "REVERB", 0xff8f84ff },
+        { "OUTPUT", 0xffc9ced6 },
+        470,
+        300,
+        58,
+        0xffff5f8f,
+        0xffc9ced6,
     };
     addEffectSections (effects, 2);
 }
@@ -171,9 +182,15 @@ void MainView::buildPanels()
     addVoiceSections (voice, 0);
 
     static constexpr EffectSectionStyle effects {
-        { "EQUALIZER  -  8 BANDS", 0xffff6a1a }, { "DYNAMICS  -  COMPRESSOR / MAXIMIZER", 0xffffc21a },
-        { "REVERB", 0xffff2f8e },                { "OUTPUT", 0xffe0242e },
-        400, 320, 56, 0xffffb43a, 0xffffb43a,
+        { "EQUALIZER  -  8 BANDS", 0xffff6a1a },
+        { "DYNAMICS  -  COMPRESSOR / MAXIMIZER", 0xffffc21a },
+        { "REVERB", 0xffff2f8e },
+        { "OUTPUT", 0xffe0242e },
+        400,
+        320,
+        56,
+        0xffffb43a,
+        0xffffb43a,
     };
     addEffectSections (effects, 0);
 }
@@ -211,11 +228,10 @@ void MainView::layoutGroup (std::vector<Section>& group, juce::Rectangle<int> ar
 void MainView::layoutSection (Section& section)
 {
     const auto b = section.bounds;
-    const auto inner = isModern
-                           ? juce::Rectangle<int> (b.getX() + 8, b.getY() + 26, juce::jmax (0, b.getWidth() - 16),
-                                                   juce::jmax (0, juce::jmax (0, b.getHeight() - 26) - 8))
-                           : juce::Rectangle<int> (b.getX() + 6, b.getY() + 22, juce::jmax (0, b.getWidth() - 12),
-                                                   juce::jmax (0, juce::jmax (0, b.getHeight() - 22) - 5));
+    const auto inner = isModern ? juce::Rectangle<int> (b.getX() + 8, b.getY() + 26, juce::jmax (0, b.getWidth() - 16),
+                                                        juce::jmax (0, juce::jmax (0, b.getHeight() - 26) - 8))
+                                : juce::Rectangle<int> (b.getX() + 6, b.getY() + 22, juce::jmax (0, b.getWidth() - 12),
+                                                        juce::jmax (0, juce::jmax (0, b.getHeight() - 22) - 5));
     const int sum = totalWeight (section);
     const float scale = static_cast<float> (inner.getWidth()) / static_cast<float> (sum > 0 ? sum : 1);
 

@@ -75,7 +75,8 @@ float Compressor::process (int32_t* left, int32_t* right, int count) noexcept
     {
         const int64_t l = left[i], r = right[i];
         const uint64_t peak = static_cast<uint64_t> (std::max (l < 0 ? -l : l, r < 0 ? -r : r));
-        const int32_t target = wantedReduction (levelOf (static_cast<uint32_t> (std::min<uint64_t> (peak, 0x7fffffff))));
+        const int32_t target =
+            wantedReduction (levelOf (static_cast<uint32_t> (std::min<uint64_t> (peak, 0x7fffffff))));
 
         const int32_t coefficient = envelope < target ? attack : release;
         envelope += static_cast<int32_t> ((int64_t { target - envelope } * coefficient) >> 30);

@@ -12,10 +12,10 @@ public:
         bool on = false;
         float threshold = 0.0f; // dB
         float ratio = 1.0f;
-        float attack = 10.0f;  // ms
+        float attack = 10.0f;   // ms
         float release = 100.0f; // ms
-        float makeup = 0.0f;   // dB
-        float mix = 100.0f;    // %
+        float makeup = 0.0f;    // dB
+        float mix = 100.0f;     // %
 
         bool operator== (const Settings& o) const noexcept
         {

@@ -120,8 +120,8 @@ void EffectsChain::processEffects (int32_t* left, int32_t* right, int count) noe
 
 int32_t softClip (int64_t y) noexcept
 {
-    constexpr int64_t knee = 12582912;     // 0.75 full scale
-    constexpr int64_t headroom = 4194304;  // the last quarter up to full scale
+    constexpr int64_t knee = 12582912;    // 0.75 full scale
+    constexpr int64_t headroom = 4194304; // the last quarter up to full scale
     const int64_t a = y < 0 ? -y : y;
     if (a <= knee)
         return static_cast<int32_t> (y);

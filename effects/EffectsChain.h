@@ -27,8 +27,7 @@ public:
 
     // Applies the master volume, the soft clipper when the limiter is off,
     // converts to float and measures the output peak.
-    void renderOutput (const int32_t* left, const int32_t* right, float* outLeft, float* outRight,
-                       int count) noexcept;
+    void renderOutput (const int32_t* left, const int32_t* right, float* outLeft, float* outRight, int count) noexcept;
 
     // Whether a silent block would leave every stage as it is, apart from what
     // passSilence advances, and give silence out.

@@ -71,8 +71,8 @@ float Limiter::process (int32_t* left, int32_t* right, int count) noexcept
         const int32_t xR = toStored ((int64_t { right[i] } * drive) >> 24);
 
         const int64_t p = std::max (std::llabs (xL), std::llabs (xR));
-        const int32_t target = p > ceiling ? static_cast<int32_t> ((int64_t { ceiling } * kUnity) / p)
-                                           : static_cast<int32_t> (kUnity);
+        const int32_t target =
+            p > ceiling ? static_cast<int32_t> ((int64_t { ceiling } * kUnity) / p) : static_cast<int32_t> (kUnity);
 
         // A deeper reduction is taken at once and kept while its peak is in the delay.
         if (held >= target)

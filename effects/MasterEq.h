@@ -34,7 +34,11 @@ public:
 
     // Where the processor has AVX2 the two channels run side by side in one
     // vector; the portable version gives the same samples.
-    enum class Version { Fastest, Portable };
+    enum class Version
+    {
+        Fastest,
+        Portable
+    };
 
     void process (int32_t* left, int32_t* right, int count, Version version = Version::Fastest) noexcept;
 

@@ -29,7 +29,7 @@ namespace
 constexpr int kChunk = 64;
 constexpr int64_t kErrorMask = (int64_t { 1 } << 26) - 1;
 constexpr int64_t kHighestAcc = (int64_t { kSampleLimit } << 26) + kErrorMask; // acc >> 26 == kSampleLimit
-constexpr int64_t kLowestAcc = -(int64_t { kSampleLimit } << 26);             // acc >> 26 == -kSampleLimit
+constexpr int64_t kLowestAcc = -(int64_t { kSampleLimit } << 26);              // acc >> 26 == -kSampleLimit
 
 struct VectorSection
 {
@@ -93,10 +93,10 @@ template <int Sections>
         const Stage& g = *group[k];
         const ChannelState& l = g.channel[0];
         const ChannelState& r = g.channel[1];
-        state[k] = { _mm_set1_epi64x (g.b0), _mm_set1_epi64x (g.b1), _mm_set1_epi64x (g.b2),
-                     _mm_set1_epi64x (g.a1), _mm_set1_epi64x (g.a2),
-                     _mm_set_epi64x (r.x1, l.x1), _mm_set_epi64x (r.x2, l.x2), _mm_set_epi64x (r.y1, l.y1),
-                     _mm_set_epi64x (r.y2, l.y2), _mm_set_epi64x (r.error, l.error) };
+        state[k] = { _mm_set1_epi64x (g.b0),           _mm_set1_epi64x (g.b1),      _mm_set1_epi64x (g.b2),
+                     _mm_set1_epi64x (g.a1),           _mm_set1_epi64x (g.a2),      _mm_set_epi64x (r.x1, l.x1),
+                     _mm_set_epi64x (r.x2, l.x2),      _mm_set_epi64x (r.y1, l.y1), _mm_set_epi64x (r.y2, l.y2),
+                     _mm_set_epi64x (r.error, l.error) };
     }
 
     __m128i buffer[kChunk];
@@ -121,9 +121,10 @@ template <int Sections>
     {
         const VectorSection& s = state[k];
         for (int channel = 0; channel < 2; ++channel)
-            group[k]->channel[channel] = { static_cast<int32_t> (lane (s.x1, channel)), static_cast<int32_t> (lane (s.x2, channel)),
-                                           static_cast<int32_t> (lane (s.y1, channel)), static_cast<int32_t> (lane (s.y2, channel)),
-                                           lane (s.error, channel) };
+            group[k]->channel[channel] = { static_cast<int32_t> (lane (s.x1, channel)),
+                                           static_cast<int32_t> (lane (s.x2, channel)),
+                                           static_cast<int32_t> (lane (s.y1, channel)),
+                                           static_cast<int32_t> (lane (s.y2, channel)), lane (s.error, channel) };
     }
 }
 

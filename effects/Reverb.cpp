@@ -7,7 +7,10 @@
 
 namespace
 {
-int64_t trunc64 (double x) noexcept { return truncToInt64 (x); }
+int64_t trunc64 (double x) noexcept
+{
+    return truncToInt64 (x);
+}
 } // namespace
 
 void Reverb::prepare (double rate)
@@ -93,7 +96,8 @@ struct Reverb::NetworkView
     }
 };
 
-[[gnu::always_inline]] inline int32_t Reverb::readModulatedLine (const NetworkView& view, int line, uint32_t phase) const noexcept
+[[gnu::always_inline]] inline int32_t Reverb::readModulatedLine (const NetworkView& view, int line,
+                                                                 uint32_t phase) const noexcept
 {
     const int32_t* sine = sineTable;
     const uint32_t index = phase >> 20;

@@ -15,27 +15,36 @@
 class Reverb
 {
 public:
-    enum Type : int { Hall = 0, Plate, Room, Chamber, Gated, Reverse, Ambience };
+    enum Type : int
+    {
+        Hall = 0,
+        Plate,
+        Room,
+        Chamber,
+        Gated,
+        Reverse,
+        Ambience
+    };
 
     static constexpr int kLines = 8;
     static constexpr int kTaps = 48;
-    static constexpr int kReverseChunk = 64; // samples whose taps "Reverse" sums in one pass
+    static constexpr int kReverseChunk = 64;         // samples whose taps "Reverse" sums in one pass
     static constexpr int32_t kGateThreshold = 67108; // about -48 dB
 
     struct Settings
     {
         bool on = false;
         int type = Hall;
-        float predelay = 0.0f;  // ms
-        float size = 50.0f;     // %
-        float decay = 1.5f;     // s
-        float diffusion = 70.0f; // %
-        float hiDamp = 40.0f;   // %
-        float lowCut = 80.0f;   // Hz
+        float predelay = 0.0f;    // ms
+        float size = 50.0f;       // %
+        float decay = 1.5f;       // s
+        float diffusion = 70.0f;  // %
+        float hiDamp = 40.0f;     // %
+        float lowCut = 80.0f;     // Hz
         float highCut = 10000.0f; // Hz
-        float color = 0.0f;     // %
-        float amount = 20.0f;   // %
-        float dry = 100.0f;     // %
+        float color = 0.0f;       // %
+        float amount = 20.0f;     // %
+        float dry = 100.0f;       // %
 
         // Everything but the type.
         bool sameLevels (const Settings& o) const noexcept
@@ -122,8 +131,7 @@ private:
         explicit OutputStage (const Reverb& r) noexcept
             : lowCutL (r.lowCut[0]), lowCutR (r.lowCut[1]), highCutL (r.highCut[0]), highCutR (r.highCut[1]),
               dry (r.dryGain), wet (r.wetGain)
-        {
-        }
+        {}
 
         void mix (int32_t& left, int32_t& right, int64_t wetL, int64_t wetR) noexcept
         {
@@ -157,7 +165,7 @@ private:
 
     DelayRing predelayMemory;
     uint64_t samplesSinceClear = 0; // how far the rings can have advanced since clearMemory
-    bool memoryIsZero = true; // every ring and signal state zero: cleared, and only silence in since
+    bool memoryIsZero = true;       // every ring and signal state zero: cleared, and only silence in since
     uint32_t predelay = 0;
     uint32_t taps[2][kTaps] {};
     int32_t tapGains[kTaps] {};

@@ -43,7 +43,10 @@ double dampingAmount (int type, double hiDamp) noexcept
     return hiDamp;
 }
 
-int64_t trunc64 (double x) noexcept { return truncToInt64 (x); }
+int64_t trunc64 (double x) noexcept
+{
+    return truncToInt64 (x);
+}
 } // namespace
 
 void Reverb::configure (const Settings& incoming) noexcept
@@ -112,7 +115,8 @@ void Reverb::computeCoefficients() noexcept
         inputDiffusers[i].delay = static_cast<uint32_t> (
             std::max<int64_t> (2, trunc64 (kInputDiffuserMs[i] * (0.5 + 0.5 * size) * fs / 1000.0)));
         inputDiffusers[i].coefficient = roundToInt32 (diffusion * 32768.0);
-        outputDiffusers[i].delay = static_cast<uint32_t> (std::max<int64_t> (0, trunc64 (kOutputDiffuserMs[i] * fs / 1000.0)));
+        outputDiffusers[i].delay =
+            static_cast<uint32_t> (std::max<int64_t> (0, trunc64 (kOutputDiffuserMs[i] * fs / 1000.0)));
         outputDiffusers[i].coefficient = truncToInt32 (diffusion * 0.8 * 32768.0);
     }
 

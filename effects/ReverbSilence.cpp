@@ -34,7 +34,8 @@ void Reverb::turnThroughSilence (int count) noexcept
         modPhase[0] += modIncrement[0] * n;
         modPhase[1] += modIncrement[1] * n;
         if (stored.type == Gated)
-            gateRamp = static_cast<int> (std::min<int64_t> (int64_t { gateRamp } + count, 2 * int64_t { gateHoldLength }));
+            gateRamp =
+                static_cast<int> (std::min<int64_t> (int64_t { gateRamp } + count, 2 * int64_t { gateHoldLength }));
     }
 
     // The colour's sample-and-hold counts down from holdFactor and reloads at 0.

@@ -7,7 +7,8 @@
 namespace
 {
 // One tap over the run, in at most two contiguous pieces.
-[[gnu::always_inline]] inline void addTap (const TapSum& t, int i, uint32_t first, int count, int64_t* __restrict sums) noexcept
+[[gnu::always_inline]] inline void addTap (const TapSum& t, int i, uint32_t first, int count,
+                                           int64_t* __restrict sums) noexcept
 {
     const int64_t gain = t.gains[i];
     const uint32_t start = (first - t.delays[i]) & t.mask;

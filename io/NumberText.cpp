@@ -32,7 +32,8 @@ std::optional<double> parseFiniteNumber (std::string_view text) noexcept
     if (text.empty())
         return std::nullopt;
     double value = 0.0;
-    const auto [stop, error] = std::from_chars (text.data(), text.data() + text.size(), value, std::chars_format::general);
+    const auto [stop, error] =
+        std::from_chars (text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (error != std::errc() || stop != text.data() + text.size() || ! std::isfinite (value))
         return std::nullopt;
     return value;

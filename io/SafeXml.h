@@ -12,7 +12,7 @@
 // a bank file, so 4 MB holds a thousand presets), so that a huge file is refused
 // before it is read into memory.
 constexpr juce::int64 kMaxBankFileBytes = 4 * 1024 * 1024;
-constexpr juce::int64 kMaxStateBytes = 1024 * 1024;  // a state is about 6 KB
+constexpr juce::int64 kMaxStateBytes = 1024 * 1024;      // a state is about 6 KB
 constexpr juce::int64 kMaxSettingsFileBytes = 64 * 1024; // two attributes
 
 // Parses the UTF-8 text (a leading byte-order mark is skipped; the text ends at

@@ -17,7 +17,8 @@ void removeLeftoverTemporaryFiles (const juce::File& settingsFile)
     constexpr juce::int64 kOldEnoughMs = 60 * 1000;
     const auto pattern = settingsFile.getFileNameWithoutExtension() + "_temp*" + settingsFile.getFileExtension();
     const auto now = juce::Time::getCurrentTime();
-    for (const auto& leftover : settingsFile.getParentDirectory().findChildFiles (juce::File::findFiles, false, pattern))
+    for (const auto& leftover :
+         settingsFile.getParentDirectory().findChildFiles (juce::File::findFiles, false, pattern))
         if ((now - leftover.getLastModificationTime()).inMilliseconds() > kOldEnoughMs)
             leftover.deleteFile();
 }

@@ -219,10 +219,7 @@ private:
     }
 
     static bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
-    static bool isHexDigit (char c) noexcept
-    {
-        return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    }
+    static bool isHexDigit (char c) noexcept { return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
     static uint32_t hexValue (char c) noexcept
     {
@@ -256,7 +253,8 @@ private:
         uint32_t codePoint = 0;
         while (pos < length && (hex ? isHexDigit (text[pos]) : isDigit (text[pos])) && digits < 8)
         {
-            codePoint = hex ? codePoint * 16 + hexValue (text[pos]) : codePoint * 10 + static_cast<uint32_t> (text[pos] - '0');
+            codePoint =
+                hex ? codePoint * 16 + hexValue (text[pos]) : codePoint * 10 + static_cast<uint32_t> (text[pos] - '0');
             ++pos, ++digits;
         }
         if (digits == 0 || pos >= length || text[pos] != ';' || ! isXmlCharacter (codePoint))

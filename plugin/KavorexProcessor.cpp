@@ -6,8 +6,7 @@
 
 KavorexProcessor::KavorexProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      valueTreeState (*this, nullptr, "KAVOREX", createLayout()),
-      presetManager (valueTreeState)
+      valueTreeState (*this, nullptr, "KAVOREX", createLayout()), presetManager (valueTreeState)
 {
     for (int i = 0; i < kNumParams; ++i)
     {
@@ -20,18 +19,45 @@ KavorexProcessor::KavorexProcessor()
 
 KavorexProcessor::~KavorexProcessor() = default;
 
-const juce::String KavorexProcessor::getName() const { return "Kavorex"; }
+const juce::String KavorexProcessor::getName() const
+{
+    return "Kavorex";
+}
 void KavorexProcessor::releaseResources() {}
-bool KavorexProcessor::supportsDoublePrecisionProcessing() const { return false; }
-bool KavorexProcessor::canAddBus (bool) const { return false; }
-bool KavorexProcessor::canRemoveBus (bool) const { return false; }
-double KavorexProcessor::getTailLengthSeconds() const { return 3.0; }
-bool KavorexProcessor::acceptsMidi() const { return true; }
-bool KavorexProcessor::producesMidi() const { return false; }
-bool KavorexProcessor::isMidiEffect() const { return false; }
+bool KavorexProcessor::supportsDoublePrecisionProcessing() const
+{
+    return false;
+}
+bool KavorexProcessor::canAddBus (bool) const
+{
+    return false;
+}
+bool KavorexProcessor::canRemoveBus (bool) const
+{
+    return false;
+}
+double KavorexProcessor::getTailLengthSeconds() const
+{
+    return 3.0;
+}
+bool KavorexProcessor::acceptsMidi() const
+{
+    return true;
+}
+bool KavorexProcessor::producesMidi() const
+{
+    return false;
+}
+bool KavorexProcessor::isMidiEffect() const
+{
+    return false;
+}
 void KavorexProcessor::reset() {}
 
-bool KavorexProcessor::hasEditor() const { return true; }
+bool KavorexProcessor::hasEditor() const
+{
+    return true;
+}
 
 void KavorexProcessor::setEngineMode (int mode) noexcept
 {

@@ -80,11 +80,10 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& spec
                 juce::AudioParameterIntAttributes().withStringFromValueFunction (
                     [&spec] (int value, int) { return formatParamValue (spec, static_cast<float> (value)); }));
         case ParamKind::Choice:
-            return std::make_unique<juce::AudioParameterChoice> (
-                id, spec.name, juce::StringArray::fromTokens (spec.choices, "|", ""),
-                static_cast<int> (spec.defaultValue));
-        case ParamKind::Bool:
-            break;
+            return std::make_unique<juce::AudioParameterChoice> (id, spec.name,
+                                                                 juce::StringArray::fromTokens (spec.choices, "|", ""),
+                                                                 static_cast<int> (spec.defaultValue));
+        case ParamKind::Bool: break;
     }
     return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultValue > 0.5f);
 }

@@ -112,8 +112,10 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
     sanitiseParameterValues (tree);
     using S = EngineSettings;
     settings.engineMode.store (settingFromState (tree, "engineMode", 0, S::kEngineModes - 1, 0));
-    settings.polyphony.store (settingFromState (tree, "polyphony", S::kMinPolyphony, S::kMaxPolyphony, S::kDefaultPolyphony));
-    settings.bendRange.store (settingFromState (tree, "bendRange", S::kMinBendRange, S::kMaxBendRange, S::kDefaultBendRange));
+    settings.polyphony.store (
+        settingFromState (tree, "polyphony", S::kMinPolyphony, S::kMaxPolyphony, S::kDefaultPolyphony));
+    settings.bendRange.store (
+        settingFromState (tree, "bendRange", S::kMinBendRange, S::kMaxBendRange, S::kDefaultBendRange));
 
     valueTreeState.replaceState (tree);
     resyncHostValues (tree);

@@ -221,7 +221,8 @@ bool PresetManager::exportBank (const juce::File& file)
 
 bool PresetManager::deleteBank()
 {
-    if (currentBank < 0 || currentBank >= static_cast<int> (banks.size()) || banks[static_cast<size_t> (currentBank)].readOnly)
+    if (currentBank < 0 || currentBank >= static_cast<int> (banks.size())
+        || banks[static_cast<size_t> (currentBank)].readOnly)
         return false;
     banks[static_cast<size_t> (currentBank)].file.moveToTrash();
     banks.erase (banks.begin() + currentBank);

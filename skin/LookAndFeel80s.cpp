@@ -94,8 +94,8 @@ void LookAndFeel80s::drawToggleButton (juce::Graphics& g, juce::ToggleButton& bu
                                     juce::Colour (highlighted ? kText : kTextDim));
 }
 
-void LookAndFeel80s::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
-                                   const juce::Rectangle<int>& textArea, juce::TextLayout& layout)
+void LookAndFeel80s::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                                   juce::TextLayout& layout)
 {
     g.fillAll (alert.findColour (juce::AlertWindow::backgroundColourId));
     g.setColour (juce::Colour (kRed));

@@ -41,8 +41,8 @@ void LookAndFeel80s::drawRotarySlider (juce::Graphics& g, int x, int y, int widt
     }
 
     const float cap = 0.68f * k;
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff3b3b42), cy - cap,
-                                                       juce::Colour (0xff17171b), cy + cap));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (juce::Colour (0xff3b3b42), cy - cap, juce::Colour (0xff17171b), cy + cap));
     g.fillEllipse (cx - cap, cy - cap, 2.0f * cap, 2.0f * cap);
     g.setColour (juce::Colour (0x30ffffff));
     g.drawEllipse (cx - cap, cy - cap, 2.0f * cap, 2.0f * cap, 0.8f);

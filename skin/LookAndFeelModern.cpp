@@ -118,8 +118,8 @@ void LookAndFeelModern::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
                                     juce::Colour (highlighted ? kText : kTextDim));
 }
 
-void LookAndFeelModern::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
-                                      const juce::Rectangle<int>& textArea, juce::TextLayout& layout)
+void LookAndFeelModern::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                                      juce::TextLayout& layout)
 {
     g.fillAll (alert.findColour (juce::AlertWindow::backgroundColourId));
     g.setColour (juce::Colour (kLine));
@@ -129,9 +129,18 @@ void LookAndFeelModern::drawAlertBox (juce::Graphics& g, juce::AlertWindow& aler
     layout.draw (g, textArea.toFloat());
 }
 
-juce::Font LookAndFeelModern::getAlertWindowTitleFont() { return skinFont (16.0f, 2); }
-juce::Font LookAndFeelModern::getAlertWindowMessageFont() { return skinFont (13.5f, 0); }
-juce::Font LookAndFeelModern::getAlertWindowFont() { return skinFont (13.0f, 0); }
+juce::Font LookAndFeelModern::getAlertWindowTitleFont()
+{
+    return skinFont (16.0f, 2);
+}
+juce::Font LookAndFeelModern::getAlertWindowMessageFont()
+{
+    return skinFont (13.5f, 0);
+}
+juce::Font LookAndFeelModern::getAlertWindowFont()
+{
+    return skinFont (13.0f, 0);
+}
 
 void LookAndFeelModern::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
@@ -140,7 +149,10 @@ void LookAndFeelModern::drawPopupMenuBackground (juce::Graphics& g, int width, i
     g.drawRect (0, 0, width, height, 1);
 }
 
-juce::Font LookAndFeelModern::getPopupMenuFont() { return skinFont (13.5f, 0); }
+juce::Font LookAndFeelModern::getPopupMenuFont()
+{
+    return skinFont (13.5f, 0);
+}
 
 void LookAndFeelModern::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
                                       juce::ComboBox& box)
@@ -162,7 +174,10 @@ void LookAndFeelModern::drawComboBox (juce::Graphics& g, int width, int height, 
     g.strokePath (chevron, juce::PathStrokeType (1.5f));
 }
 
-juce::Font LookAndFeelModern::getComboBoxFont (juce::ComboBox&) { return skinFont (12.5f, 1); }
+juce::Font LookAndFeelModern::getComboBoxFont (juce::ComboBox&)
+{
+    return skinFont (12.5f, 1);
+}
 
 void LookAndFeelModern::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
@@ -171,4 +186,7 @@ void LookAndFeelModern::positionComboBoxText (juce::ComboBox& box, juce::Label& 
 }
 
 // Labels keep the font they were given: the Modern fonts come from skinFontFor.
-juce::Font LookAndFeelModern::getLabelFont (juce::Label& label) { return label.getFont(); }
+juce::Font LookAndFeelModern::getLabelFont (juce::Label& label)
+{
+    return label.getFont();
+}

@@ -29,9 +29,9 @@ void drawEmblem (juce::Graphics& g, juce::Rectangle<float> area, float d)
 juce::Path wordPath (float tx, float y, float widthBudget, float height)
 {
     juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText (juce::Font (juce::Font::getDefaultSansSerifFontName(), 100.0f, juce::Font::bold)
-                              .withHorizontalScale (1.12f),
-                          "KAVOREX", 0.0f, 0.0f);
+    glyphs.addLineOfText (
+        juce::Font (juce::Font::getDefaultSansSerifFontName(), 100.0f, juce::Font::bold).withHorizontalScale (1.12f),
+        "KAVOREX", 0.0f, 0.0f);
     juce::Path path;
     glyphs.createPath (path);
 
@@ -89,6 +89,7 @@ void drawRetroLogo (juce::Graphics& g, juce::Rectangle<float> area)
 
     g.setColour (juce::Colour (0xffe0242e));
     g.setFont (juce::Font (0.17f * h, juce::Font::bold).withExtraKerningFactor (0.42f));
-    g.drawText ("ELECTRONIC  DRUM  SYNTHESIZER", juce::Rectangle<float> (tx + 4.0f, b.getBottom() + 1.0f, widthBudget, 0.22f * h),
+    g.drawText ("ELECTRONIC  DRUM  SYNTHESIZER",
+                juce::Rectangle<float> (tx + 4.0f, b.getBottom() + 1.0f, widthBudget, 0.22f * h),
                 juce::Justification::centredLeft, false);
 }

@@ -10,8 +10,8 @@ std::uint32_t withAlpha (std::uint32_t argb, float alpha)
 juce::Rectangle<float> buttonFrame (const juce::Component& button)
 {
     const auto bounds = button.getLocalBounds().toFloat();
-    return { bounds.getX() + 0.5f, bounds.getY() + 0.5f,
-             juce::jmax (0.0f, bounds.getWidth() - 1.0f), juce::jmax (0.0f, bounds.getHeight() - 1.0f) };
+    return { bounds.getX() + 0.5f, bounds.getY() + 0.5f, juce::jmax (0.0f, bounds.getWidth() - 1.0f),
+             juce::jmax (0.0f, bounds.getHeight() - 1.0f) };
 }
 
 float valueArcOrigin (juce::Slider& slider, float startAngle, float endAngle)
@@ -21,8 +21,7 @@ float valueArcOrigin (juce::Slider& slider, float startAngle, float endAngle)
     return startAngle;
 }
 
-void strokeArc (juce::Graphics& g, juce::Point<float> centre, float radius,
-                float fromAngle, float toAngle, float width)
+void strokeArc (juce::Graphics& g, juce::Point<float> centre, float radius, float fromAngle, float toAngle, float width)
 {
     if (fromAngle == toAngle || radius <= 0.0f)
         return;

@@ -33,8 +33,8 @@ float valueArcOrigin (juce::Slider& slider, float startAngle, float endAngle);
 
 // A centred arc stroked with curved joints and rounded ends. Nothing is drawn
 // for an empty arc: a rounded end would otherwise leave a dot where no value arc belongs.
-void strokeArc (juce::Graphics& g, juce::Point<float> centre, float radius,
-                float fromAngle, float toAngle, float width);
+void strokeArc (juce::Graphics& g, juce::Point<float> centre, float radius, float fromAngle, float toAngle,
+                float width);
 
 // The Retro skin's type: the default sans-serif with a little extra kerning.
 juce::Font retroFont (float height, bool bold);

@@ -16,8 +16,8 @@ struct EngineMonitor
     // The latest hit's voice: each source's peak and the whole voice's (full scale
     // 1.0) since the previous block, and its envelopes (0..1); zero once it ends.
     std::atomic<float> peakTone { 0.0f }, peakClick { 0.0f }, peakNoise { 0.0f }, peakVoice { 0.0f };
-    std::atomic<float> envAmp { 0.0f }, envNoise { 0.0f }, envBend { 0.0f }, envSweep { 0.0f },
-        envFilter { 0.0f }, envClick { 0.0f };
+    std::atomic<float> envAmp { 0.0f }, envNoise { 0.0f }, envBend { 0.0f }, envSweep { 0.0f }, envFilter { 0.0f },
+        envClick { 0.0f };
 
     // The master chain: gain reductions in dB and the output's peak magnitude.
     std::atomic<float> compGainReduction { 0.0f };

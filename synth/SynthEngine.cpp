@@ -218,8 +218,8 @@ void SynthEngine::publishMonitorValues() noexcept
 
     if (monitoredVoice == nullptr || ! monitoredVoice->active)
     {
-        for (auto* value : { &m.peakTone, &m.peakClick, &m.peakNoise, &m.peakVoice, &m.envAmp, &m.envNoise,
-                             &m.envBend, &m.envSweep, &m.envFilter, &m.envClick })
+        for (auto* value : { &m.peakTone, &m.peakClick, &m.peakNoise, &m.peakVoice, &m.envAmp, &m.envNoise, &m.envBend,
+                             &m.envSweep, &m.envFilter, &m.envClick })
             value->store (0.0f);
         return;
     }

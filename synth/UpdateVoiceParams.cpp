@@ -84,7 +84,8 @@ void SynthEngine::updateVoiceParams() noexcept
     p.overtoneRatio = truncToInt32 (value (kToneOverRat) * 65536.0);
     p.skinLevel = truncToInt32 (percent (kSkinLevel) * kTwo24);
     p.skinRatio = truncToInt32 (value (kSkinRatio) * 65536.0);
-    p.basePitch = pitchOf (value (kTonePitch)) + truncToInt32 ((wheelBend + (dest == 1 ? 12.0 * e : 0.0)) / 12.0 * 65536.0);
+    p.basePitch =
+        pitchOf (value (kTonePitch)) + truncToInt32 ((wheelBend + (dest == 1 ? 12.0 * e : 0.0)) / 12.0 * 65536.0);
     p.keyTrack = truncToInt32 (percent (kToneTrack) * 65536.0);
 
     p.bendDepth = truncToInt32 (value (kBendAmount) * (dest == 0 ? 1.0 + e : 1.0) / 12.0 * 65536.0);

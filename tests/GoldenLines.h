@@ -14,7 +14,8 @@
 #include <vector>
 
 // lines holds (key, line) pairs; the key must not contain spaces.
-inline void expectGoldenLines (const std::string& fileName, const std::vector<std::pair<std::string, std::string>>& lines)
+inline void expectGoldenLines (const std::string& fileName,
+                               const std::vector<std::pair<std::string, std::string>>& lines)
 {
     const std::string path = std::string (KAVOREX_TEST_DATA) + "/" + fileName;
     const char* update = std::getenv ("KAVOREX_UPDATE_GOLDEN");

@@ -9,7 +9,15 @@
 // The tone oscillator's six waves, Q24 (+-2^24). The tone and the skin layer
 // share it; shape moves every wave from its plain form to its most extreme.
 
-enum ToneWave : int32_t { kWaveSine = 0, kWaveTriangle, kWaveSdsTri, kWaveSaw, kWavePulse, kWaveStepped };
+enum ToneWave : int32_t
+{
+    kWaveSine = 0,
+    kWaveTriangle,
+    kWaveSdsTri,
+    kWaveSaw,
+    kWavePulse,
+    kWaveStepped
+};
 
 // Cubic soft clipper for a Q24 value already scaled by its drive: unity small-signal
 // gain for the 2/3-scaled input, reaching exactly full scale at +-1.0.
@@ -41,7 +49,8 @@ inline int64_t softSaturate (int64_t y) noexcept
 
 // One wave, chosen at compile time: the tone's loop is compiled once per wave.
 template <int kWave>
-[[gnu::always_inline]] inline int32_t waveSample (const VoiceParams& p, const int32_t* sineTable, uint32_t x, uint32_t inc) noexcept
+[[gnu::always_inline]] inline int32_t waveSample (const VoiceParams& p, const int32_t* sineTable, uint32_t x,
+                                                  uint32_t inc) noexcept
 {
     if constexpr (kWave == kWaveSine)
     {

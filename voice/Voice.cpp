@@ -95,7 +95,8 @@ void Voice::endCall (const VoiceCall& call, int count) noexcept
         age += static_cast<uint32_t> (count);
 }
 
-void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_t* left, int32_t* right, int count) noexcept
+void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_t* left, int32_t* right,
+                    int count) noexcept
 {
     // A local copy of the settings: the compiler can then keep them in registers,
     // since nothing written in the loop can alias them.
@@ -134,7 +135,7 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
         int64_t dcInNow = dcIn, dcOutNow = dcOut;
         // Each case compiled on its own: a lone drive, a fade, and a centred pan
         // (one product serves both buses).
-        const auto output = [&] (auto driveCase, auto fadeCase, auto centredCase) __attribute__ ((always_inline))
+        const auto output = [&](auto driveCase, auto fadeCase, auto centredCase) __attribute__ ((always_inline))
         {
             for (int i = 0; i < added; ++i)
             {
@@ -149,20 +150,23 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
                 addToBus (right[done + i], decltype (centredCase)::value ? toLeft : (out * panRight) >> 15);
             }
         };
-        const auto withCase = [] (bool flag, auto&& f) __attribute__ ((always_inline))
+        const auto withCase = [](bool flag, auto&& f) __attribute__ ((always_inline))
         {
             if (flag)
                 f (std::true_type {});
             else
                 f (std::false_type {});
         };
-        withCase (driveOnly, [&] (auto driveCase) __attribute__ ((always_inline)) {
-            withCase (fadesOut, [&] (auto fadeCase) __attribute__ ((always_inline)) {
-                withCase (panLeft == panRight, [&] (auto centredCase) __attribute__ ((always_inline)) {
-                    output (driveCase, fadeCase, centredCase);
-                });
+        withCase (
+            driveOnly, [&](auto driveCase) __attribute__ ((always_inline)) {
+                withCase (
+                    fadesOut, [&](auto fadeCase) __attribute__ ((always_inline)) {
+                        withCase (
+                            panLeft == panRight, [&](auto centredCase) __attribute__ ((always_inline)) {
+                                output (driveCase, fadeCase, centredCase);
+                            });
+                    });
             });
-        });
         if (added < filled)
         {
             // The sample that ends the fade passes the blocker and the peak but is not added.
@@ -180,7 +184,19 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
     endCall (call, count);
 }
 
-int32_t Voice::bendEnvelope() const noexcept { return std::max (bendLin, bendExp); }
-int32_t Voice::sweepEnvelope() const noexcept { return sweepEnv; }
-int32_t Voice::filterEnvelope() const noexcept { return filterEnv; }
-int32_t Voice::clickEnvelope() const noexcept { return clickEnv; }
+int32_t Voice::bendEnvelope() const noexcept
+{
+    return std::max (bendLin, bendExp);
+}
+int32_t Voice::sweepEnvelope() const noexcept
+{
+    return sweepEnv;
+}
+int32_t Voice::filterEnvelope() const noexcept
+{
+    return filterEnv;
+}
+int32_t Voice::clickEnvelope() const noexcept
+{
+    return clickEnv;
+}

@@ -50,7 +50,7 @@ struct VoiceCall
     bool toneRuns = false, filterOn = false;
     bool tracksPeaks = false, fadesOut = false;
     bool ended = false;
-    bool noiseInLanes = false; // the noise ran in the chunk last rendered for the lanes
+    bool noiseInLanes = false;        // the noise ran in the chunk last rendered for the lanes
     bool coefsRenewedInLanes = false; // and some filter coefficients changed in it
     // The lanes draw the chunk's white noise themselves (the voice draws no
     // other random number in it).
@@ -66,9 +66,21 @@ struct VoiceCall
 
 // The amplitude envelope's stages. Release is entered from attack, hold or
 // decay in "Gate" mode; an "All" repeat returns to attack from any of them.
-enum class AmpStage : int32_t { Attack, Hold, Decay, Release, Finished };
+enum class AmpStage : int32_t
+{
+    Attack,
+    Hold,
+    Decay,
+    Release,
+    Finished
+};
 // The noise envelope has no hold and no release stage of its own.
-enum class NoiseStage : int32_t { Attack, Decay, Finished };
+enum class NoiseStage : int32_t
+{
+    Attack,
+    Decay,
+    Finished
+};
 
 // One of the engine's 24 drum voices. The allocation fields are driven by
 // SynthEngine; the source and shaping fields by the voice's own rendering.
@@ -87,8 +99,8 @@ struct Voice
     bool released = false;
     uint32_t age = 0;
     bool monitored = false;
-    int32_t velocity = 0;   // Q15
-    int32_t keyOffset = 0;  // note - 60
+    int32_t velocity = 0;  // Q15
+    int32_t keyOffset = 0; // note - 60
     int32_t fadeGain = 32768;
     int32_t fadeStep = 1;
     uint32_t rng = 0;
@@ -215,9 +227,8 @@ private:
                               const SourceEnvelopes& e, int from, int to, SourceSignals& out, LaneSources* lanes,
                               int lane) noexcept;
     template <bool kSideMoves>
-    void renderVoiceFilter (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call,
-                            const SourceEnvelopes& e, int from, int to, int32_t countdown, const SourceSignals& signal,
-                            int64_t* sums) noexcept;
+    void renderVoiceFilter (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call, const SourceEnvelopes& e,
+                            int from, int to, int32_t countdown, const SourceSignals& signal, int64_t* sums) noexcept;
     // Multi-hit interval: the spacing varied by a random r in -16384..16383 and the spread.
     static int32_t hitInterval (const VoiceParams& p, uint32_t random) noexcept;
     void restartForRepeat (const VoiceParams& p) noexcept;

@@ -31,7 +31,7 @@ struct EnvelopeLanes
 
     [[gnu::always_inline]] static void storeNarrow (int32_t* row, Lanes v) noexcept
     {
-        const Narrow narrow = __builtin_convertvector (v, Narrow);
+        const Narrow narrow = __builtin_convertvector(v, Narrow);
         std::memcpy (row, &narrow, sizeof narrow);
     }
 

@@ -56,7 +56,7 @@ template <bool kBendMoves, bool kSideMoves>
     const __m128i filterBendDecay = _mm_set_epi64x (kBendMoves ? p.bendDecay : 0, p.filterEnvDecay);
     const __m128i bendWeights = _mm_set_epi64x (bendCurve, 32768 - bendCurve);
     int32_t click = clickEnv;
-    const auto step = [&] (int i) __attribute__ ((always_inline))
+    const auto step = [&](int i) __attribute__ ((always_inline))
     {
         clickSweep = _mm_srli_epi64 (_mm_mul_epu32 (clickSweep, clickSweepDecay), 30);
         filterBend = _mm_srli_epi64 (_mm_mul_epu32 (filterBend, filterBendDecay), 30);

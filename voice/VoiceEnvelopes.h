@@ -71,7 +71,8 @@ inline int32_t Voice::ampDecayMix (const VoiceParams& p) const noexcept
 {
     const int64_t c = p.ampCurve;
     if (c <= 16384)
-        return static_cast<int32_t> ((static_cast<int64_t> (ampExp) * (2 * c) + static_cast<int64_t> (ampLin) * (32768 - 2 * c)) >> 15);
+        return static_cast<int32_t> (
+            (static_cast<int64_t> (ampExp) * (2 * c) + static_cast<int64_t> (ampLin) * (32768 - 2 * c)) >> 15);
     const int64_t c2 = 2 * c - 32768;
     const int64_t slowSquared = (static_cast<int64_t> (ampSlow) * ampSlow) >> 30;
     return static_cast<int32_t> ((slowSquared * c2 + static_cast<int64_t> (ampExp) * (32768 - c2)) >> 15);
@@ -157,9 +158,7 @@ inline int32_t Voice::stepAmpEnvelope (const VoiceParams& p) noexcept
                     env = 0;
                 }
                 break;
-            case AmpStage::Finished:
-                env = 0;
-                break;
+            case AmpStage::Finished: env = 0; break;
         }
     }
     ampOut = env;
@@ -251,7 +250,8 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
 }
 
 // The noise envelope over samples from..to-1 into out, as runAmpEnvelope.
-[[gnu::always_inline]] inline int Voice::runNoiseEnvelope (const VoiceParams& p, int32_t* out, int from, int to) noexcept
+[[gnu::always_inline]] inline int Voice::runNoiseEnvelope (const VoiceParams& p, int32_t* out, int from,
+                                                           int to) noexcept
 {
     int finishedAt = noiseStage == NoiseStage::Finished ? from : to;
     int i = from;
@@ -338,10 +338,12 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
         lin = lin > step ? lin - step : 0;
         // The blend of the exponential part with the linear one or the slow part squared.
         const __m128i other = linearBlend ? _mm_cvtsi32_si128 (lin) : _mm_srli_epi64 (_mm_mul_epu32 (amp, amp), 30);
-        const __m128i parts = linearBlend ? _mm_unpacklo_epi64 (amp, other)
-                                          : _mm_castpd_si128 (_mm_move_sd (_mm_castsi128_pd (other), _mm_castsi128_pd (amp)));
+        const __m128i parts = linearBlend
+                                  ? _mm_unpacklo_epi64 (amp, other)
+                                  : _mm_castpd_si128 (_mm_move_sd (_mm_castsi128_pd (other), _mm_castsi128_pd (amp)));
         const __m128i products = _mm_mul_epu32 (parts, weights);
-        env = _mm_cvtsi128_si32 (_mm_srli_epi64 (_mm_add_epi64 (products, _mm_unpackhi_epi64 (products, products)), 15));
+        env =
+            _mm_cvtsi128_si32 (_mm_srli_epi64 (_mm_add_epi64 (products, _mm_unpackhi_epi64 (products, products)), 15));
         noise = _mm_srli_epi64 (_mm_mul_epu32 (noise, noiseDecays), 30);
         if (decaysTwice)
             noise = _mm_srli_epi64 (_mm_mul_epu32 (noise, releaseDecay), 30);

@@ -9,8 +9,8 @@
 
 template <bool kSideMoves>
 [[gnu::noinline]] inline void Voice::renderVoiceFilter (const VoiceParams& p, const int32_t* pitchTable,
-                                                        VoiceCall& call, const SourceEnvelopes& e, int from,
-                                                        int to, int32_t countdown, const SourceSignals& signal,
+                                                        VoiceCall& call, const SourceEnvelopes& e, int from, int to,
+                                                        int32_t countdown, const SourceSignals& signal,
                                                         int64_t* sums) noexcept
 {
     if (! call.filterOn)
@@ -22,7 +22,7 @@ template <bool kSideMoves>
     // The filter is on, so the shared countdown moved on every sample of the
     // noise's pass: it renews these coefficients on the same samples. Between
     // renewals the coefficients and memories are held in locals.
-    const auto run = [&] (auto output) __attribute__ ((always_inline))
+    const auto run = [&](auto output) __attribute__ ((always_inline))
     {
         FilterCoefCache cache = call.coefCache;
         for (int i = from; i < to;)
@@ -43,9 +43,12 @@ template <bool kSideMoves>
         call.coefCache = cache;
     };
     if (p.filterType == kFilterLp)
-        run ([] (const SvfCoefs& c, SvfState& s, int64_t x) __attribute__ ((always_inline)) { return svfLowPass (c, s, x); });
+        run ([](const SvfCoefs& c, SvfState& s, int64_t x)
+                 __attribute__ ((always_inline)) { return svfLowPass (c, s, x); });
     else if (p.filterType == kFilterBp)
-        run ([] (const SvfCoefs& c, SvfState& s, int64_t x) __attribute__ ((always_inline)) { return svfStep (c, s, x).band; });
+        run ([](const SvfCoefs& c, SvfState& s, int64_t x)
+                 __attribute__ ((always_inline)) { return svfStep (c, s, x).band; });
     else
-        run ([] (const SvfCoefs& c, SvfState& s, int64_t x) __attribute__ ((always_inline)) { return svfStep (c, s, x).high; });
+        run ([](const SvfCoefs& c, SvfState& s, int64_t x)
+                 __attribute__ ((always_inline)) { return svfStep (c, s, x).high; });
 }

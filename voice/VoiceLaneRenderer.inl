@@ -14,10 +14,22 @@ typedef int32_t Narrow8 __attribute__ ((vector_size (32)));
 typedef int8_t Marks4 __attribute__ ((vector_size (4)));
 typedef int8_t Marks8 __attribute__ ((vector_size (8)));
 
-[[gnu::always_inline]] inline Lanes4 widen (Narrow4 v) noexcept { return __builtin_convertvector (v, Lanes4); }
-[[gnu::always_inline]] inline Lanes8 widen (Narrow8 v) noexcept { return __builtin_convertvector (v, Lanes8); }
-[[gnu::always_inline]] inline Lanes4 widen (Marks4 v) noexcept { return __builtin_convertvector (v, Lanes4); }
-[[gnu::always_inline]] inline Lanes8 widen (Marks8 v) noexcept { return __builtin_convertvector (v, Lanes8); }
+[[gnu::always_inline]] inline Lanes4 widen (Narrow4 v) noexcept
+{
+    return __builtin_convertvector(v, Lanes4);
+}
+[[gnu::always_inline]] inline Lanes8 widen (Narrow8 v) noexcept
+{
+    return __builtin_convertvector(v, Lanes8);
+}
+[[gnu::always_inline]] inline Lanes4 widen (Marks4 v) noexcept
+{
+    return __builtin_convertvector(v, Lanes4);
+}
+[[gnu::always_inline]] inline Lanes8 widen (Marks8 v) noexcept
+{
+    return __builtin_convertvector(v, Lanes8);
+}
 
 // The unsigned products of the low 32 bits of each lane: the exact products
 // where both factors lie in 0..2^32-1, in one multiply instruction (a full
@@ -32,17 +44,32 @@ typedef int8_t Marks8 __attribute__ ((vector_size (8)));
     return reinterpret_cast<Lanes8> (product);
 }
 
-template <int W> struct LaneVectors;
-template <> struct LaneVectors<4> { using Wide = Lanes4; using Narrow = Narrow4; using Marks = Marks4; };
-template <> struct LaneVectors<8> { using Wide = Lanes8; using Narrow = Narrow8; using Marks = Marks8; };
+template <int W>
+struct LaneVectors;
+template <>
+struct LaneVectors<4>
+{
+    using Wide = Lanes4;
+    using Narrow = Narrow4;
+    using Marks = Marks4;
+};
+template <>
+struct LaneVectors<8>
+{
+    using Wide = Lanes8;
+    using Narrow = Narrow8;
+    using Marks = Marks8;
+};
 
 // Transposes a block of rows in place: element l of row i goes to element
 // i of row l.
 template <typename V>
 [[gnu::always_inline]] inline void transposeBlock (V (&r)[4]) noexcept
 {
-    const V t0 = __builtin_shufflevector (r[0], r[1], 0, 4, 2, 6), t1 = __builtin_shufflevector (r[0], r[1], 1, 5, 3, 7);
-    const V t2 = __builtin_shufflevector (r[2], r[3], 0, 4, 2, 6), t3 = __builtin_shufflevector (r[2], r[3], 1, 5, 3, 7);
+    const V t0 = __builtin_shufflevector (r[0], r[1], 0, 4, 2, 6),
+            t1 = __builtin_shufflevector (r[0], r[1], 1, 5, 3, 7);
+    const V t2 = __builtin_shufflevector (r[2], r[3], 0, 4, 2, 6),
+            t3 = __builtin_shufflevector (r[2], r[3], 1, 5, 3, 7);
     r[0] = __builtin_shufflevector (t0, t2, 0, 1, 4, 5);
     r[1] = __builtin_shufflevector (t1, t3, 0, 1, 4, 5);
     r[2] = __builtin_shufflevector (t0, t2, 2, 3, 6, 7);
@@ -83,10 +110,7 @@ struct LaneRenderer
     using Marks = typename LaneVectors<W>::Marks;
     static constexpr int kLanes = W;
 
-    [[gnu::always_inline]] static Lanes splat (int64_t x) noexcept
-    {
-        return Lanes {} + x;
-    }
+    [[gnu::always_inline]] static Lanes splat (int64_t x) noexcept { return Lanes {} + x; }
 
     [[gnu::always_inline]] static Lanes load (const int64_t* row) noexcept
     {
@@ -110,10 +134,7 @@ struct LaneRenderer
         return widen (v) != 0;
     }
 
-    [[gnu::always_inline]] static void store (int64_t* row, Lanes v) noexcept
-    {
-        std::memcpy (row, &v, sizeof v);
-    }
+    [[gnu::always_inline]] static void store (int64_t* row, Lanes v) noexcept { std::memcpy (row, &v, sizeof v); }
 
     [[gnu::always_inline]] static Lanes clampLanes (Lanes x) noexcept
     {
@@ -142,455 +163,459 @@ struct LaneRenderer
         Lanes rateHold, vintageLow, lofiCount, lofiHold, dcIn, dcOut;
         Lanes noiseMax, outMax, voiceGain;
         Lanes rng, drawsNoise; // the random generators of voices whose white noise the lanes draw
-        Lanes fadesOut; // all ones where the voice fades
-        Lanes filled;   // samples that reach the shaping stages
-        Lanes added;    // samples added to the buses
-};
+        Lanes fadesOut;        // all ones where the voice fades
+        Lanes filled;          // samples that reach the shaping stages
+        Lanes added;           // samples added to the buses
+    };
 
-// One state-variable filter step (svfStep's arithmetic); the memories move only where run is set.
-struct LaneSvf
-{
-    Lanes low, band;
-};
-
-[[gnu::always_inline]] static LaneSvf svfLanes (Lanes a1, Lanes a2, Lanes a3, Lanes x, Lanes& ic1, Lanes& ic2, Lanes run) noexcept
-{
-    const Lanes d = x - ic2;
-    const Lanes band = (a1 * ic1 + a2 * d) >> 24;
-    const Lanes low = ic2 + ((a2 * ic1 + a3 * d) >> 24);
-    const Lanes nextIc1 = clampLanes (2 * band - ic1);
-    const Lanes nextIc2 = clampLanes (2 * low - ic2);
-    ic1 = run ? nextIc1 : ic1;
-    ic2 = run ? nextIc2 : ic2;
-    return { low, band };
-}
-
-// The noise filter of every lane for sample i, by the shared filter type.
-// A coefficient in force, taken from its row where a voice renewed it at
-// sample i (kRenewals: some voice of the group renewed some in the chunk).
-template <bool kRenewals>
-[[gnu::always_inline]] static void renew (Lanes& coefficient, const LaneSources& s, const int32_t* row,
-                                          int i) noexcept
-{
-    if constexpr (kRenewals)
-        coefficient = marked (s.coefsRenewed[i]) ? load (row) : coefficient;
-}
-
-template <int kType, bool kRenewals>
-[[gnu::always_inline]] static Lanes noiseLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int i) noexcept
-{
-    const Lanes env = load (s.noiseEnv[i]);
-    const Lanes run = env > 0;
-    // White noise (nextWhite's arithmetic) for the voices that leave it to the
-    // lanes, drawn where their noise runs; the others left their samples.
-    const Lanes low32 = splat (0xFFFFFFFF);
-    Lanes next = (m.rng ^ (m.rng << 13)) & low32;
-    next ^= next >> 17;
-    next = (next ^ (next << 5)) & low32;
-    m.rng = (run & m.drawsNoise) != 0 ? next : m.rng;
-    const Lanes x = m.drawsNoise != 0 ? (next << 32) >> 39 : load (s.noiseIn[i]);
-    renew<kRenewals> (m.noiseA1, s, s.noiseA1[i], i);
-    renew<kRenewals> (m.noiseA2, s, s.noiseA2[i], i);
-    renew<kRenewals> (m.noiseA3, s, s.noiseA3[i], i);
-    const LaneSvf first = svfLanes (m.noiseA1, m.noiseA2, m.noiseA3, x, m.noiseIc1, m.noiseIc2, run);
-    Lanes filtered;
-    if constexpr (kType == kNoiseLp24)
+    // One state-variable filter step (svfStep's arithmetic); the memories move only where run is set.
+    struct LaneSvf
     {
-        renew<kRenewals> (m.secondA1, s, s.secondA1[i], i);
-        renew<kRenewals> (m.secondA2, s, s.secondA2[i], i);
-        renew<kRenewals> (m.secondA3, s, s.secondA3[i], i);
-        filtered = svfLanes (m.secondA1, m.secondA2, m.secondA3, first.low, m.secondIc1, m.secondIc2, run).low;
+        Lanes low, band;
+    };
+
+    [[gnu::always_inline]] static LaneSvf svfLanes (Lanes a1, Lanes a2, Lanes a3, Lanes x, Lanes& ic1, Lanes& ic2,
+                                                    Lanes run) noexcept
+    {
+        const Lanes d = x - ic2;
+        const Lanes band = (a1 * ic1 + a2 * d) >> 24;
+        const Lanes low = ic2 + ((a2 * ic1 + a3 * d) >> 24);
+        const Lanes nextIc1 = clampLanes (2 * band - ic1);
+        const Lanes nextIc2 = clampLanes (2 * low - ic2);
+        ic1 = run ? nextIc1 : ic1;
+        ic2 = run ? nextIc2 : ic2;
+        return { low, band };
     }
-    else if constexpr (kType == kNoiseLp12)
+
+    // The noise filter of every lane for sample i, by the shared filter type.
+    // A coefficient in force, taken from its row where a voice renewed it at
+    // sample i (kRenewals: some voice of the group renewed some in the chunk).
+    template <bool kRenewals>
+    [[gnu::always_inline]] static void renew (Lanes& coefficient, const LaneSources& s, const int32_t* row,
+                                              int i) noexcept
     {
-        filtered = first.low;
+        if constexpr (kRenewals)
+            coefficient = marked (s.coefsRenewed[i]) ? load (row) : coefficient;
     }
-    else
+
+    template <int kType, bool kRenewals>
+    [[gnu::always_inline]] static Lanes noiseLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m,
+                                                    int i) noexcept
     {
-        renew<kRenewals> (m.noiseK, s, s.noiseK[i], i);
-        if constexpr (kType == kNoiseBp)
-            filtered = (m.noiseK * first.band) >> 24;
+        const Lanes env = load (s.noiseEnv[i]);
+        const Lanes run = env > 0;
+        // White noise (nextWhite's arithmetic) for the voices that leave it to the
+        // lanes, drawn where their noise runs; the others left their samples.
+        const Lanes low32 = splat (0xFFFFFFFF);
+        Lanes next = (m.rng ^ (m.rng << 13)) & low32;
+        next ^= next >> 17;
+        next = (next ^ (next << 5)) & low32;
+        m.rng = (run & m.drawsNoise) != 0 ? next : m.rng;
+        const Lanes x = m.drawsNoise != 0 ? (next << 32) >> 39 : load (s.noiseIn[i]);
+        renew<kRenewals> (m.noiseA1, s, s.noiseA1[i], i);
+        renew<kRenewals> (m.noiseA2, s, s.noiseA2[i], i);
+        renew<kRenewals> (m.noiseA3, s, s.noiseA3[i], i);
+        const LaneSvf first = svfLanes (m.noiseA1, m.noiseA2, m.noiseA3, x, m.noiseIc1, m.noiseIc2, run);
+        Lanes filtered;
+        if constexpr (kType == kNoiseLp24)
+        {
+            renew<kRenewals> (m.secondA1, s, s.secondA1[i], i);
+            renew<kRenewals> (m.secondA2, s, s.secondA2[i], i);
+            renew<kRenewals> (m.secondA3, s, s.secondA3[i], i);
+            filtered = svfLanes (m.secondA1, m.secondA2, m.secondA3, first.low, m.secondIc1, m.secondIc2, run).low;
+        }
+        else if constexpr (kType == kNoiseLp12)
+        {
+            filtered = first.low;
+        }
         else
-            filtered = clampLanes (x - ((m.noiseK * first.band) >> 24) - first.low);
+        {
+            renew<kRenewals> (m.noiseK, s, s.noiseK[i], i);
+            if constexpr (kType == kNoiseBp)
+                filtered = (m.noiseK * first.band) >> 24;
+            else
+                filtered = clampLanes (x - ((m.noiseK * first.band) >> 24) - first.low);
+        }
+        Lanes noise = (((p.noiseLevel * filtered) >> 24) * env) >> 30;
+        noise = run ? noise : 0;
+        m.noiseMax = peakLanes (m.noiseMax, noise);
+        return noise;
     }
-    Lanes noise = (((p.noiseLevel * filtered) >> 24) * env) >> 30;
-    noise = run ? noise : 0;
-    m.noiseMax = peakLanes (m.noiseMax, noise);
-    return noise;
-}
 
-template <int kType, bool kRenewals>
-[[gnu::always_inline]] static Lanes filterLanes (const LaneSources& s, LaneMemory& m, int i, Lanes x) noexcept
-{
-    renew<kRenewals> (m.filterA1, s, s.filterA1[i], i);
-    renew<kRenewals> (m.filterA2, s, s.filterA2[i], i);
-    renew<kRenewals> (m.filterA3, s, s.filterA3[i], i);
-    const LaneSvf out = svfLanes (m.filterA1, m.filterA2, m.filterA3, x, m.filterIc1, m.filterIc2, i < m.filled);
-    if constexpr (kType == kFilterLp)
-        return out.low;
-    renew<kRenewals> (m.filterK, s, s.filterK[i], i);
-    if constexpr (kType == kFilterBp)
-        return (m.filterK * out.band) >> 24;
-    else
-        return clampLanes (x - ((m.filterK * out.band) >> 24) - out.low);
-}
-
-// Noise filter, voice filter and click for the chunk: the voice sums.
-template <int kNoiseFilter, int kFilter, bool kRenewals>
-[[gnu::always_inline]] static void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& memory, int count,
-                                             Lanes* sums) noexcept
-{
-    // The memories in a local copy, kept in registers: the stores of the loop
-    // could otherwise alias them, and each sample would reload them.
-    LaneMemory m = memory;
-    for (int i = 0; i < count; ++i)
+    template <int kType, bool kRenewals>
+    [[gnu::always_inline]] static Lanes filterLanes (const LaneSources& s, LaneMemory& m, int i, Lanes x) noexcept
     {
-        Lanes sum = load (s.tone[i]);
-        if (kNoiseFilter >= 0)
-            sum += noiseLanes<kNoiseFilter < 0 ? 0 : kNoiseFilter, kRenewals> (p, s, m, i);
-        if constexpr (kFilter != kFilterOff)
-            sum = filterLanes<kFilter, kRenewals> (s, m, i, sum);
-        sums[i] = sum + load (s.click[i]);
+        renew<kRenewals> (m.filterA1, s, s.filterA1[i], i);
+        renew<kRenewals> (m.filterA2, s, s.filterA2[i], i);
+        renew<kRenewals> (m.filterA3, s, s.filterA3[i], i);
+        const LaneSvf out = svfLanes (m.filterA1, m.filterA2, m.filterA3, x, m.filterIc1, m.filterIc2, i < m.filled);
+        if constexpr (kType == kFilterLp)
+            return out.low;
+        renew<kRenewals> (m.filterK, s, s.filterK[i], i);
+        if constexpr (kType == kFilterBp)
+            return (m.filterK * out.band) >> 24;
+        else
+            return clampLanes (x - ((m.filterK * out.band) >> 24) - out.low);
     }
-    memory = m;
-}
 
-template <int kNoiseFilter, bool kRenewals>
-[[gnu::always_inline]] static void sumLanesFiltered (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
-                                                     Lanes* sums) noexcept
-{
-    switch (p.filterType)
+    // Noise filter, voice filter and click for the chunk: the voice sums.
+    template <int kNoiseFilter, int kFilter, bool kRenewals>
+    [[gnu::always_inline]] static void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& memory,
+                                                 int count, Lanes* sums) noexcept
     {
-        case kFilterOff: sumLanes<kNoiseFilter, kFilterOff, kRenewals> (p, s, m, count, sums); break;
-        case kFilterLp: sumLanes<kNoiseFilter, kFilterLp, kRenewals> (p, s, m, count, sums); break;
-        case kFilterBp: sumLanes<kNoiseFilter, kFilterBp, kRenewals> (p, s, m, count, sums); break;
-        default: sumLanes<kNoiseFilter, kFilterHp, kRenewals> (p, s, m, count, sums); break;
-    }
-}
-
-template <bool kRenewals>
-[[gnu::always_inline]] static void sumLanesOfNoise (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
-                                                    bool noiseRuns, Lanes* sums) noexcept
-{
-    // The settings are shared, so each combination of filter types is its own loop.
-    // Where no lane's noise runs, its filter would keep every memory as it is.
-    if (p.noiseLevel <= 0 || ! noiseRuns)
-        return sumLanesFiltered<-1, kRenewals> (p, s, m, count, sums);
-    switch (p.noiseFilter)
-    {
-        case kNoiseLp24: sumLanesFiltered<kNoiseLp24, kRenewals> (p, s, m, count, sums); break;
-        case kNoiseLp12: sumLanesFiltered<kNoiseLp12, kRenewals> (p, s, m, count, sums); break;
-        case kNoiseBp: sumLanesFiltered<kNoiseBp, kRenewals> (p, s, m, count, sums); break;
-        default: sumLanesFiltered<kNoiseHp, kRenewals> (p, s, m, count, sums); break;
-    }
-}
-
-// Without renewals in the chunk the coefficients stay as the voices held them.
-[[gnu::always_inline]] static void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
-                                             bool noiseRuns, bool renewals, Lanes* sums) noexcept
-{
-    if (renewals)
-        sumLanesOfNoise<true> (p, s, m, count, noiseRuns, sums);
-    else
-        sumLanesOfNoise<false> (p, s, m, count, noiseRuns, sums);
-}
-
-// Drive, bit and rate reduction and the engine mode (the arithmetic of
-// Voice::shapeChunk), each stage over the whole chunk.
-[[gnu::always_inline]] static void shapeLanes (const VoiceParams& p, LaneMemory& memory, int count, Lanes* sums) noexcept
-{
-    LaneMemory m = memory; // in registers, as in sumLanes
-    if (p.driveOn)
-    {
-        const int64_t gain = p.driveGain;
-        const Lanes unity = splat (kUnityQ24);
+        // The memories in a local copy, kept in registers: the stores of the loop
+        // could otherwise alias them, and each sample would reload them.
+        LaneMemory m = memory;
         for (int i = 0; i < count; ++i)
         {
-            const Lanes y = (sums[i] * gain) >> 24;
-            // softSaturate, with the cubic formed only from in-range values.
-            const Lanes inRange = y >= -(kUnityQ24 - 1) && y <= kUnityQ24 - 1;
-            const Lanes yc = inRange ? y : 0;
-            const Lanes cubic = (3 * yc - ((yc * ((yc * yc) >> 24)) >> 24)) >> 1;
-            sums[i] = inRange ? cubic : (y > 0 ? unity : -unity);
+            Lanes sum = load (s.tone[i]);
+            if (kNoiseFilter >= 0)
+                sum += noiseLanes < kNoiseFilter < 0 ? 0 : kNoiseFilter, kRenewals > (p, s, m, i);
+            if constexpr (kFilter != kFilterOff)
+                sum = filterLanes<kFilter, kRenewals> (s, m, i, sum);
+            sums[i] = sum + load (s.click[i]);
+        }
+        memory = m;
+    }
+
+    template <int kNoiseFilter, bool kRenewals>
+    [[gnu::always_inline]] static void sumLanesFiltered (const VoiceParams& p, const LaneSources& s, LaneMemory& m,
+                                                         int count, Lanes* sums) noexcept
+    {
+        switch (p.filterType)
+        {
+            case kFilterOff: sumLanes<kNoiseFilter, kFilterOff, kRenewals> (p, s, m, count, sums); break;
+            case kFilterLp: sumLanes<kNoiseFilter, kFilterLp, kRenewals> (p, s, m, count, sums); break;
+            case kFilterBp: sumLanes<kNoiseFilter, kFilterBp, kRenewals> (p, s, m, count, sums); break;
+            default: sumLanes<kNoiseFilter, kFilterHp, kRenewals> (p, s, m, count, sums); break;
         }
     }
-    if (p.bitShift > 0)
+
+    template <bool kRenewals>
+    [[gnu::always_inline]] static void sumLanesOfNoise (const VoiceParams& p, const LaneSources& s, LaneMemory& m,
+                                                        int count, bool noiseRuns, Lanes* sums) noexcept
     {
-        const int64_t mask = ~((int64_t { 1 } << p.bitShift) - 1);
-        for (int i = 0; i < count; ++i)
-            sums[i] &= mask;
+        // The settings are shared, so each combination of filter types is its own loop.
+        // Where no lane's noise runs, its filter would keep every memory as it is.
+        if (p.noiseLevel <= 0 || ! noiseRuns)
+            return sumLanesFiltered<-1, kRenewals> (p, s, m, count, sums);
+        switch (p.noiseFilter)
+        {
+            case kNoiseLp24: sumLanesFiltered<kNoiseLp24, kRenewals> (p, s, m, count, sums); break;
+            case kNoiseLp12: sumLanesFiltered<kNoiseLp12, kRenewals> (p, s, m, count, sums); break;
+            case kNoiseBp: sumLanesFiltered<kNoiseBp, kRenewals> (p, s, m, count, sums); break;
+            default: sumLanesFiltered<kNoiseHp, kRenewals> (p, s, m, count, sums); break;
+        }
     }
-    if (p.rateIncrement != 0)
+
+    // Without renewals in the chunk the coefficients stay as the voices held them.
+    [[gnu::always_inline]] static void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
+                                                 bool noiseRuns, bool renewals, Lanes* sums) noexcept
     {
-        const int64_t inc = p.rateIncrement;
+        if (renewals)
+            sumLanesOfNoise<true> (p, s, m, count, noiseRuns, sums);
+        else
+            sumLanesOfNoise<false> (p, s, m, count, noiseRuns, sums);
+    }
+
+    // Drive, bit and rate reduction and the engine mode (the arithmetic of
+    // Voice::shapeChunk), each stage over the whole chunk.
+    [[gnu::always_inline]] static void shapeLanes (const VoiceParams& p, LaneMemory& memory, int count,
+                                                   Lanes* sums) noexcept
+    {
+        LaneMemory m = memory; // in registers, as in sumLanes
+        if (p.driveOn)
+        {
+            const int64_t gain = p.driveGain;
+            const Lanes unity = splat (kUnityQ24);
+            for (int i = 0; i < count; ++i)
+            {
+                const Lanes y = (sums[i] * gain) >> 24;
+                // softSaturate, with the cubic formed only from in-range values.
+                const Lanes inRange = y >= -(kUnityQ24 - 1) && y <= kUnityQ24 - 1;
+                const Lanes yc = inRange ? y : 0;
+                const Lanes cubic = (3 * yc - ((yc * ((yc * yc) >> 24)) >> 24)) >> 1;
+                sums[i] = inRange ? cubic : (y > 0 ? unity : -unity);
+            }
+        }
+        if (p.bitShift > 0)
+        {
+            const int64_t mask = ~((int64_t { 1 } << p.bitShift) - 1);
+            for (int i = 0; i < count; ++i)
+                sums[i] &= mask;
+        }
+        if (p.rateIncrement != 0)
+        {
+            const int64_t inc = p.rateIncrement;
+            for (int i = 0; i < count; ++i)
+            {
+                const Lanes live = i < m.filled;
+                const Lanes before = m.ratePhase;
+                const Lanes after = (before + inc) & 0xFFFFFFFF;
+                const Lanes hold = after < before ? sums[i] : m.rateHold;
+                m.ratePhase = live ? after : before;
+                m.rateHold = live ? hold : m.rateHold;
+                sums[i] = hold;
+            }
+        }
+        if (p.engineMode == kModeVintage)
+        {
+            const int64_t coef = p.modeSmoothCoef;
+            for (int i = 0; i < count; ++i)
+            {
+                const Lanes low = m.vintageLow;
+                const Lanes next = low + ((((sums[i] & ~int64_t { 0xFFF }) - low) * coef) >> 15);
+                m.vintageLow = i < m.filled ? next : low;
+                sums[i] = next;
+            }
+        }
+        else if (p.engineMode == kModeLoFi)
+        {
+            const Lanes holdSamples = splat (p.modeHoldSamples);
+            for (int i = 0; i < count; ++i)
+            {
+                const Lanes live = i < m.filled;
+                const Lanes left = m.lofiCount - 1;
+                const Lanes holding = left > 0;
+                const Lanes hold = holding ? m.lofiHold : (sums[i] & ~int64_t { 0xFFFF });
+                m.lofiCount = live ? (holding ? left : holdSamples) : m.lofiCount;
+                m.lofiHold = live ? hold : m.lofiHold;
+                sums[i] = hold;
+            }
+        }
+        memory = m;
+    }
+
+    // One signal of the group's voices, from each voice's own slot into the
+    // sample-major rows: W samples at a time through a transpose.
+    [[gnu::always_inline]] static void signalRows (const VoiceSignalSlot* slots,
+                                                   int64_t (SourceSignals::*signal)[SourceSignals::kSize], int count,
+                                                   LaneSources::Row64* rows) noexcept
+    {
+        int i = 0;
+        for (; i + W <= count; i += W)
+        {
+            Lanes block[W];
+            for (int l = 0; l < W; ++l)
+                block[l] = load ((slots[l].signals.*signal) + i);
+            transposeBlock (block);
+            for (int k = 0; k < W; ++k)
+                store (rows[i + k], block[k]);
+        }
+        for (; i < count; ++i)
+            for (int l = 0; l < W; ++l)
+                rows[i][l] = (slots[l].signals.*signal)[i];
+    }
+
+    // The DC blocker, gain, peak, fade and pan: each voice's additions to the buses
+    // (0 for samples not added), in columns first..first + kLanes - 1.
+    [[gnu::always_inline]] static void outputLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& memory,
+                                                    int count, const Lanes* sums, VoiceLaneScratch& scratch,
+                                                    int first) noexcept
+    {
+        LaneMemory m = memory; // in registers, as in sumLanes
+        const int64_t panLeft = p.panLeft, panRight = p.panRight;
         for (int i = 0; i < count; ++i)
         {
             const Lanes live = i < m.filled;
-            const Lanes before = m.ratePhase;
-            const Lanes after = (before + inc) & 0xFFFFFFFF;
-            const Lanes hold = after < before ? sums[i] : m.rateHold;
-            m.ratePhase = live ? after : before;
-            m.rateHold = live ? hold : m.rateHold;
-            sums[i] = hold;
+            const Lanes sum = sums[i];
+            const Lanes y = sum - m.dcIn + ((m.dcOut * 32745) >> 15);
+            m.dcIn = live ? sum : m.dcIn;
+            m.dcOut = live ? y : m.dcOut;
+            Lanes out = (y * m.voiceGain) >> 15;
+            m.outMax = live ? peakLanes (m.outMax, out) : m.outMax;
+            out = m.fadesOut != 0 ? (out * load (s.fade[i])) >> 15 : out;
+            const Lanes added = i < m.added;
+            store (&scratch.outLeft[i][first], added ? (out * panLeft) >> 15 : 0);
+            store (&scratch.outRight[i][first], added ? (out * panRight) >> 15 : 0);
         }
+        memory = m;
     }
-    if (p.engineMode == kModeVintage)
+
+    // The coefficients a voice holds before its sources run for the chunk: those
+    // in force until its first renewal.
+    static void loadCoefficients (LaneMemory& m, int l, const Voice& v) noexcept
     {
-        const int64_t coef = p.modeSmoothCoef;
-        for (int i = 0; i < count; ++i)
+        m.noiseA1[l] = v.noiseFilterCoefs[0].a1;
+        m.noiseA2[l] = v.noiseFilterCoefs[0].a2;
+        m.noiseA3[l] = v.noiseFilterCoefs[0].a3;
+        m.noiseK[l] = v.noiseFilterCoefs[0].k;
+        m.secondA1[l] = v.noiseFilterCoefs[1].a1;
+        m.secondA2[l] = v.noiseFilterCoefs[1].a2;
+        m.secondA3[l] = v.noiseFilterCoefs[1].a3;
+        m.filterA1[l] = v.filterCoefs.a1;
+        m.filterA2[l] = v.filterCoefs.a2;
+        m.filterA3[l] = v.filterCoefs.a3;
+        m.filterK[l] = v.filterCoefs.k;
+    }
+
+    static void loadLane (LaneMemory& m, int l, const Voice& v, const VoiceCall& call, int filled,
+                          bool fadedOut) noexcept
+    {
+        m.noiseIc1[l] = v.noiseFilterState[0].ic1;
+        m.noiseIc2[l] = v.noiseFilterState[0].ic2;
+        m.secondIc1[l] = v.noiseFilterState[1].ic1;
+        m.secondIc2[l] = v.noiseFilterState[1].ic2;
+        m.filterIc1[l] = v.filterState.ic1;
+        m.filterIc2[l] = v.filterState.ic2;
+        m.ratePhase[l] = v.ratePhase;
+        m.rateHold[l] = v.rateHold;
+        m.vintageLow[l] = v.vintageLow;
+        m.lofiCount[l] = v.lofiCount;
+        m.lofiHold[l] = v.lofiHold;
+        m.dcIn[l] = v.dcIn;
+        m.dcOut[l] = v.dcOut;
+        m.noiseMax[l] = v.noiseMax;
+        m.outMax[l] = v.outMax;
+        m.voiceGain[l] = call.voiceGain;
+        m.rng[l] = v.rng;
+        m.drawsNoise[l] = call.noiseDrawnInLanes ? -1 : 0;
+        m.fadesOut[l] = call.fadesOut ? -1 : 0;
+        m.filled[l] = filled;
+        m.added[l] = fadedOut ? filled - 1 : filled;
+    }
+
+    static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& call) noexcept
+    {
+        v.noiseFilterState[0] = { static_cast<int32_t> (m.noiseIc1[l]), static_cast<int32_t> (m.noiseIc2[l]) };
+        v.noiseFilterState[1] = { static_cast<int32_t> (m.secondIc1[l]), static_cast<int32_t> (m.secondIc2[l]) };
+        v.filterState = { static_cast<int32_t> (m.filterIc1[l]), static_cast<int32_t> (m.filterIc2[l]) };
+        v.ratePhase = m.ratePhase[l];
+        v.rateHold = m.rateHold[l];
+        v.vintageLow = m.vintageLow[l];
+        v.lofiCount = static_cast<int32_t> (m.lofiCount[l]);
+        v.lofiHold = m.lofiHold[l];
+        v.dcIn = m.dcIn[l];
+        v.dcOut = m.dcOut[l];
+        if (call.noiseDrawnInLanes)
+            v.rng = static_cast<uint32_t> (m.rng[l]);
+        if (call.tracksPeaks)
         {
-            const Lanes low = m.vintageLow;
-            const Lanes next = low + ((((sums[i] & ~int64_t { 0xFFF }) - low) * coef) >> 15);
-            m.vintageLow = i < m.filled ? next : low;
-            sums[i] = next;
+            v.noiseMax = static_cast<int32_t> (m.noiseMax[l]);
+            v.outMax = static_cast<int32_t> (m.outMax[l]);
         }
     }
-    else if (p.engineMode == kModeLoFi)
+
+    // A group's additions to one channel's bus, each voice's in turn, saturating
+    // as the voices rendered one after another add: the bus values of W samples
+    // side by side (the additions through a transpose), so that the chain of
+    // dependent clamps through the voices serves W samples at once.
+    [[gnu::always_inline]] static void addGroupToBus (const int64_t (*additions)[kLaneVoicesMax], int first, int count,
+                                                      int64_t* bus) noexcept
     {
-        const Lanes holdSamples = splat (p.modeHoldSamples);
-        for (int i = 0; i < count; ++i)
+        int i = 0;
+        for (; i + W <= count; i += W)
         {
-            const Lanes live = i < m.filled;
-            const Lanes left = m.lofiCount - 1;
-            const Lanes holding = left > 0;
-            const Lanes hold = holding ? m.lofiHold : (sums[i] & ~int64_t { 0xFFFF });
-            m.lofiCount = live ? (holding ? left : holdSamples) : m.lofiCount;
-            m.lofiHold = live ? hold : m.lofiHold;
-            sums[i] = hold;
+            Lanes block[W];
+            for (int k = 0; k < W; ++k)
+                block[k] = load (&additions[i + k][first]);
+            transposeBlock (block);
+            Lanes sum = load (bus + i);
+            for (int k = 0; k < W; ++k)
+                sum = clampLanes (sum + block[k]);
+            store (bus + i, sum);
         }
+        for (; i < count; ++i)
+            for (int l = first; l < first + W; ++l)
+                bus[i] = clampSample (bus[i] + additions[i][l]);
     }
-    memory = m;
-}
 
-// One signal of the group's voices, from each voice's own slot into the
-// sample-major rows: W samples at a time through a transpose.
-[[gnu::always_inline]] static void signalRows (const VoiceSignalSlot* slots,
-                                               int64_t (SourceSignals::*signal)[SourceSignals::kSize], int count,
-                                               LaneSources::Row64* rows) noexcept
-{
-    int i = 0;
-    for (; i + W <= count; i += W)
+    // One chunk of a group of up to W voices (voices[members[l]] in lane l), whose
+    // additions go to the buses after the groups before it: each voice's
+    // sources (from the envelope lanes where its envelopes decay plainly), then
+    // the filters and shaping stages side by side.
+    static void renderGroup (const VoiceParams& p, const int32_t* pitchTable, Voice* const* voices, VoiceCall* calls,
+                             const int* members, int used, int n, int first, VoiceLaneScratch& scratch) noexcept
     {
-        Lanes block[W];
-        for (int l = 0; l < W; ++l)
-            block[l] = load ((slots[l].signals.*signal) + i);
-        transposeBlock (block);
-        for (int k = 0; k < W; ++k)
-            store (rows[i + k], block[k]);
+        LaneSources& s = scratch.sources;
+        LaneMemory m {};
+        bool noiseRuns = false, renewals = false;
+        std::memset (s.coefsRenewed, 0, sizeof s.coefsRenewed[0] * static_cast<size_t> (n));
+        LaneEnvelopeUse envelopes[kLanes];
+        EnvelopeLanes<W>::run (p, voices, calls, members, used, n, scratch.envelopes, s, envelopes);
+        EnvelopeLanes<W>::spread (scratch.envelopes, n, envelopes, used, scratch.voiceEnvelopes);
+        for (int l = 0; l < used; ++l)
+        {
+            Voice& voice = *voices[members[l]];
+            VoiceCall& call = calls[members[l]];
+            loadCoefficients (m, l, voice);
+            call.noiseInLanes = call.coefsRenewedInLanes = false;
+            // A voice in its plain decay draws random numbers only for its noise,
+            // unless its click is noise too.
+            call.noiseDrawnInLanes = envelopes[l].ready && p.noiseType == kNoiseWhite && p.clickType != kClickNoise;
+            bool fadedOut = false;
+            int filled = n;
+            if (envelopes[l].ready)
+                voice.renderSourcesFromEnvelopes (p, pitchTable, call, n, scratch.voiceEnvelopes[l].envelopes,
+                                                  envelopes[l].bendMoves, envelopes[l].sideMoves, s, l);
+            else
+                filled = voice.renderSources<true> (p, pitchTable, call, n, nullptr, nullptr, &s, l, fadedOut);
+            noiseRuns |= call.noiseInLanes;
+            renewals |= call.coefsRenewedInLanes;
+            loadLane (m, l, voice, call, filled, fadedOut);
+        }
+        for (int l = used; l < kLanes; ++l)
+        {
+            SourceSignals& silent = s.signalSlots[l].signals;
+            std::fill (silent.tone, silent.tone + n, 0);
+            std::fill (silent.click, silent.click + n, 0);
+            for (int i = 0; i < n; ++i)
+                s.noiseIn[i][l] = s.noiseEnv[i][l] = 0;
+        }
+        signalRows (s.signalSlots, &SourceSignals::tone, n, s.tone);
+        signalRows (s.signalSlots, &SourceSignals::click, n, s.click);
+
+        Lanes sums[kChunk];
+        sumLanes (p, s, m, n, noiseRuns, renewals, sums);
+        shapeLanes (p, m, n, sums);
+        outputLanes (p, s, m, n, sums, scratch, first);
+        addGroupToBus (scratch.outLeft, first, n, scratch.busLeft);
+        addGroupToBus (scratch.outRight, first, n, scratch.busRight);
+
+        for (int l = 0; l < used; ++l)
+            storeLane (m, l, *voices[members[l]], calls[members[l]]);
     }
-    for (; i < count; ++i)
-        for (int l = 0; l < W; ++l)
-            rows[i][l] = (slots[l].signals.*signal)[i];
-}
 
-// The DC blocker, gain, peak, fade and pan: each voice's additions to the buses
-// (0 for samples not added), in columns first..first + kLanes - 1.
-[[gnu::always_inline]] static void outputLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& memory, int count,
-                                                const Lanes* sums, VoiceLaneScratch& scratch, int first) noexcept
-{
-    LaneMemory m = memory; // in registers, as in sumLanes
-    const int64_t panLeft = p.panLeft, panRight = p.panRight;
-    for (int i = 0; i < count; ++i)
+    [[gnu::always_inline]] static void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& params,
+                                                    const int32_t* pitchTable, int32_t* left, int32_t* right, int count,
+                                                    VoiceLaneScratch& scratch) noexcept
     {
-        const Lanes live = i < m.filled;
-        const Lanes sum = sums[i];
-        const Lanes y = sum - m.dcIn + ((m.dcOut * 32745) >> 15);
-        m.dcIn = live ? sum : m.dcIn;
-        m.dcOut = live ? y : m.dcOut;
-        Lanes out = (y * m.voiceGain) >> 15;
-        m.outMax = live ? peakLanes (m.outMax, out) : m.outMax;
-        out = m.fadesOut != 0 ? (out * load (s.fade[i])) >> 15 : out;
-        const Lanes added = i < m.added;
-        store (&scratch.outLeft[i][first], added ? (out * panLeft) >> 15 : 0);
-        store (&scratch.outRight[i][first], added ? (out * panRight) >> 15 : 0);
-    }
-    memory = m;
-}
-
-// The coefficients a voice holds before its sources run for the chunk: those
-// in force until its first renewal.
-static void loadCoefficients (LaneMemory& m, int l, const Voice& v) noexcept
-{
-    m.noiseA1[l] = v.noiseFilterCoefs[0].a1;
-    m.noiseA2[l] = v.noiseFilterCoefs[0].a2;
-    m.noiseA3[l] = v.noiseFilterCoefs[0].a3;
-    m.noiseK[l] = v.noiseFilterCoefs[0].k;
-    m.secondA1[l] = v.noiseFilterCoefs[1].a1;
-    m.secondA2[l] = v.noiseFilterCoefs[1].a2;
-    m.secondA3[l] = v.noiseFilterCoefs[1].a3;
-    m.filterA1[l] = v.filterCoefs.a1;
-    m.filterA2[l] = v.filterCoefs.a2;
-    m.filterA3[l] = v.filterCoefs.a3;
-    m.filterK[l] = v.filterCoefs.k;
-}
-
-static void loadLane (LaneMemory& m, int l, const Voice& v, const VoiceCall& call, int filled, bool fadedOut) noexcept
-{
-    m.noiseIc1[l] = v.noiseFilterState[0].ic1;
-    m.noiseIc2[l] = v.noiseFilterState[0].ic2;
-    m.secondIc1[l] = v.noiseFilterState[1].ic1;
-    m.secondIc2[l] = v.noiseFilterState[1].ic2;
-    m.filterIc1[l] = v.filterState.ic1;
-    m.filterIc2[l] = v.filterState.ic2;
-    m.ratePhase[l] = v.ratePhase;
-    m.rateHold[l] = v.rateHold;
-    m.vintageLow[l] = v.vintageLow;
-    m.lofiCount[l] = v.lofiCount;
-    m.lofiHold[l] = v.lofiHold;
-    m.dcIn[l] = v.dcIn;
-    m.dcOut[l] = v.dcOut;
-    m.noiseMax[l] = v.noiseMax;
-    m.outMax[l] = v.outMax;
-    m.voiceGain[l] = call.voiceGain;
-    m.rng[l] = v.rng;
-    m.drawsNoise[l] = call.noiseDrawnInLanes ? -1 : 0;
-    m.fadesOut[l] = call.fadesOut ? -1 : 0;
-    m.filled[l] = filled;
-    m.added[l] = fadedOut ? filled - 1 : filled;
-}
-
-static void storeLane (const LaneMemory& m, int l, Voice& v, const VoiceCall& call) noexcept
-{
-    v.noiseFilterState[0] = { static_cast<int32_t> (m.noiseIc1[l]), static_cast<int32_t> (m.noiseIc2[l]) };
-    v.noiseFilterState[1] = { static_cast<int32_t> (m.secondIc1[l]), static_cast<int32_t> (m.secondIc2[l]) };
-    v.filterState = { static_cast<int32_t> (m.filterIc1[l]), static_cast<int32_t> (m.filterIc2[l]) };
-    v.ratePhase = m.ratePhase[l];
-    v.rateHold = m.rateHold[l];
-    v.vintageLow = m.vintageLow[l];
-    v.lofiCount = static_cast<int32_t> (m.lofiCount[l]);
-    v.lofiHold = m.lofiHold[l];
-    v.dcIn = m.dcIn[l];
-    v.dcOut = m.dcOut[l];
-    if (call.noiseDrawnInLanes)
-        v.rng = static_cast<uint32_t> (m.rng[l]);
-    if (call.tracksPeaks)
-    {
-        v.noiseMax = static_cast<int32_t> (m.noiseMax[l]);
-        v.outMax = static_cast<int32_t> (m.outMax[l]);
-    }
-}
-
-// A group's additions to one channel's bus, each voice's in turn, saturating
-// as the voices rendered one after another add: the bus values of W samples
-// side by side (the additions through a transpose), so that the chain of
-// dependent clamps through the voices serves W samples at once.
-[[gnu::always_inline]] static void addGroupToBus (const int64_t (*additions)[kLaneVoicesMax], int first, int count,
-                                                  int64_t* bus) noexcept
-{
-    int i = 0;
-    for (; i + W <= count; i += W)
-    {
-        Lanes block[W];
-        for (int k = 0; k < W; ++k)
-            block[k] = load (&additions[i + k][first]);
-        transposeBlock (block);
-        Lanes sum = load (bus + i);
-        for (int k = 0; k < W; ++k)
-            sum = clampLanes (sum + block[k]);
-        store (bus + i, sum);
-    }
-    for (; i < count; ++i)
-        for (int l = first; l < first + W; ++l)
-            bus[i] = clampSample (bus[i] + additions[i][l]);
-}
-
-// One chunk of a group of up to W voices (voices[members[l]] in lane l), whose
-// additions go to the buses after the groups before it: each voice's
-// sources (from the envelope lanes where its envelopes decay plainly), then
-// the filters and shaping stages side by side.
-static void renderGroup (const VoiceParams& p, const int32_t* pitchTable, Voice* const* voices, VoiceCall* calls,
-                         const int* members, int used, int n, int first, VoiceLaneScratch& scratch) noexcept
-{
-    LaneSources& s = scratch.sources;
-    LaneMemory m {};
-    bool noiseRuns = false, renewals = false;
-    std::memset (s.coefsRenewed, 0, sizeof s.coefsRenewed[0] * static_cast<size_t> (n));
-    LaneEnvelopeUse envelopes[kLanes];
-    EnvelopeLanes<W>::run (p, voices, calls, members, used, n, scratch.envelopes, s, envelopes);
-    EnvelopeLanes<W>::spread (scratch.envelopes, n, envelopes, used, scratch.voiceEnvelopes);
-    for (int l = 0; l < used; ++l)
-    {
-        Voice& voice = *voices[members[l]];
-        VoiceCall& call = calls[members[l]];
-        loadCoefficients (m, l, voice);
-        call.noiseInLanes = call.coefsRenewedInLanes = false;
-        // A voice in its plain decay draws random numbers only for its noise,
-        // unless its click is noise too.
-        call.noiseDrawnInLanes = envelopes[l].ready && p.noiseType == kNoiseWhite && p.clickType != kClickNoise;
-        bool fadedOut = false;
-        int filled = n;
-        if (envelopes[l].ready)
-            voice.renderSourcesFromEnvelopes (p, pitchTable, call, n, scratch.voiceEnvelopes[l].envelopes,
-                                              envelopes[l].bendMoves, envelopes[l].sideMoves, s, l);
-        else
-            filled = voice.renderSources<true> (p, pitchTable, call, n, nullptr, nullptr, &s, l, fadedOut);
-        noiseRuns |= call.noiseInLanes;
-        renewals |= call.coefsRenewedInLanes;
-        loadLane (m, l, voice, call, filled, fadedOut);
-    }
-    for (int l = used; l < kLanes; ++l)
-    {
-        SourceSignals& silent = s.signalSlots[l].signals;
-        std::fill (silent.tone, silent.tone + n, 0);
-        std::fill (silent.click, silent.click + n, 0);
-        for (int i = 0; i < n; ++i)
-            s.noiseIn[i][l] = s.noiseEnv[i][l] = 0;
-    }
-    signalRows (s.signalSlots, &SourceSignals::tone, n, s.tone);
-    signalRows (s.signalSlots, &SourceSignals::click, n, s.click);
-
-    Lanes sums[kChunk];
-    sumLanes (p, s, m, n, noiseRuns, renewals, sums);
-    shapeLanes (p, m, n, sums);
-    outputLanes (p, s, m, n, sums, scratch, first);
-    addGroupToBus (scratch.outLeft, first, n, scratch.busLeft);
-    addGroupToBus (scratch.outRight, first, n, scratch.busRight);
-
-    for (int l = 0; l < used; ++l)
-        storeLane (m, l, *voices[members[l]], calls[members[l]]);
-}
-
-[[gnu::always_inline]] static void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& params,
-                                                const int32_t* pitchTable, int32_t* left, int32_t* right, int count,
-                                                VoiceLaneScratch& scratch) noexcept
-{
-    // A local copy of the settings: nothing written below can alias it.
-    const VoiceParams p = params;
-    constexpr int kMaxVoices = kLaneVoicesMax;
-    voiceCount = std::min (voiceCount, kMaxVoices);
-    VoiceCall calls[kMaxVoices];
-    for (int v = 0; v < voiceCount; ++v)
-        calls[v] = voices[v]->beginCall (p);
-
-    for (int done = 0; done < count;)
-    {
-        const int n = std::min (count - done, kChunk);
-        int sounding[kMaxVoices];
-        int soundingCount = 0;
+        // A local copy of the settings: nothing written below can alias it.
+        const VoiceParams p = params;
+        constexpr int kMaxVoices = kLaneVoicesMax;
+        voiceCount = std::min (voiceCount, kMaxVoices);
+        VoiceCall calls[kMaxVoices];
         for (int v = 0; v < voiceCount; ++v)
-            if (! calls[v].ended)
-                sounding[soundingCount++] = v;
-        if (soundingCount == 0)
-            break;
-        std::copy (left + done, left + done + n, scratch.busLeft);
-        std::copy (right + done, right + done + n, scratch.busRight);
+            calls[v] = voices[v]->beginCall (p);
 
-        for (int first = 0; first < soundingCount; first += kLanes)
-            renderGroup (p, pitchTable, voices, calls, sounding + first, std::min (kLanes, soundingCount - first), n,
-                         first, scratch);
-
-        for (int i = 0; i < n; ++i)
+        for (int done = 0; done < count;)
         {
-            left[done + i] = static_cast<int32_t> (scratch.busLeft[i]);
-            right[done + i] = static_cast<int32_t> (scratch.busRight[i]);
+            const int n = std::min (count - done, kChunk);
+            int sounding[kMaxVoices];
+            int soundingCount = 0;
+            for (int v = 0; v < voiceCount; ++v)
+                if (! calls[v].ended)
+                    sounding[soundingCount++] = v;
+            if (soundingCount == 0)
+                break;
+            std::copy (left + done, left + done + n, scratch.busLeft);
+            std::copy (right + done, right + done + n, scratch.busRight);
+
+            for (int first = 0; first < soundingCount; first += kLanes)
+                renderGroup (p, pitchTable, voices, calls, sounding + first, std::min (kLanes, soundingCount - first),
+                             n, first, scratch);
+
+            for (int i = 0; i < n; ++i)
+            {
+                left[done + i] = static_cast<int32_t> (scratch.busLeft[i]);
+                right[done + i] = static_cast<int32_t> (scratch.busRight[i]);
+            }
+            done += n;
         }
-        done += n;
+
+        for (int v = 0; v < voiceCount; ++v)
+            voices[v]->endCall (calls[v], count);
     }
-
-    for (int v = 0; v < voiceCount; ++v)
-        voices[v]->endCall (calls[v], count);
-}
-
 };
 
 // The entry point of this instruction set.

@@ -22,7 +22,8 @@ inline int32_t sine (const int32_t* table, uint32_t x) noexcept
 // Phase increment of a Q16 pitch P (>= 0) for the given base increment
 // (the increment of 1.0 = pitch 0). Limited to just under half the sample rate
 // so that even absurd pitches stay at the Nyquist limit instead of wrapping.
-[[gnu::always_inline]] inline uint32_t pitchToIncrement (const uint32_t* exp2Table, int32_t pitch, uint32_t base) noexcept
+[[gnu::always_inline]] inline uint32_t pitchToIncrement (const uint32_t* exp2Table, int32_t pitch,
+                                                         uint32_t base) noexcept
 {
     const uint32_t i = static_cast<uint32_t> (pitch >> 4) & 4095u;
     const uint32_t f = static_cast<uint32_t> (pitch) & 15u;

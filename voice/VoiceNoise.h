@@ -6,10 +6,36 @@
 // The noise generator with its seven types, the filters' coefficients and the click
 // (per-sample, inlined into the noise pass).
 
-enum NoiseType : int32_t { kNoiseWhite = 0, kNoisePink, kNoiseDigital, kNoiseMetal, kNoiseCrackle, kNoiseEprom, kNoiseRing };
-enum NoiseFilterType : int32_t { kNoiseLp24 = 0, kNoiseLp12, kNoiseBp, kNoiseHp };
-enum VoiceFilterType : int32_t { kFilterOff = 0, kFilterLp, kFilterBp, kFilterHp };
-enum ClickType : int32_t { kClickPulse = 0, kClickNoise, kClickBlip };
+enum NoiseType : int32_t
+{
+    kNoiseWhite = 0,
+    kNoisePink,
+    kNoiseDigital,
+    kNoiseMetal,
+    kNoiseCrackle,
+    kNoiseEprom,
+    kNoiseRing
+};
+enum NoiseFilterType : int32_t
+{
+    kNoiseLp24 = 0,
+    kNoiseLp12,
+    kNoiseBp,
+    kNoiseHp
+};
+enum VoiceFilterType : int32_t
+{
+    kFilterOff = 0,
+    kFilterLp,
+    kFilterBp,
+    kFilterHp
+};
+enum ClickType : int32_t
+{
+    kClickPulse = 0,
+    kClickNoise,
+    kClickBlip
+};
 
 // Partial ratios of the metallic noise, Q16 (1.0, 1.4828, 1.8003, 2.5464, 2.6303, 3.8971).
 constexpr int64_t kMetalRatios[Voice::kMetalPartials] = { 65536, 97178, 117984, 166881, 172379, 255403 };
@@ -28,7 +54,8 @@ inline int32_t nonNegativePitch (int64_t pitch) noexcept
 
 // Always inlined, like the filter below: the rendering loop is compiled in several
 // variants, and left to itself the compiler calls these out of line.
-[[gnu::always_inline]] inline int64_t Voice::noiseSample (const VoiceParams& p, const SharedTables& tables, int32_t noiseKey, int64_t raw) noexcept
+[[gnu::always_inline]] inline int64_t Voice::noiseSample (const VoiceParams& p, const SharedTables& tables,
+                                                          int32_t noiseKey, int64_t raw) noexcept
 {
     // White, the default, is tested on its own before the dispatch over the others.
     if (p.noiseType == kNoiseWhite)
@@ -90,8 +117,8 @@ inline int32_t nonNegativePitch (int64_t pitch) noexcept
 
         case kNoiseEprom:
         {
-            const uint32_t inc = pitchToIncrement (tables.exp2, nonNegativePitch (int64_t { noiseKey } + p.colorOctaves),
-                                                   p.epromIncrementBase);
+            const uint32_t inc = pitchToIncrement (
+                tables.exp2, nonNegativePitch (int64_t { noiseKey } + p.colorOctaves), p.epromIncrementBase);
             const int64_t sample = int64_t { tables.eprom[(epromPhase >> 16) & 8191u] } * (1 << 17);
             epromPhase += inc;
             return sample;
@@ -162,7 +189,8 @@ inline int64_t Voice::clickSample (const VoiceParams& p, const SharedTables& tab
         {
             // Blip: a sine chirp from four times the click tone down to it as the click decays.
             const int32_t s = sine (tables.sine, clickPhase);
-            const uint64_t sweep = (static_cast<uint64_t> (p.clickIncrement) * static_cast<uint64_t> (clickEnvNow) * 3u) >> 30;
+            const uint64_t sweep =
+                (static_cast<uint64_t> (p.clickIncrement) * static_cast<uint64_t> (clickEnvNow) * 3u) >> 30;
             clickPhase += p.clickIncrement + static_cast<uint32_t> (sweep);
             return s;
         }

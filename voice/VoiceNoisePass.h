@@ -14,9 +14,8 @@
 
 template <bool kLanes, bool kSideMoves>
 [[gnu::noinline]] inline void Voice::renderNoiseAndClick (const VoiceParams& p, const int32_t* pitchTable,
-                                                          VoiceCall& call, const SourceEnvelopes& e, int from,
-                                                          int to, SourceSignals& out, LaneSources* lanes,
-                                                          int lane) noexcept
+                                                          VoiceCall& call, const SourceEnvelopes& e, int from, int to,
+                                                          SourceSignals& out, LaneSources* lanes, int lane) noexcept
 {
     const SharedTables& tables = *call.tables;
     const bool tracksPeaks = call.tracksPeaks, filterOn = call.filterOn;
@@ -27,7 +26,7 @@ template <bool kLanes, bool kSideMoves>
 
     // The click, added after the voice filter so that it keeps its snap. It is
     // made after the noise of the same sample, as both may draw random numbers.
-    const auto click = [&] (int i) __attribute__ ((always_inline))
+    const auto click = [&](int i) __attribute__ ((always_inline))
     {
         int64_t value = 0;
         if (kSideMoves && clickAmount > 0 && e.click[i] > 4096)
@@ -40,7 +39,7 @@ template <bool kLanes, bool kSideMoves>
     };
 
     // With lanes, the coefficients of both filters as they stand at sample i.
-    const auto coefficientRows = [&] (int i) __attribute__ ((always_inline))
+    const auto coefficientRows = [&](int i) __attribute__ ((always_inline))
     {
         lanes->coefsRenewed[i][lane] = 1;
         call.coefsRenewedInLanes = true;
@@ -60,7 +59,7 @@ template <bool kLanes, bool kSideMoves>
     // The coefficients of both filters are renewed together every 8 samples,
     // the noise filter's only while the noise sounds: the pass goes in runs
     // that start at a renewal or where the noise starts or stops.
-    const auto noiseRun = [&] (auto filterType) __attribute__ ((always_inline))
+    const auto noiseRun = [&](auto filterType) __attribute__ ((always_inline))
     {
         constexpr int kFilterType = decltype (filterType)::value;
         for (int i = from; i < to;)
@@ -71,12 +70,12 @@ template <bool kLanes, bool kSideMoves>
             {
                 bool renewed = false;
                 if (noiseRuns)
-                    renewed |= updateNoiseFilterCoefs (p, pitchTable, noiseKey, kSideMoves ? e.sweep[i] : sweepEnv,
-                                                       coefCache);
+                    renewed |=
+                        updateNoiseFilterCoefs (p, pitchTable, noiseKey, kSideMoves ? e.sweep[i] : sweepEnv, coefCache);
                 // Without lanes the voice filter's pass renews its own on the same samples.
                 if (kLanes && filterOn)
-                    renewed |= updateVoiceFilterCoefs (p, pitchTable, filterKey,
-                                                       kSideMoves ? e.filter[i] : filterEnv, coefCache);
+                    renewed |= updateVoiceFilterCoefs (p, pitchTable, filterKey, kSideMoves ? e.filter[i] : filterEnv,
+                                                       coefCache);
                 // The lanes keep the coefficients in force until they change.
                 if (kLanes && renewed)
                     coefficientRows (i);

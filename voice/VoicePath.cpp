@@ -23,12 +23,9 @@ bool voicePathAvailable (VoicePath path) noexcept
 {
     switch (path)
     {
-        case VoicePath::Scalar:
-            return true;
-        case VoicePath::Avx2:
-            return processorHasAvx2();
-        case VoicePath::Avx512:
-            return processorHasAvx512();
+        case VoicePath::Scalar: return true;
+        case VoicePath::Avx2: return processorHasAvx2();
+        case VoicePath::Avx512: return processorHasAvx512();
     }
     return false;
 }
@@ -49,5 +46,6 @@ VoicePath voicePath() noexcept
 
 void useVoicePath (VoicePath path) noexcept
 {
-    chosenPath.store (static_cast<int> (voicePathAvailable (path) ? path : VoicePath::Scalar), std::memory_order_relaxed);
+    chosenPath.store (static_cast<int> (voicePathAvailable (path) ? path : VoicePath::Scalar),
+                      std::memory_order_relaxed);
 }

@@ -2,7 +2,12 @@
 
 // The instruction sets the voices can be rendered with. Every path gives the
 // same bits; the scalar path runs everywhere and is the reference.
-enum class VoicePath : int { Scalar, Avx2, Avx512 };
+enum class VoicePath : int
+{
+    Scalar,
+    Avx2,
+    Avx512
+};
 
 bool voicePathAvailable (VoicePath path) noexcept;
 

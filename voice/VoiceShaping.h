@@ -7,7 +7,12 @@
 // engine mode's character and the DC blocker. All run at the internal rate.
 // The DC blocker runs in the loop that adds the voice to the buses.
 
-enum EngineMode : int32_t { kModeClean = 0, kModeVintage = 1, kModeLoFi = 2 };
+enum EngineMode : int32_t
+{
+    kModeClean = 0,
+    kModeVintage = 1,
+    kModeLoFi = 2
+};
 
 inline int64_t Voice::drive (const VoiceParams& p, int64_t sum) const noexcept
 {

@@ -39,19 +39,23 @@ template <typename Function>
 }
 
 template <bool kLanes, bool kBendMoves, bool kSideMoves>
-[[gnu::always_inline]] inline void Voice::renderSignal (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call,
-                                                        const SourceEnvelopes& e, int from, int to, bool lastFadedOut,
-                                                        SourceSignals& signal, int64_t* sums, int32_t* fades,
-                                                        LaneSources* lanes, int lane) noexcept
+[[gnu::always_inline]] inline void Voice::renderSignal (const VoiceParams& p, const int32_t* pitchTable,
+                                                        VoiceCall& call, const SourceEnvelopes& e, int from, int to,
+                                                        bool lastFadedOut, SourceSignals& signal, int64_t* sums,
+                                                        int32_t* fades, LaneSources* lanes, int lane) noexcept
 {
     // The tone is compiled once per wave, and apart for the plain tone without
     // its overtone and skin layers.
     if (call.toneRuns && (p.overtoneDepth > 0 || p.skinLevel > 0))
-        withWave (p.wave, [&] (auto wave) __attribute__ ((always_inline))
-                  { renderTone<decltype (wave)::value, kBendMoves, true> (p, call, e, from, to, signal); });
+        withWave (
+            p.wave, [&](auto wave) __attribute__ ((always_inline)) {
+                renderTone<decltype (wave)::value, kBendMoves, true> (p, call, e, from, to, signal);
+            });
     else if (call.toneRuns)
-        withWave (p.wave, [&] (auto wave) __attribute__ ((always_inline))
-                  { renderTone<decltype (wave)::value, kBendMoves, false> (p, call, e, from, to, signal); });
+        withWave (
+            p.wave, [&](auto wave) __attribute__ ((always_inline)) {
+                renderTone<decltype (wave)::value, kBendMoves, false> (p, call, e, from, to, signal);
+            });
     else
         for (int i = from; i < to; ++i)
             signal.raw[i] = signal.tone[i] = 0;
@@ -78,9 +82,9 @@ template <bool kLanes, bool kBendMoves, bool kSideMoves>
 }
 
 template <bool kLanes>
-[[gnu::always_inline]] inline int Voice::renderSources (const VoiceParams& p, const int32_t* pitchTable, VoiceCall& call,
-                                                        int count, int64_t* sums, int32_t* fades, LaneSources* lanes,
-                                                        int lane, bool& fadedOut) noexcept
+[[gnu::always_inline]] inline int Voice::renderSources (const VoiceParams& p, const int32_t* pitchTable,
+                                                        VoiceCall& call, int count, int64_t* sums, int32_t* fades,
+                                                        LaneSources* lanes, int lane, bool& fadedOut) noexcept
 {
     SourceEnvelopes e;
     SourceSignals ownSignal;
@@ -98,7 +102,7 @@ template <bool kLanes>
         const bool repeatMayStrike = hitsLeft > 0;
         const bool bendMoves = bendLin != 0 || bendExp != 0 || (repeatMayStrike && p.multiAll);
         const bool sideMoves = clickEnv != 0 || sweepEnv != 0 || filterEnv != 0 || repeatMayStrike;
-        const auto run = [&] (auto bendCase, auto sideCase) __attribute__ ((always_inline))
+        const auto run = [&](auto bendCase, auto sideCase) __attribute__ ((always_inline))
         {
             constexpr bool kBendMoves = decltype (bendCase)::value;
             constexpr bool kSideMoves = decltype (sideCase)::value;
@@ -133,7 +137,7 @@ inline void Voice::renderSourcesFromEnvelopes (const VoiceParams& p, const int32
                                                LaneSources& lanes, int lane) noexcept
 {
     SourceSignals& signal = lanes.signalSlots[lane].signals;
-    const auto run = [&] (auto bendCase, auto sideCase) __attribute__ ((always_inline))
+    const auto run = [&](auto bendCase, auto sideCase) __attribute__ ((always_inline))
     {
         renderSignal<true, decltype (bendCase)::value, decltype (sideCase)::value> (
             p, pitchTable, call, e, 0, count, false, signal, nullptr, nullptr, &lanes, lane);

@@ -26,9 +26,9 @@ template <typename To, typename From>
     else if constexpr (kNarrow)
         return (To) _mm512_maskz_cvtepi64_epi32 (0xFF, (__m512i) v);
     else
-        return __builtin_convertvector (v, To);
+        return __builtin_convertvector(v, To);
 #else
-    return __builtin_convertvector (v, To);
+    return __builtin_convertvector(v, To);
 #endif
 }
 
@@ -285,7 +285,9 @@ template <int kWave, bool kBendMoves, bool kLayers>
         if (skinOn)
         {
             skinPhases = phasesOf (skin, skinInc);
-            raw += (int64_t { p.skinLevel } * as<I64> (waveLanes<kWave> (p, sineTable, skinPhases, skinInc, needsScalar))) >> 24;
+            raw +=
+                (int64_t { p.skinLevel } * as<I64> (waveLanes<kWave> (p, sineTable, skinPhases, skinInc, needsScalar)))
+                >> 24;
         }
         if constexpr (kEdges)
         {
@@ -321,7 +323,8 @@ template <int kWave, bool kBendMoves, bool kLayers>
                 const EdgeBlock& b = edgeBlocks[block];
                 int64_t exact = waveSample<kWave> (p, sineTable, b.x[k], b.inc[k]);
                 if (skinOn)
-                    exact += (int64_t { p.skinLevel } * waveSample<kWave> (p, sineTable, b.skinX[k], b.skinInc[k])) >> 24;
+                    exact +=
+                        (int64_t { p.skinLevel } * waveSample<kWave> (p, sineTable, b.skinX[k], b.skinInc[k])) >> 24;
                 const int n = from + block * kWidth + k;
                 out.raw[n] = exact;
                 out.tone[n] = (((toneLevel * exact) >> 24) * e.amp[n]) >> 30;

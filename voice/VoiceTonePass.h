@@ -45,7 +45,8 @@ template <int kWave, bool kBendMoves, bool kLayers>
         {
             // The overtone bends the tone's phase, its depth following the amplitude envelope.
             pm = ((static_cast<int64_t> ((uint64_t { p.overtoneDepth } * static_cast<uint64_t> (ampEnv)) >> 30))
-                  * sine (sineTable, overtone)) >> 24;
+                  * sine (sineTable, overtone))
+                 >> 24;
             overtone += lastOvertoneInc;
         }
 

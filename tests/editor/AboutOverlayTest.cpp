@@ -12,8 +12,7 @@ void click (juce::Component& target, juce::Point<float> at)
 } // namespace
 
 class AboutOverlayTest : public testing::TestWithParam<Skin>
-{
-};
+{};
 
 TEST_P (AboutOverlayTest, AboutShowsItAndAnyClickOutsideTheChildrenHidesIt)
 {
@@ -23,7 +22,9 @@ TEST_P (AboutOverlayTest, AboutShowsItAndAnyClickOutsideTheChildrenHidesIt)
     EXPECT_EQ (overlay.donationText.getBounds(), juce::Rectangle<int> (350, 470, 540, 74));
     EXPECT_EQ (overlay.link.getBounds(), juce::Rectangle<int> (530, 564, 180, 22));
 
-    const juce::Point<float> places[] = { { 20.0f, 20.0f }, { 400.0f, 200.0f }, { 620.0f, 600.0f }, { 1200.0f, 790.0f } };
+    const juce::Point<float> places[] = {
+        { 20.0f, 20.0f }, { 400.0f, 200.0f }, { 620.0f, 600.0f }, { 1200.0f, 790.0f }
+    };
     for (auto at : places)
     {
         f.view.aboutButton.triggerClick();

@@ -32,7 +32,11 @@ TEST (Choice, ListsTheRowsChoicesAndFollowsTheParameterBothWays)
 
 TEST (Choice, BoxIs24HighAndSitsAboveTheMiddleUnderTheCaption)
 {
-    struct Case { int w, h; juce::Rectangle<int> box; };
+    struct Case
+    {
+        int w, h;
+        juce::Rectangle<int> box;
+    };
     const Case cases[] = {
         { 92, 80, { 3, 29, 86, 24 } },
         { 80, 100, { 3, 39, 74, 24 } },
@@ -71,7 +75,10 @@ TEST (Led, ClickingTogglesTheParameterAsOneHostGesture)
 
 TEST (Led, SwitchIs40HighAndVerticallyCentred)
 {
-    struct Case { int h, y; };
+    struct Case
+    {
+        int h, y;
+    };
     const Case cases[] = { { 80, 20 }, { 41, 0 }, { 30, -5 }, { 25, -7 } };
     KavorexProcessor processor;
     for (const auto& c : cases)

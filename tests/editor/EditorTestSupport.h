@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
-enum class Skin { Retro, Modern };
+enum class Skin
+{
+    Retro,
+    Modern
+};
 
 inline std::string skinName (const testing::TestParamInfo<Skin>& info)
 {
@@ -73,8 +77,8 @@ struct WindowedView : SkinnedView
     juce::int64 time = juce::Time::currentTimeMillis();
 };
 
-#define SKIP_WITHOUT_DISPLAY()                                                                          \
-    if (! WindowedView::available())                                                                    \
+#define SKIP_WITHOUT_DISPLAY()                                                                                         \
+    if (! WindowedView::available())                                                                                   \
     GTEST_SKIP() << "needs a window on an X display: run under xvfb-run"
 
 // The first descendant of the given type (depth first) that passes the test.
@@ -94,7 +98,8 @@ ComponentType* findChild (juce::Component& parent, const std::function<bool (Com
 // The component with its children, painted into an image of its own size.
 inline juce::Image render (juce::Component& component)
 {
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()),
+                       true);
     juce::Graphics g (image);
     component.paintEntireComponent (g, true);
     return image;
@@ -133,8 +138,7 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 inline void deliverPostedMessages()
 {
     while (juce::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
+    {}
 }
 
 // A synthetic pointer event on a component, as the library would deliver it.
@@ -142,9 +146,21 @@ inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> 
                                  juce::Point<float> downPosition, int clicks = 1,
                                  juce::Time time = juce::Time::getCurrentTime())
 {
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, mods,
-             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, time, downPosition, time, clicks, position != downPosition };
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             position,
+             mods,
+             juce::MouseInputSource::defaultPressure,
+             0.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             &component,
+             &component,
+             time,
+             downPosition,
+             time,
+             clicks,
+             position != downPosition };
 }
 
 inline const juce::ModifierKeys kLeftButton { juce::ModifierKeys::leftButtonModifier };

@@ -67,9 +67,9 @@ TEST (EnvelopeView, WindowGridAndLabelsOfASlowDecay)
 
 TEST (EnvelopeView, FormatsDurations)
 {
-    const std::pair<double, const char*> cases[] = { { 0.25, "250 ms" }, { 0.0025, "2 ms" }, { 0.0035, "4 ms" },
-                                                     { 0.05, "50 ms" },  { 1.0, "1.00 s" },  { 1.5, "1.50 s" },
-                                                     { 1.999, "2.00 s" }, { 2.0, "2.0 s" },  { 2.5, "2.5 s" },
+    const std::pair<double, const char*> cases[] = { { 0.25, "250 ms" },  { 0.0025, "2 ms" }, { 0.0035, "4 ms" },
+                                                     { 0.05, "50 ms" },   { 1.0, "1.00 s" },  { 1.5, "1.50 s" },
+                                                     { 1.999, "2.00 s" }, { 2.0, "2.0 s" },   { 2.5, "2.5 s" },
                                                      { 4.0, "4.0 s" } };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ (juce::String (text), formatDuration (seconds)) << seconds;
@@ -78,7 +78,7 @@ TEST (EnvelopeView, FormatsDurations)
 TEST (EnvelopeView, GridStepIsTheFirstThatLeavesAtMostSevenLines)
 {
     const std::pair<double, double> cases[] = { { 0.06, 0.01 }, { 0.069, 0.01 }, { 0.0701, 0.02 }, { 0.3005, 0.05 },
-                                                { 0.7, 0.1 },   { 1.2, 0.2 },   { 1.5, 0.25 },    { 3.5, 0.5 },
+                                                { 0.7, 0.1 },   { 1.2, 0.2 },    { 1.5, 0.25 },    { 3.5, 0.5 },
                                                 { 3.6, 1.0 },   { 4.0, 1.0 } };
     for (const auto& [window, step] : cases)
         EXPECT_DOUBLE_EQ (step, envelopeGridStep (window)) << window;
@@ -151,7 +151,7 @@ TEST (EnvelopeView, AmpEnvelopeFollowsTheCurveSetting)
 TEST (EnvelopeView, PlayedPartIsBrighterWhilePlaying)
 {
     EnvelopeRig rig;
-    rig.playing.set (kAmpDecay, 5000.0f); // a 3.75 s window: the playhead moves slowly
+    rig.playing.set (kAmpDecay, 5000.0f);   // a 3.75 s window: the playhead moves slowly
     const juce::Point<int> early (60, 180); // inside the AMP area, far left of the middle
     rig.placed.view.triggerTime = VizBase::now() - 10.0;
     const auto idle = juce::Colour (pixel (render (rig.placed.view), early.x, early.y));

@@ -13,8 +13,7 @@ std::vector<juce::String> visibleControlIds (const EqControls& panel)
     std::vector<juce::String> ids;
     for (auto* c : panel.ownedControls)
         if (c->isVisible())
-            ids.push_back (c->getComponentID().isNotEmpty() ? c->getComponentID()
-                                                            : juce::String ("choice"));
+            ids.push_back (c->getComponentID().isNotEmpty() ? c->getComponentID() : juce::String ("choice"));
     return ids;
 }
 } // namespace
@@ -33,7 +32,8 @@ TEST (EqControls, StartsWithBand2SelectedAndItsThreeKnobs)
     {
         EXPECT_EQ (juce::String (eqBands[k].label), panel.bandButtons[k]->getButtonText());
         EXPECT_EQ (k == 3, panel.bandButtons[k]->getToggleState());
-        EXPECT_EQ (juce::Colour (eqBands[k].colour), panel.bandButtons[k]->findColour (juce::TextButton::buttonOnColourId));
+        EXPECT_EQ (juce::Colour (eqBands[k].colour),
+                   panel.bandButtons[k]->findColour (juce::TextButton::buttonOnColourId));
     }
     EXPECT_EQ ((std::vector<juce::String> { "eqB2Freq", "eqB2Gain", "eqB2Q" }), visibleControlIds (panel));
     EXPECT_EQ (20, panel.ownedControls.size()); // 8 frequencies, 6 gains, 4 Qs and 2 slopes
@@ -84,14 +84,42 @@ TEST (EqControls, LaysOutTheTopRowBandRowAndTheSelectedControls)
     };
     const Case cases[] = {
         // 300 / 8 = 37.5: the ties go to the even neighbour (38, 112, 262).
-        { 300, 190, 3, { 1, 0, 62, 22 }, { 69, 0, 230, 22 }, { 39, 26, 36, 20 }, { 113, 26, 36, 20 },
-          { 263, 26, 36, 20 }, { { 0, 48, 100, 142 }, { 100, 48, 100, 142 }, { 200, 48, 100, 142 } } },
-        { 300, 190, 0, { 1, 0, 62, 22 }, { 69, 0, 230, 22 }, { 39, 26, 36, 20 }, { 113, 26, 36, 20 },
-          { 263, 26, 36, 20 }, { { 50, 48, 100, 142 }, { 150, 48, 100, 142 } } },
-        { 320, 100, 2, { 1, 0, 62, 22 }, { 69, 0, 250, 22 }, { 41, 26, 38, 20 }, { 121, 26, 38, 20 },
-          { 281, 26, 38, 20 }, { { 1, 48, 106, 52 }, { 107, 48, 106, 52 }, { 213, 48, 106, 52 } } },
-        { 40, 30, 1, { 1, 0, 38, 22 }, { 41, 0, 0, 22 }, { 6, 26, 3, 20 }, { 16, 26, 3, 20 },
-          { 36, 26, 3, 20 }, { { 7, 30, 13, 0 }, { 20, 30, 13, 0 } } },
+        { 300,
+          190,
+          3,
+          { 1, 0, 62, 22 },
+          { 69, 0, 230, 22 },
+          { 39, 26, 36, 20 },
+          { 113, 26, 36, 20 },
+          { 263, 26, 36, 20 },
+          { { 0, 48, 100, 142 }, { 100, 48, 100, 142 }, { 200, 48, 100, 142 } } },
+        { 300,
+          190,
+          0,
+          { 1, 0, 62, 22 },
+          { 69, 0, 230, 22 },
+          { 39, 26, 36, 20 },
+          { 113, 26, 36, 20 },
+          { 263, 26, 36, 20 },
+          { { 50, 48, 100, 142 }, { 150, 48, 100, 142 } } },
+        { 320,
+          100,
+          2,
+          { 1, 0, 62, 22 },
+          { 69, 0, 250, 22 },
+          { 41, 26, 38, 20 },
+          { 121, 26, 38, 20 },
+          { 281, 26, 38, 20 },
+          { { 1, 48, 106, 52 }, { 107, 48, 106, 52 }, { 213, 48, 106, 52 } } },
+        { 40,
+          30,
+          1,
+          { 1, 0, 38, 22 },
+          { 41, 0, 0, 22 },
+          { 6, 26, 3, 20 },
+          { 16, 26, 3, 20 },
+          { 36, 26, 3, 20 },
+          { { 7, 30, 13, 0 }, { 20, 30, 13, 0 } } },
     };
     KavorexProcessor processor;
     for (const auto& c : cases)

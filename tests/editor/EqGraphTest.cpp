@@ -223,8 +223,7 @@ TEST (EqGraph, RepaintsOnlyWhenAParameterChangedSinceTheLastTick)
 }
 
 class EqGraphLook : public ::testing::TestWithParam<Skin>
-{
-};
+{};
 
 TEST_P (EqGraphLook, CurveAndFillFollowTheSwitchAndNodesDimWhenFlat)
 {
@@ -261,9 +260,9 @@ TEST_P (EqGraphLook, CurveAndFillFollowTheSwitchAndNodesDimWhenFlat)
         EXPECT_TRUE (nearColour (pixel (image, inFill),
                                  background.interpolatedWith (juce::Colour (look.fill), 46.0f / 255.0f).getARGB(), 3))
             << look.eqOn;
-        EXPECT_TRUE (nearColour (pixel (image, flatNode),
-                                 background.overlaidWith (juce::Colour (eqBands[kBand1].colour).withAlpha (0.35f)).getARGB(),
-                                 3));
+        EXPECT_TRUE (nearColour (
+            pixel (image, flatNode),
+            background.overlaidWith (juce::Colour (eqBands[kBand1].colour).withAlpha (0.35f)).getARGB(), 3));
     }
 }
 

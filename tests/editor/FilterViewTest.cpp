@@ -48,8 +48,9 @@ TEST (FilterView, LegendNamesTypeAndCutoff)
 
 TEST (FilterView, FrequencyTexts)
 {
-    const std::pair<double, const char*> cases[] = { { 850.0, "850 Hz" }, { 20.0, "20 Hz" },  { 12.5, "12 Hz" },
-                                                     { 999.4, "999 Hz" }, { 1000.0, "1.0 kHz" }, { 4000.0, "4.0 kHz" },
+    const std::pair<double, const char*> cases[] = { { 850.0, "850 Hz" },    { 20.0, "20 Hz" },
+                                                     { 12.5, "12 Hz" },      { 999.4, "999 Hz" },
+                                                     { 1000.0, "1.0 kHz" },  { 4000.0, "4.0 kHz" },
                                                      { 12345.0, "12.3 kHz" } };
     for (const auto& [f, text] : cases)
         EXPECT_EQ (juce::String (text), filterFrequencyText (f)) << f;
@@ -140,17 +141,15 @@ TEST (FilterView, ResponsesOfTheFourTypes)
         double r, f, dB;
     };
     const Case cases[] = {
-        { FilterShape::lowPass12, 0.0, 1000.0, -6.0206 },            // m = 2 at the cutoff: |H| = 1/2
-        { FilterShape::lowPass12, 0.0, 10.0, 0.0 },
-        { FilterShape::lowPass12, 0.5, 1000.0, -0.1720 },            // m = 1.02
-        { FilterShape::lowPass24, 0.0, 1000.0, -12.0412 },
-        { FilterShape::highPass, 0.0, 1000.0, -6.0206 },
-        { FilterShape::highPass, 0.0, 100000.0, 0.0 },
-        { FilterShape::bandPass, 0.3, 1000.0, 0.0 },
+        { FilterShape::lowPass12, 0.0, 1000.0, -6.0206 }, // m = 2 at the cutoff: |H| = 1/2
+        { FilterShape::lowPass12, 0.0, 10.0, 0.0 },        { FilterShape::lowPass12, 0.5, 1000.0, -0.1720 }, // m = 1.02
+        { FilterShape::lowPass24, 0.0, 1000.0, -12.0412 }, { FilterShape::highPass, 0.0, 1000.0, -6.0206 },
+        { FilterShape::highPass, 0.0, 100000.0, 0.0 },     { FilterShape::bandPass, 0.3, 1000.0, 0.0 },
     };
     for (const auto& c : cases)
     {
-        EXPECT_NEAR (c.dB, filterResponseDb (c.shape, 1000.0, c.r, c.f), 2e-3) << static_cast<int> (c.shape) << " " << c.f;
+        EXPECT_NEAR (c.dB, filterResponseDb (c.shape, 1000.0, c.r, c.f), 2e-3)
+            << static_cast<int> (c.shape) << " " << c.f;
     }
     EXPECT_EQ (FilterShape::highPass, filterShapeFor (7));
     EXPECT_EQ (FilterShape::lowPass12, filterShapeFor (1));

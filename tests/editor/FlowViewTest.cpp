@@ -40,26 +40,24 @@ TEST (FlowView, SubtitlesAndOnStatesFollowTheSound)
         { "noise filter", [] (FlowRig& r) { r.playing.set (kNoiseFilter, 2.0f); }, FlowView::noiseFilter, "BP", true },
         { "click on", [] (FlowRig&) {}, FlowView::click, "Pulse/Noise/Blip", true },
         { "click off", [] (FlowRig& r) { r.playing.set (kClickLevel, 0.0f); }, FlowView::click, "off", false },
-        { "mix with noise only",
-          [] (FlowRig& r) { r.playing.set (kToneLevel, 0.0f); }, FlowView::mix, "", true },
+        { "mix with noise only", [] (FlowRig& r) { r.playing.set (kToneLevel, 0.0f); }, FlowView::mix, "", true },
         { "voice filter off", [] (FlowRig&) {}, FlowView::filter, "off", false },
         { "voice filter HP", [] (FlowRig& r) { r.playing.set (kFiltType, 3.0f); }, FlowView::filter, "HP", true },
-        { "digital clean",
-          [] (FlowRig& r) { r.playing.set (kDrive, 0.0f); }, FlowView::digital, "clean", false },
+        { "digital clean", [] (FlowRig& r) { r.playing.set (kDrive, 0.0f); }, FlowView::digital, "clean", false },
         { "digital in Lo-Fi mode",
           [] (FlowRig& r) {
               r.playing.set (kDrive, 0.0f);
               r.playing.processor.setEngineMode (2);
           },
           FlowView::digital, "on", true },
-        { "digital with bits", [] (FlowRig& r) {
+        { "digital with bits",
+          [] (FlowRig& r) {
               r.playing.set (kDrive, 0.0f);
               r.playing.set (kBits, 15.0f);
           },
           FlowView::digital, "on", true },
         { "EQ and reverb", [] (FlowRig& r) { r.playing.set (kCompOn, 0.0f); }, FlowView::fx, "EQ REV", true },
-        { "everything",
-          [] (FlowRig& r) { r.playing.set (kCompOn, 1.0f); }, FlowView::fx, "EQ CMP REV", true },
+        { "everything", [] (FlowRig& r) { r.playing.set (kCompOn, 1.0f); }, FlowView::fx, "EQ CMP REV", true },
         { "compressor only",
           [] (FlowRig& r) {
               r.playing.set (kEqOn, 0.0f);
@@ -97,9 +95,16 @@ TEST (FlowView, BlocksSitInFourColumnsOverTheContent)
     FlowRig rig;
     const auto blocks = rig.blocks();
     // Content (12, 30, 316, 174): block width 71.5, pitch 81.5, top 32, span 136.
-    const juce::Point<float> expected[] = { { 12, 32 },      { 12, 100 },     { 12, 168 },       { 93.5f, 32 },
-                                            { 93.5f, 100 },  { 175, 66 },     { 256.5f, 32 },    { 256.5f, 32 + 136.0f / 3 },
-                                            { 256.5f, 32 + 272.0f / 3 }, { 256.5f, 168 } };
+    const juce::Point<float> expected[] = { { 12, 32 },
+                                            { 12, 100 },
+                                            { 12, 168 },
+                                            { 93.5f, 32 },
+                                            { 93.5f, 100 },
+                                            { 175, 66 },
+                                            { 256.5f, 32 },
+                                            { 256.5f, 32 + 136.0f / 3 },
+                                            { 256.5f, 32 + 272.0f / 3 },
+                                            { 256.5f, 168 } };
     const char* names[] = { "TONE", "NOISE", "CLICK", "AMP ENV", "N.FILTER", "MIX", "FILTER", "DIGITAL", "FX", "OUT" };
     for (size_t i = 0; i < blocks.size(); ++i)
     {
@@ -123,7 +128,7 @@ TEST (FlowView, OffBlocksAreDashedAndOutIsAlwaysOn)
     const int gaps = countNear (image, fxTop, p.panel, 1);
     EXPECT_GT (gaps, 12);
     EXPECT_LT (gaps, 36);
-    EXPECT_EQ (p.panel, pixel (image, 262, 148)); // body of an off block
+    EXPECT_EQ (p.panel, pixel (image, 262, 148));       // body of an off block
     EXPECT_EQ (p.panelRaised, pixel (image, 262, 193)); // OUT's body
     // OUT's top edge (y 168) is one solid line.
     const juce::Rectangle<int> outTop (268, 168, 48, 1);
@@ -134,7 +139,7 @@ TEST (FlowView, OffBlocksAreDashedAndOutIsAlwaysOn)
 TEST (FlowView, LinksAndGlowLightUpOnlyWithASignal)
 {
     FlowRig rig;
-    const juce::Rectangle<int> toneToAmp (85, 45, 7, 8);  // the link from TONE to AMP ENV
+    const juce::Rectangle<int> toneToAmp (85, 45, 7, 8); // the link from TONE to AMP ENV
     const juce::Rectangle<int> glowLeftOfTone (9, 45, 2, 8);
     const SkinPalette& p = skinPaletteFor (rig.placed.view);
 

@@ -16,8 +16,7 @@ juce::Point<int> segmentCentre (int i)
 } // namespace
 
 class GrMeterLook : public ::testing::TestWithParam<Skin>
-{
-};
+{};
 
 TEST_P (GrMeterLook, LightsOneSegmentPer1Point5DbFromTheTop)
 {
@@ -28,7 +27,7 @@ TEST_P (GrMeterLook, LightsOneSegmentPer1Point5DbFromTheTop)
         const char* text;
     };
     const Case cases[] = {
-        { 0.0f, 0, "0.0" }, { 0.2f, 0, "0.2" }, { 0.25f, 1, "0.2" }, { 1.5f, 2, "1.5" },
+        { 0.0f, 0, "0.0" },  { 0.2f, 0, "0.2" },    { 0.25f, 1, "0.2" },   { 1.5f, 2, "1.5" },
         { 3.24f, 3, "3.2" }, { 16.4f, 11, "16.4" }, { 16.5f, 12, "16.5" }, { 30.0f, 12, "30.0" },
     };
     SkinnedView host (GetParam());
@@ -85,7 +84,9 @@ TEST (GrMeter, PollRepaintsOnlyWhenTheValueMovedMoreThanAHundredthOfASegment)
         float source, shown;
         int repaints;
     };
-    const Step steps[] = { { 0.05f, 0.0f, 0 }, { 0.06f, 0.06f, 1 }, { 0.1f, 0.06f, 0 }, { 3.0f, 3.0f, 1 }, { 0.0f, 0.0f, 1 } };
+    const Step steps[] = {
+        { 0.05f, 0.0f, 0 }, { 0.06f, 0.06f, 1 }, { 0.1f, 0.06f, 0 }, { 3.0f, 3.0f, 1 }, { 0.0f, 0.0f, 1 }
+    };
     for (const auto& s : steps)
     {
         source = s.source;

@@ -94,7 +94,13 @@ TEST (InterFont, MenusDialogsAndBoxesOfTheModernSkinUseInter)
 {
     LookAndFeelModern look;
     juce::ComboBox box;
-    struct Case { juce::Font font; float height; int weight; const char* what; };
+    struct Case
+    {
+        juce::Font font;
+        float height;
+        int weight;
+        const char* what;
+    };
     const Case cases[] = {
         { look.getPopupMenuFont(), 13.5f, 0, "menu" },
         { look.getAlertWindowTitleFont(), 16.0f, 2, "dialog title" },

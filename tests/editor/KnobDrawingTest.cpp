@@ -25,7 +25,11 @@ juce::Point<float> arcPoint (const Knob& knob, Skin skin, float travel)
 
 TEST (KnobLayout, CaptionDialAndValueBoxShareTheHeight)
 {
-    struct Case { int w, h; juce::Rectangle<int> valueBox, dial; };
+    struct Case
+    {
+        int w, h;
+        juce::Rectangle<int> valueBox, dial;
+    };
     const Case cases[] = {
         { 62, 80, { 3, 66, 56, 13 }, { 6, 14, 50, 50 } },
         { 58, 80, { 3, 66, 52, 13 }, { 4, 14, 50, 50 } },
@@ -62,20 +66,22 @@ INSTANTIATE_TEST_SUITE_P (BothSkins, KnobDrawing, testing::Values (Skin::Retro, 
 
 TEST_P (KnobDrawing, ValueArcRunsFromTheStartOrFromZero)
 {
-    struct Case { ParamIndex param; float value; float travel; bool onArc; };
+    struct Case
+    {
+        ParamIndex param;
+        float value;
+        float travel;
+        bool onArc;
+    };
     const Case cases[] = {
-        { kToneLevel, 80.0f, 0.2f, true },   // unipolar: from the start angle
-        { kToneLevel, 80.0f, 0.79f, true },
-        { kToneLevel, 80.0f, 0.95f, false },
-        { kToneLevel, 0.0f, 0.02f, false },  // at the minimum nothing, not even a dot
+        { kToneLevel, 80.0f, 0.2f, true }, // unipolar: from the start angle
+        { kToneLevel, 80.0f, 0.79f, true },        { kToneLevel, 80.0f, 0.95f, false },
+        { kToneLevel, 0.0f, 0.02f, false },        // at the minimum nothing, not even a dot
         { kBendAmount, 0.0f, 1.0f / 3.0f, false }, // -24..48 at 0: no arc at the zero point
-        { kBendAmount, 0.0f, 0.25f, false },
-        { kBendAmount, 0.0f, 0.42f, false },
+        { kBendAmount, 0.0f, 0.25f, false },       { kBendAmount, 0.0f, 0.42f, false },
         { kBendAmount, -24.0f, 0.05f, true }, // at the minimum: from zero back to the start
-        { kBendAmount, -24.0f, 0.3f, true },
-        { kBendAmount, -24.0f, 0.45f, false },
-        { kBendAmount, 48.0f, 0.4f, true },
-        { kBendAmount, 48.0f, 0.95f, true },
+        { kBendAmount, -24.0f, 0.3f, true },       { kBendAmount, -24.0f, 0.45f, false },
+        { kBendAmount, 48.0f, 0.4f, true },        { kBendAmount, 48.0f, 0.95f, true },
         { kBendAmount, 48.0f, 0.25f, false },
     };
     for (const auto& c : cases)

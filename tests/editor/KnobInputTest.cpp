@@ -52,14 +52,20 @@ constexpr int kAlt = juce::ModifierKeys::altModifier;
 
 TEST (KnobFineStep, StepFollowsTheUnitAndTheSize)
 {
-    struct Case { ParamIndex param; double value; double step; };
+    struct Case
+    {
+        ParamIndex param;
+        double value;
+        double step;
+    };
     const Case cases[] = {
-        { kTonePitch, 999.0, 1.0 }, { kTonePitch, 1000.0, 10.0 },
-        { kAmpAttack, 9.9, 0.1 }, { kAmpAttack, 10.0, 1.0 }, { kAmpDecay, 999.0, 1.0 }, { kAmpDecay, 1000.0, 10.0 },
-        { kRevDecay, 1.5, 0.01 }, { kNoiseSweep, -3.0, 0.01 }, { kToneOverRat, 2.0, 0.01 },
-        { kBendAmount, -12.0, 0.1 }, { kMasterVol, -6.0, 0.1 }, { kCompRatio, 4.0, 0.1 },
-        { kToneLevel, 50.0, 1.0 }, { kBits, 8.0, 1.0 }, { kPan, -20.0, 1.0 }, { kEqB1Q, 1.2, 0.01 },
-        { kMultiCount, 3.0, 1.0 }, { kToneWave, 2.0, 1.0 }, { kEqOn, 1.0, 1.0 },
+        { kTonePitch, 999.0, 1.0 },  { kTonePitch, 1000.0, 10.0 }, { kAmpAttack, 9.9, 0.1 },
+        { kAmpAttack, 10.0, 1.0 },   { kAmpDecay, 999.0, 1.0 },    { kAmpDecay, 1000.0, 10.0 },
+        { kRevDecay, 1.5, 0.01 },    { kNoiseSweep, -3.0, 0.01 },  { kToneOverRat, 2.0, 0.01 },
+        { kBendAmount, -12.0, 0.1 }, { kMasterVol, -6.0, 0.1 },    { kCompRatio, 4.0, 0.1 },
+        { kToneLevel, 50.0, 1.0 },   { kBits, 8.0, 1.0 },          { kPan, -20.0, 1.0 },
+        { kEqB1Q, 1.2, 0.01 },       { kMultiCount, 3.0, 1.0 },    { kToneWave, 2.0, 1.0 },
+        { kEqOn, 1.0, 1.0 },
     };
     KavorexProcessor processor;
     for (const auto& c : cases)
@@ -71,14 +77,32 @@ TEST (KnobFineStep, StepFollowsTheUnitAndTheSize)
 
 TEST (KnobTypedValue, TextsAreReadWithTheirUnits)
 {
-    struct Case { ParamIndex param; const char* text; double value; };
+    struct Case
+    {
+        ParamIndex param;
+        const char* text;
+        double value;
+    };
     const Case cases[] = {
-        { kTonePitch, "2.5k", 2500.0 }, { kNoiseCutoff, "2,5 kHz", 2500.0 }, { kTonePitch, "  440 Hz ", 440.0 },
-        { kAmpDecay, "1.5 s", 1500.0 }, { kRevDecay, "500 ms", 0.5 }, { kAmpDecay, "12 Hz", 12.0 },
-        { kTonePitch, "99999", 99999.0 }, { kBendAmount, "-3.5 st", -3.5 }, { kMultiCount, "2.5", 2.5 },
-        { kTonePitch, "abc", kNaN }, { kTonePitch, "k", kNaN },
-        { kPan, "C", 0.0 }, { kPan, "c", 0.0 }, { kPan, "L20", -20.0 }, { kPan, "r 35", 35.0 },
-        { kPan, "-30", -30.0 }, { kPan, "r", 0.0 }, { kPan, "L 12.5", -12.5 }, { kPan, "x", kNaN },
+        { kTonePitch, "2.5k", 2500.0 },
+        { kNoiseCutoff, "2,5 kHz", 2500.0 },
+        { kTonePitch, "  440 Hz ", 440.0 },
+        { kAmpDecay, "1.5 s", 1500.0 },
+        { kRevDecay, "500 ms", 0.5 },
+        { kAmpDecay, "12 Hz", 12.0 },
+        { kTonePitch, "99999", 99999.0 },
+        { kBendAmount, "-3.5 st", -3.5 },
+        { kMultiCount, "2.5", 2.5 },
+        { kTonePitch, "abc", kNaN },
+        { kTonePitch, "k", kNaN },
+        { kPan, "C", 0.0 },
+        { kPan, "c", 0.0 },
+        { kPan, "L20", -20.0 },
+        { kPan, "r 35", 35.0 },
+        { kPan, "-30", -30.0 },
+        { kPan, "r", 0.0 },
+        { kPan, "L 12.5", -12.5 },
+        { kPan, "x", kNaN },
     };
     KavorexProcessor processor;
     for (const auto& c : cases)
@@ -94,10 +118,15 @@ TEST (KnobTypedValue, TextsAreReadWithTheirUnits)
 
 TEST (KnobTypedValue, EditorOpensWithThePlainNumberFullySelected)
 {
-    struct Case { ParamIndex param; float value; const char* text; };
+    struct Case
+    {
+        ParamIndex param;
+        float value;
+        const char* text;
+    };
     const Case cases[] = {
-        { kAmpAttack, 0.5f, "0.5" }, { kTonePitch, 120.0f, "120" }, { kEqB1Q, 1.2f, "1.20" },
-        { kPan, -20.0f, "L20" }, { kAmpDecay, 1500.0f, "1500" }, { kBendAmount, -3.5f, "-3.5" },
+        { kAmpAttack, 0.5f, "0.5" }, { kTonePitch, 120.0f, "120" },  { kEqB1Q, 1.2f, "1.20" },
+        { kPan, -20.0f, "L20" },     { kAmpDecay, 1500.0f, "1500" }, { kBendAmount, -3.5f, "-3.5" },
     };
     KavorexProcessor processor;
     for (const auto& c : cases)
@@ -116,13 +145,25 @@ TEST (KnobTypedValue, EditorOpensWithThePlainNumberFullySelected)
 
 TEST (KnobTypedValue, TypingSetsTheParameterLimitedAndRoundedOrRestoresTheText)
 {
-    struct Case { ParamIndex param; const char* typed; float value; const char* shown; };
+    struct Case
+    {
+        ParamIndex param;
+        const char* typed;
+        float value;
+        const char* shown;
+    };
     const Case cases[] = {
-        { kNoiseCutoff, "2.5k", 2500.0f, "2.50 kHz" }, { kAmpDecay, "1.5 s", 1500.0f, "1.50 s" },
-        { kRevDecay, "500 ms", 0.5f, "0.50 s" }, { kAmpDecay, "12 Hz", 12.0f, "12 ms" },
-        { kTonePitch, "99999", 2000.0f, "2.00 kHz" }, { kMultiCount, "2.5", 3.0f, "3.00" },
-        { kPan, "L20", -20.0f, "L20" }, { kPan, "r 35", 35.0f, "R35" },
-        { kTonePitch, "x", 120.0f, "120 Hz" }, { kTonePitch, "  ", 120.0f, "120 Hz" }, { kPan, "x", 0.0f, "C" },
+        { kNoiseCutoff, "2.5k", 2500.0f, "2.50 kHz" },
+        { kAmpDecay, "1.5 s", 1500.0f, "1.50 s" },
+        { kRevDecay, "500 ms", 0.5f, "0.50 s" },
+        { kAmpDecay, "12 Hz", 12.0f, "12 ms" },
+        { kTonePitch, "99999", 2000.0f, "2.00 kHz" },
+        { kMultiCount, "2.5", 3.0f, "3.00" },
+        { kPan, "L20", -20.0f, "L20" },
+        { kPan, "r 35", 35.0f, "R35" },
+        { kTonePitch, "x", 120.0f, "120 Hz" },
+        { kTonePitch, "  ", 120.0f, "120 Hz" },
+        { kPan, "x", 0.0f, "C" },
     };
     for (const auto& c : cases)
     {
@@ -148,15 +189,22 @@ TEST (KnobTypedValue, ATypedValueReachesTheHostAsOneGesture)
 
 TEST (KnobFineDrag, StepSizeAndAnchorStayForTheWholeDrag)
 {
-    struct Case { std::vector<DragStep> path; int modifiers; float value; };
+    struct Case
+    {
+        std::vector<DragStep> path;
+        int modifiers;
+        float value;
+    };
     const Case cases[] = {
-        { { { { 40, 0 }, kCtrl } }, kCtrl, 1009.0f },              // 4 units per step, to the right
-        { { { { 0, -40 }, kCtrl } }, kCtrl, 1009.0f },             // or upwards
-        { { { { 20, -20 }, kCtrl } }, kCtrl, 1009.0f },            // the two added
-        { { { { 4, 0 }, kCtrl }, { { 100, 0 }, kCtrl } }, kCtrl, 1024.0f }, // 1 Hz steps above 1000 Hz, and on after the dial's own travel has reached its end
+        { { { { 40, 0 }, kCtrl } }, kCtrl, 1009.0f },   // 4 units per step, to the right
+        { { { { 0, -40 }, kCtrl } }, kCtrl, 1009.0f },  // or upwards
+        { { { { 20, -20 }, kCtrl } }, kCtrl, 1009.0f }, // the two added
+        { { { { 4, 0 }, kCtrl }, { { 100, 0 }, kCtrl } },
+          kCtrl,
+          1024.0f }, // 1 Hz steps above 1000 Hz, and on after the dial's own travel has reached its end
         { { { { -20, 0 }, kCtrl } }, kCtrl, 994.0f },
-        { { { { 40, 0 }, kAlt } }, kAlt, 1009.0f },                // Alt works as Ctrl
-        { { { { 0, 0 }, kCtrl } }, kCtrl, 999.0f },                // a press alone moves nothing
+        { { { { 40, 0 }, kAlt } }, kAlt, 1009.0f }, // Alt works as Ctrl
+        { { { { 0, 0 }, kCtrl } }, kCtrl, 999.0f }, // a press alone moves nothing
     };
     for (const auto& c : cases)
     {
@@ -201,16 +249,24 @@ TEST (KnobFineDrag, PressingOrReleasingCtrlMidDragContinuesWithoutAJump)
 
 TEST (KnobFineWheel, EachNotchMovesOneFineStepOnTheGrid)
 {
-    struct Case { ParamIndex param; float start; float dx, dy; bool reversed; int modifiers; float value; };
+    struct Case
+    {
+        ParamIndex param;
+        float start;
+        float dx, dy;
+        bool reversed;
+        int modifiers;
+        float value;
+    };
     const Case cases[] = {
-        { kTonePitch, 1003.0f, 0, 0.1f, false, kCtrl, 1010.0f },  // off the grid: to the next grid point
+        { kTonePitch, 1003.0f, 0, 0.1f, false, kCtrl, 1010.0f }, // off the grid: to the next grid point
         { kTonePitch, 1003.0f, 0, -0.1f, false, kCtrl, 1000.0f },
-        { kTonePitch, 1000.0f, 0, 0.1f, false, kCtrl, 1010.0f },  // on the grid: one step
+        { kTonePitch, 1000.0f, 0, 0.1f, false, kCtrl, 1010.0f }, // on the grid: one step
         { kTonePitch, 1000.0f, 0, -0.1f, false, kCtrl, 990.0f },
-        { kTonePitch, 2000.0f, 0, 0.1f, false, kCtrl, 2000.0f },  // the maximum holds
-        { kTonePitch, 1000.0f, 0, 5.0f, false, kCtrl, 1010.0f },  // however large the delta
+        { kTonePitch, 2000.0f, 0, 0.1f, false, kCtrl, 2000.0f }, // the maximum holds
+        { kTonePitch, 1000.0f, 0, 5.0f, false, kCtrl, 1010.0f }, // however large the delta
         { kTonePitch, 1000.0f, 0, 0.1f, false, kAlt, 1010.0f },
-        { kTonePitch, 1000.0f, 0, 0.1f, true, kCtrl, 990.0f },    // reversed wheel
+        { kTonePitch, 1000.0f, 0, 0.1f, true, kCtrl, 990.0f },        // reversed wheel
         { kTonePitch, 1000.0f, -0.2f, 0.05f, false, kCtrl, 1010.0f }, // sideways: left is up
         { kTonePitch, 1000.0f, 0, 0.0f, false, kCtrl, 1000.0f },
         { kAmpAttack, 0.5f, 0, 0.1f, false, kCtrl, 0.6f },

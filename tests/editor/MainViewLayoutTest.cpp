@@ -17,11 +17,11 @@ std::vector<juce::Component*> sectionControls (const MainView& view, std::functi
 
 std::vector<juce::Component*> alwaysShown (MainView& view)
 {
-    std::vector<juce::Component*> shown { &view.bankBox,       &view.categoryBox,     &view.presetBox,
-                                          &view.prevButton,    &view.nextButton,      &view.saveButton,
-                                          &view.bankButton,    &view.optionsButton,   &view.aboutButton,
-                                          &view.pitchWheelControl, &view.modWheelControl, &view.keyboard,
-                                          &view.hexPad };
+    std::vector<juce::Component*> shown {
+        &view.bankBox,         &view.categoryBox, &view.presetBox,     &view.prevButton,  &view.nextButton,
+        &view.saveButton,      &view.bankButton,  &view.optionsButton, &view.aboutButton, &view.pitchWheelControl,
+        &view.modWheelControl, &view.keyboard,    &view.hexPad
+    };
     if (view.isModern)
         for (juce::Component* viz : { static_cast<juce::Component*> (view.envelopeView.get()),
                                       static_cast<juce::Component*> (view.filterView.get()),
@@ -88,14 +88,38 @@ struct FixedPlace
 TEST (MainViewLayout, FixedComponentsSitWhereEachSkinPutsThem)
 {
     const FixedPlace places[] = {
-        { "bankBox", [] (MainView& v) -> juce::Component* { return &v.bankBox; }, { 404, 20, 120, 26 }, { 262, 14, 120, 28 } },
-        { "presetBox", [] (MainView& v) -> juce::Component* { return &v.presetBox; }, { 650, 20, 190, 26 }, { 517, 14, 220, 28 } },
-        { "aboutButton", [] (MainView& v) -> juce::Component* { return &v.aboutButton; }, { 1152, 20, 76, 26 }, { 1156, 14, 70, 28 } },
-        { "pitchWheel", [] (MainView& v) -> juce::Component* { return &v.pitchWheelControl; }, { 8, 688, 38, 104 }, { 12, 716, 34, 74 } },
-        { "modWheel", [] (MainView& v) -> juce::Component* { return &v.modWheelControl; }, { 46, 688, 38, 104 }, { 50, 716, 34, 74 } },
-        { "keyboard", [] (MainView& v) -> juce::Component* { return &v.keyboard; }, { 92, 688, 1036, 104 }, { 94, 716, 1044, 74 } },
-        { "hexPad", [] (MainView& v) -> juce::Component* { return &v.hexPad; }, { 1138, 688, 92, 104 }, { 1148, 716, 80, 74 } },
-        { "aboutOverlay", [] (MainView& v) -> juce::Component* { return &v.aboutOverlay; }, { 0, 0, 1240, 800 }, { 0, 0, 1240, 800 } },
+        { "bankBox",
+          [] (MainView& v) -> juce::Component* { return &v.bankBox; },
+          { 404, 20, 120, 26 },
+          { 262, 14, 120, 28 } },
+        { "presetBox",
+          [] (MainView& v) -> juce::Component* { return &v.presetBox; },
+          { 650, 20, 190, 26 },
+          { 517, 14, 220, 28 } },
+        { "aboutButton",
+          [] (MainView& v) -> juce::Component* { return &v.aboutButton; },
+          { 1152, 20, 76, 26 },
+          { 1156, 14, 70, 28 } },
+        { "pitchWheel",
+          [] (MainView& v) -> juce::Component* { return &v.pitchWheelControl; },
+          { 8, 688, 38, 104 },
+          { 12, 716, 34, 74 } },
+        { "modWheel",
+          [] (MainView& v) -> juce::Component* { return &v.modWheelControl; },
+          { 46, 688, 38, 104 },
+          { 50, 716, 34, 74 } },
+        { "keyboard",
+          [] (MainView& v) -> juce::Component* { return &v.keyboard; },
+          { 92, 688, 1036, 104 },
+          { 94, 716, 1044, 74 } },
+        { "hexPad",
+          [] (MainView& v) -> juce::Component* { return &v.hexPad; },
+          { 1138, 688, 92, 104 },
+          { 1148, 716, 80, 74 } },
+        { "aboutOverlay",
+          [] (MainView& v) -> juce::Component* { return &v.aboutOverlay; },
+          { 0, 0, 1240, 800 },
+          { 0, 0, 1240, 800 } },
     };
     ViewFixture retro (Skin::Retro), modern (Skin::Modern);
     for (const auto& place : places)

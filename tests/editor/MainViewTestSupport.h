@@ -73,7 +73,8 @@ struct TempFolder
 {
     TempFolder() { dir.createDirectory(); }
     ~TempFolder() { dir.deleteRecursively(); }
-    juce::File dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kavorex-test", "");
+    juce::File dir =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kavorex-test", "");
 };
 
 inline Preset preset (const char* name, const char* category)

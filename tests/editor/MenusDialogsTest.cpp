@@ -31,9 +31,20 @@ TEST (BankMenu, ItemsAndTheirOrder)
 {
     ViewFixture f (Skin::Modern);
     const std::vector<std::string> expected {
-        "[PRESET]", "1:off:Save (overwrite)", "2:on:Save As...", "3:off:Rename / Category...", "4:off:Delete Preset",
-        "9:on:Init Preset", "[BANK]", "5:on:New Bank...", "6:on:Import Bank...", "7:on:Export Bank...",
-        "8:off:Delete Bank", "---", "10:on:Open Bank Folder", "11:on:Rescan Banks",
+        "[PRESET]",
+        "1:off:Save (overwrite)",
+        "2:on:Save As...",
+        "3:off:Rename / Category...",
+        "4:off:Delete Preset",
+        "9:on:Init Preset",
+        "[BANK]",
+        "5:on:New Bank...",
+        "6:on:Import Bank...",
+        "7:on:Export Bank...",
+        "8:off:Delete Bank",
+        "---",
+        "10:on:Open Bank Folder",
+        "11:on:Rescan Banks",
     };
     EXPECT_EQ (describeMenu (f.view.buildBankMenu()), expected);
 }
@@ -41,14 +52,16 @@ TEST (BankMenu, ItemsAndTheirOrder)
 TEST (BankMenu, EnablingFollowsTheBankAndThePreset)
 {
     ViewFixture factory (Skin::Retro);
-    EXPECT_EQ (enabledItems (factory.view.buildBankMenu()), "1:off 2:on 3:off 4:off 9:on 5:on 6:on 7:on 8:off 10:on 11:on ");
+    EXPECT_EQ (enabledItems (factory.view.buildBankMenu()),
+               "1:off 2:on 3:off 4:off 9:on 5:on 6:on 7:on 8:off 10:on 11:on ");
 
     UserBankView user ({ preset ("K1", "Kick") });
     EXPECT_EQ (enabledItems (user.view.buildBankMenu()), "1:on 2:on 3:on 4:on 9:on 5:on 6:on 7:on 8:on 10:on 11:on ");
 
     user.view.handleBankMenuResult (9); // Init Preset
     deliverPostedMessages();
-    EXPECT_EQ (enabledItems (user.view.buildBankMenu()), "1:off 2:on 3:off 4:off 9:on 5:on 6:on 7:on 8:on 10:on 11:on ");
+    EXPECT_EQ (enabledItems (user.view.buildBankMenu()),
+               "1:off 2:on 3:off 4:off 9:on 5:on 6:on 7:on 8:on 10:on 11:on ");
     EXPECT_EQ (user.view.presetBox.getText(), "INIT");
     EXPECT_EQ (user.view.presetBox.getSelectedId(), 0);
 }
@@ -61,13 +74,36 @@ TEST (OptionsMenu, ItemsTextsAndTicks)
     f.processor.setBendRange (12);
     f.processor.setWindowScale (115);
     const std::vector<std::string> expected {
-        "[DSP ENGINE]", "100:on:Integer Clean (24-bit)", "101:on:ticked:Integer Vintage (12-bit)",
-        "102:on:Integer Lo-Fi (8-bit)", "[VOICES]", "201:on:ticked:1 voice (mono)", "202:on:2 voices", "204:on:4 voices",
-        "206:on:6 voices", "208:on:8 voices", "212:on:12 voices", "216:on:16 voices", "[PITCH BEND RANGE]",
-        "301:on:+/- 1 semitones", "302:on:+/- 2 semitones", "303:on:+/- 3 semitones", "305:on:+/- 5 semitones",
-        "307:on:+/- 7 semitones", "312:on:ticked:+/- 12 semitones", "324:on:+/- 24 semitones", "[WINDOW SIZE]",
-        "1070:on:70%", "1080:on:80%", "1090:on:90%", "1100:on:100%", "1115:on:ticked:115%", "1130:on:130%", "[SKIN]",
-        "2000:on:Modern", "2001:on:ticked:Retro (80s)",
+        "[DSP ENGINE]",
+        "100:on:Integer Clean (24-bit)",
+        "101:on:ticked:Integer Vintage (12-bit)",
+        "102:on:Integer Lo-Fi (8-bit)",
+        "[VOICES]",
+        "201:on:ticked:1 voice (mono)",
+        "202:on:2 voices",
+        "204:on:4 voices",
+        "206:on:6 voices",
+        "208:on:8 voices",
+        "212:on:12 voices",
+        "216:on:16 voices",
+        "[PITCH BEND RANGE]",
+        "301:on:+/- 1 semitones",
+        "302:on:+/- 2 semitones",
+        "303:on:+/- 3 semitones",
+        "305:on:+/- 5 semitones",
+        "307:on:+/- 7 semitones",
+        "312:on:ticked:+/- 12 semitones",
+        "324:on:+/- 24 semitones",
+        "[WINDOW SIZE]",
+        "1070:on:70%",
+        "1080:on:80%",
+        "1090:on:90%",
+        "1100:on:100%",
+        "1115:on:ticked:115%",
+        "1130:on:130%",
+        "[SKIN]",
+        "2000:on:Modern",
+        "2001:on:ticked:Retro (80s)",
     };
     EXPECT_EQ (describeMenu (f.view.buildOptionsMenu()), expected);
 }
@@ -85,8 +121,8 @@ TEST (OptionsMenu, ResultsSetTheEngineSettings)
     const auto bendRange = [] (const KavorexProcessor& p) { return p.engineSettings().bendRange.load(); };
     const auto windowScale = [] (const KavorexProcessor& p) { return p.windowScale(); };
     const Case cases[] = {
-        { 102, engineMode, 2 }, { 100, engineMode, 0 }, { 216, polyphony, 16 }, { 201, polyphony, 1 },
-        { 324, bendRange, 24 }, { 305, bendRange, 5 }, { 1130, windowScale, 130 },
+        { 102, engineMode, 2 }, { 100, engineMode, 0 }, { 216, polyphony, 16 },     { 201, polyphony, 1 },
+        { 324, bendRange, 24 }, { 305, bendRange, 5 },  { 1130, windowScale, 130 },
     };
     ViewFixture f (Skin::Modern);
     int scaleCalls = 0;
@@ -218,7 +254,8 @@ bool pickInLibraryFileDialog (const juce::String& title, const juce::File& folde
         return false;
     EXPECT_EQ (dialog->getName(), title);
     auto* browser = findChild<juce::FileBrowserComponent> (*dialog);
-    auto* confirm = findChild<juce::TextButton> (*dialog, [&] (juce::TextButton& b) { return b.getButtonText() == verb; });
+    auto* confirm =
+        findChild<juce::TextButton> (*dialog, [&] (juce::TextButton& b) { return b.getButtonText() == verb; });
     if (browser == nullptr || confirm == nullptr)
         return ADD_FAILURE() << "no file browser or no \"" << verb << "\" button", true;
     browser->setRoot (folder);

@@ -16,7 +16,10 @@ struct WheelRig
     }
 
     void press() { wheel.mouseDown (mouseAt (wheel, start, kLeftButton, start)); }
-    void dragBy (float dy) { wheel.mouseDrag (mouseAt (wheel, start + juce::Point<float> (0, dy), kLeftButton, start)); }
+    void dragBy (float dy)
+    {
+        wheel.mouseDrag (mouseAt (wheel, start + juce::Point<float> (0, dy), kLeftButton, start));
+    }
     void release() { wheel.mouseUp (mouseAt (wheel, start, {}, start)); }
 
     SkinnedView host { Skin::Modern };
@@ -38,9 +41,15 @@ std::vector<juce::MidiMessage> drainKeyboard (juce::MidiKeyboardState& state)
 
 TEST (Wheel, DragOver80PercentOfTheHeightCoversTheRange)
 {
-    struct Case { bool bipolar; float startValue; float dy; float value; };
+    struct Case
+    {
+        bool bipolar;
+        float startValue;
+        float dy;
+        float value;
+    };
     const Case cases[] = {
-        { true, 0.0f, -30.0f, 1.0f },              // 30 / 59.2 x 2 is past the end
+        { true, 0.0f, -30.0f, 1.0f }, // 30 / 59.2 x 2 is past the end
         { true, 0.0f, -10.0f, 10.0f / 59.2f * 2.0f },
         { true, 0.0f, -9.6f, 10.0f / 59.2f * 2.0f }, // the distance is rounded to whole units
         { true, 0.0f, 15.0f, -15.0f / 59.2f * 2.0f },
@@ -84,15 +93,19 @@ TEST (Wheel, PitchSpringsBackToTheCentreAndModStays)
 }
 
 class WheelDrawing : public testing::TestWithParam<Skin>
-{
-};
+{};
 
 INSTANTIATE_TEST_SUITE_P (BothSkins, WheelDrawing, testing::Values (Skin::Retro, Skin::Modern), skinName);
 
 TEST_P (WheelDrawing, ThumbInTheAccentMovesFromBottomToTop)
 {
     // A 34 x 74 wheel: body (7, 5, 20, 50); thumb centre 49 - 38 u.
-    struct Case { bool bipolar; float value; int thumbY; };
+    struct Case
+    {
+        bool bipolar;
+        float value;
+        int thumbY;
+    };
     const Case cases[] = {
         { true, 0.0f, 30 }, { true, -1.0f, 49 }, { true, 1.0f, 11 }, { false, 0.0f, 49 }, { false, 1.0f, 11 },
     };
@@ -113,7 +126,12 @@ TEST_P (WheelDrawing, ThumbInTheAccentMovesFromBottomToTop)
 TEST (HexPad, VelocityFallsWithTheDistanceFromTheCentre)
 {
     // A 74 x 74 pad: body 70 x 56, centre (37, 30), radius 28.
-    struct Case { juce::Point<float> at; float velocity; int midiVelocity; };
+    struct Case
+    {
+        juce::Point<float> at;
+        float velocity;
+        int midiVelocity;
+    };
     const Case cases[] = {
         { { 37, 30 }, 1.0f, 127 },
         { { 65, 30 }, 1.0f - 28.0f / 37.0f * 0.7f, 60 },
@@ -173,8 +191,7 @@ TEST (HexPad, AHitReachesTheEngineInTheNextBlockLikeASecondKeyPress)
 }
 
 class HexPadDrawing : public testing::TestWithParam<Skin>
-{
-};
+{};
 
 INSTANTIATE_TEST_SUITE_P (BothSkins, HexPadDrawing, testing::Values (Skin::Retro, Skin::Modern), skinName);
 

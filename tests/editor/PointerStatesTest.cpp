@@ -48,11 +48,16 @@ TEST (PointerStates, TextButtonsOverAndDown)
 {
     SKIP_WITHOUT_DISPLAY();
 
-    struct Case { Skin skin; int modifiers; juce::uint32 fill, frame; };
+    struct Case
+    {
+        Skin skin;
+        int modifiers;
+        juce::uint32 fill, frame;
+    };
     const Case cases[] = {
-        { Skin::Modern, 0, 0xff252a31, 0xff5b626d },                                       // over
+        { Skin::Modern, 0, 0xff252a31, 0xff5b626d },                                      // over
         { Skin::Modern, juce::ModifierKeys::leftButtonModifier, 0xff2a2f37, 0xff5b626d }, // down and over
-        { Skin::Retro, 0, 0, 0xffe0242e },                                                 // over: red frame
+        { Skin::Retro, 0, 0, 0xffe0242e },                                                // over: red frame
         { Skin::Retro, juce::ModifierKeys::leftButtonModifier, 0, 0xffffb43a },           // down: amber frame
     };
     for (const auto& c : cases)

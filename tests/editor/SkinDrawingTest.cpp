@@ -22,8 +22,8 @@ void expectColours (const juce::Image& image, Skin skin, std::initializer_list<C
     {
         if (c.skin == skin)
         {
-            EXPECT_EQ (c.colour, pixel (image, c.at.x, c.at.y)) << std::hex << c.what << " at " << std::dec
-                                                                 << c.at.x << "," << c.at.y;
+            EXPECT_EQ (c.colour, pixel (image, c.at.x, c.at.y))
+                << std::hex << c.what << " at " << std::dec << c.at.x << "," << c.at.y;
         }
     }
 }
@@ -45,15 +45,16 @@ TEST_P (SkinDrawing, ComboBoxFillOutlineAndArrow)
     ASSERT_EQ (juce::Rectangle<int> (3, 29, 86, 24), choice.combo.getBounds());
 
     const auto image = render (choice.combo);
-    expectColours (image, GetParam(), {
-        { Skin::Retro, { 60, 4 }, 0xff0a0a0c, "fill" },
-        { Skin::Retro, { 40, 0 }, 0xff2f2f38, "outline" },
-        { Skin::Retro, { 75, 12 }, 0xffe0242e, "arrow (filled triangle)" },
-        { Skin::Modern, { 60, 4 }, 0xff15181d, "fill" },
-        { Skin::Modern, { 40, 0 }, 0xff2a2f37, "outline" },
-        { Skin::Modern, { 71, 11 }, 0xff8b929e, "arrow (open chevron)" },
-        { Skin::Modern, { 74, 11 }, 0xff15181d, "inside the chevron" },
-    });
+    expectColours (image, GetParam(),
+                   {
+                       { Skin::Retro, { 60, 4 }, 0xff0a0a0c, "fill" },
+                       { Skin::Retro, { 40, 0 }, 0xff2f2f38, "outline" },
+                       { Skin::Retro, { 75, 12 }, 0xffe0242e, "arrow (filled triangle)" },
+                       { Skin::Modern, { 60, 4 }, 0xff15181d, "fill" },
+                       { Skin::Modern, { 40, 0 }, 0xff2a2f37, "outline" },
+                       { Skin::Modern, { 71, 11 }, 0xff8b929e, "arrow (open chevron)" },
+                       { Skin::Modern, { 74, 11 }, 0xff15181d, "inside the chevron" },
+                   });
 }
 
 TEST_P (SkinDrawing, SwitchLampOrThumbFollowsTheParameter)
@@ -67,20 +68,22 @@ TEST_P (SkinDrawing, SwitchLampOrThumbFollowsTheParameter)
     setPlain (processor, kCompOn, 1.0f);
     const auto on = render (led);
     EXPECT_TRUE (led.button.getToggleState());
-    expectColours (on, GetParam(), {
-        { Skin::Retro, { 28, 29 }, 0xffe0242e, "lit lamp" },
-        { Skin::Modern, { 35, 31 }, 0xff0b1714, "thumb on the right" },
-        { Skin::Modern, { 20, 31 }, 0xff35d0ba, "teal track" },
-    });
+    expectColours (on, GetParam(),
+                   {
+                       { Skin::Retro, { 28, 29 }, 0xffe0242e, "lit lamp" },
+                       { Skin::Modern, { 35, 31 }, 0xff0b1714, "thumb on the right" },
+                       { Skin::Modern, { 20, 31 }, 0xff35d0ba, "teal track" },
+                   });
 
     setPlain (processor, kCompOn, 0.0f);
     const auto off = render (led);
-    expectColours (off, GetParam(), {
-        { Skin::Retro, { 28, 29 }, 0xff3a1012, "dark lamp" },
-        { Skin::Retro, { 18, 29 }, 0xff000000, "housing beside the lamp" },
-        { Skin::Modern, { 21, 31 }, 0xff8b929e, "thumb on the left" },
-        { Skin::Modern, { 36, 31 }, 0xff2a2f37, "grey track" },
-    });
+    expectColours (off, GetParam(),
+                   {
+                       { Skin::Retro, { 28, 29 }, 0xff3a1012, "dark lamp" },
+                       { Skin::Retro, { 18, 29 }, 0xff000000, "housing beside the lamp" },
+                       { Skin::Modern, { 21, 31 }, 0xff8b929e, "thumb on the left" },
+                       { Skin::Modern, { 36, 31 }, 0xff2a2f37, "grey track" },
+                   });
 }
 
 TEST_P (SkinDrawing, DialogTopBarAndFrame)
@@ -93,16 +96,17 @@ TEST_P (SkinDrawing, DialogTopBarAndFrame)
     alert.setSize (300, 140);
     const auto image = render (alert);
     const int w = alert.getWidth(), h = alert.getHeight();
-    expectColours (image, GetParam(), {
-        { Skin::Retro, { w / 2, 2 }, 0xffe0242e, "red 4-high top bar" },
-        { Skin::Retro, { w / 2, 0 }, 0xff2f2f38, "frame over the bar" },
-        { Skin::Retro, { 0, h / 2 }, 0xff2f2f38, "frame" },
-        { Skin::Retro, { 5, h - 5 }, 0xff16161b, "background" },
-        { Skin::Modern, { w / 2, 0 }, 0xff35d0ba, "teal 2-high top bar" },
-        { Skin::Modern, { w / 2, 1 }, 0xff35d0ba, "teal 2-high top bar" },
-        { Skin::Modern, { w / 2, 2 }, 0xff1b1e24, "background under the bar" },
-        { Skin::Modern, { 0, h / 2 }, 0xff2a2f37, "frame" },
-    });
+    expectColours (image, GetParam(),
+                   {
+                       { Skin::Retro, { w / 2, 2 }, 0xffe0242e, "red 4-high top bar" },
+                       { Skin::Retro, { w / 2, 0 }, 0xff2f2f38, "frame over the bar" },
+                       { Skin::Retro, { 0, h / 2 }, 0xff2f2f38, "frame" },
+                       { Skin::Retro, { 5, h - 5 }, 0xff16161b, "background" },
+                       { Skin::Modern, { w / 2, 0 }, 0xff35d0ba, "teal 2-high top bar" },
+                       { Skin::Modern, { w / 2, 1 }, 0xff35d0ba, "teal 2-high top bar" },
+                       { Skin::Modern, { w / 2, 2 }, 0xff1b1e24, "background under the bar" },
+                       { Skin::Modern, { 0, h / 2 }, 0xff2a2f37, "frame" },
+                   });
     alert.setLookAndFeel (nullptr);
 }
 
@@ -113,14 +117,15 @@ TEST_P (SkinDrawing, MenuBackgroundAndFrame)
         juce::Graphics g (image);
         host.look->drawPopupMenuBackground (g, 120, 80);
     }
-    expectColours (image, GetParam(), {
-        { Skin::Retro, { 0, 40 }, 0xffe0242e, "red frame" },
-        { Skin::Retro, { 119, 79 }, 0xffe0242e, "red frame" },
-        { Skin::Retro, { 60, 40 }, 0xff141418, "background" },
-        { Skin::Modern, { 0, 40 }, 0xff2a2f37, "frame" },
-        { Skin::Modern, { 60, 0 }, 0xff2a2f37, "frame" },
-        { Skin::Modern, { 60, 40 }, 0xff1b1e24, "background" },
-    });
+    expectColours (image, GetParam(),
+                   {
+                       { Skin::Retro, { 0, 40 }, 0xffe0242e, "red frame" },
+                       { Skin::Retro, { 119, 79 }, 0xffe0242e, "red frame" },
+                       { Skin::Retro, { 60, 40 }, 0xff141418, "background" },
+                       { Skin::Modern, { 0, 40 }, 0xff2a2f37, "frame" },
+                       { Skin::Modern, { 60, 0 }, 0xff2a2f37, "frame" },
+                       { Skin::Modern, { 60, 40 }, 0xff1b1e24, "background" },
+                   });
 }
 
 TEST_P (SkinDrawing, TextButtonBackgroundByState)

@@ -39,10 +39,16 @@ TEST (SkinLookup, ControlsInsideASkinnedViewGetItsPalette)
 
 TEST (SkinFonts, TextButtonFontFollowsTheButtonHeightUpTo13)
 {
-    struct Case { Skin skin; int buttonHeight; float fontHeight; };
+    struct Case
+    {
+        Skin skin;
+        int buttonHeight;
+        float fontHeight;
+    };
     const Case cases[] = {
-        { Skin::Retro, 20, 11.0f }, { Skin::Retro, 24, 13.0f }, { Skin::Retro, 26, 13.0f }, { Skin::Retro, 40, 13.0f },
-        { Skin::Modern, 20, 10.0f }, { Skin::Modern, 24, 12.0f }, { Skin::Modern, 26, 13.0f }, { Skin::Modern, 40, 13.0f },
+        { Skin::Retro, 20, 11.0f },  { Skin::Retro, 24, 13.0f },  { Skin::Retro, 26, 13.0f },
+        { Skin::Retro, 40, 13.0f },  { Skin::Modern, 20, 10.0f }, { Skin::Modern, 24, 12.0f },
+        { Skin::Modern, 26, 13.0f }, { Skin::Modern, 40, 13.0f },
     };
     for (const auto& c : cases)
     {
@@ -69,11 +75,12 @@ TEST (SkinColours, ColoursGivenWithAnAlphaAndThoseLeftAtTheDefault)
 {
     LookAndFeelModern modern;
     EXPECT_EQ (0x2e35d0bau, modern.findColour (juce::PopupMenu::highlightedBackgroundColourId).getARGB()); // 0.18
-    EXPECT_EQ (0x5935d0bau, modern.findColour (juce::TextEditor::highlightColourId).getARGB());             // 0.35
+    EXPECT_EQ (0x5935d0bau, modern.findColour (juce::TextEditor::highlightColourId).getARGB());            // 0.35
 
     LookAndFeel80s retro;
     juce::LookAndFeel_V4 base;
-    for (const int id : std::initializer_list<int> { juce::TextEditor::highlightColourId, juce::TooltipWindow::backgroundColourId,
-                          juce::TooltipWindow::textColourId, juce::ScrollBar::thumbColourId })
+    for (const int id :
+         std::initializer_list<int> { juce::TextEditor::highlightColourId, juce::TooltipWindow::backgroundColourId,
+                                      juce::TooltipWindow::textColourId, juce::ScrollBar::thumbColourId })
         EXPECT_EQ (base.findColour (id).getARGB(), retro.findColour (id).getARGB()) << std::hex << id;
 }

@@ -14,9 +14,9 @@ struct BareProcessor : juce::AudioProcessor
 {
     BareProcessor()
         : state (*this, nullptr, "Bare",
-                 { std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "other", 1 }, "Other", 0.0f, 1.0f, 0.5f) })
-    {
-    }
+                 { std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "other", 1 }, "Other", 0.0f, 1.0f,
+                                                                0.5f) })
+    {}
 
     const juce::String getName() const override { return "Bare"; }
     void prepareToPlay (double, int) override {}

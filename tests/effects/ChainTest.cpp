@@ -84,11 +84,17 @@ TEST (EffectsChain, EqPositionSetsTheOrderOfTheStages)
 
 TEST (EffectsChain, OutputStageSoftClipsOnlyWithoutTheLimiter)
 {
-    const struct { float limOn; double volumeDb; double input; double low, high; } cases[] = {
-        { 0.0f, 6.0, 1.0, 0.9, 1.0 },         // clipped just below full scale
-        { 0.0f, 6.0, 8.0, 0.99, 1.0 },        // never reaches it
-        { 0.0f, 0.0, 0.7, 0.7, 0.7 },         // below the knee: untouched
-        { 1.0f, 6.0, 1.0, 1.99, 2.0 },        // the volume lifts past the ceiling
+    const struct
+    {
+        float limOn;
+        double volumeDb;
+        double input;
+        double low, high;
+    } cases[] = {
+        { 0.0f, 6.0, 1.0, 0.9, 1.0 },  // clipped just below full scale
+        { 0.0f, 6.0, 8.0, 0.99, 1.0 }, // never reaches it
+        { 0.0f, 0.0, 0.7, 0.7, 0.7 },  // below the knee: untouched
+        { 1.0f, 6.0, 1.0, 1.99, 2.0 }, // the volume lifts past the ceiling
         { 1.0f, 0.0, 0.7, 0.7, 0.7 },
     };
     for (const auto& c : cases)
@@ -131,7 +137,11 @@ TEST (EffectsChain, OutputStageSoftClipsOnlyWithoutTheLimiter)
 // (unity), anything beyond the range as its end.
 TEST (EffectsChain, MasterVolumeMapsToTheOutputGain)
 {
-    const struct { float volume; int32_t gain; } cases[] = {
+    const struct
+    {
+        float volume;
+        int32_t gain;
+    } cases[] = {
         { 0.0f, 1 << 24 },
         { std::numeric_limits<float>::quiet_NaN(), 1 << 24 },
         { 1.0e30f, static_cast<int32_t> (std::pow (10.0, 6.0 / 20.0) * 16777216.0) },

@@ -44,7 +44,11 @@ TEST (Compressor, LevelDetectorReadsDoublingsFromFullScale)
 // the 6 dB knee the reduction is quadratic, beyond it the full ratio applies.
 TEST (Compressor, SoftKneeAndRatioOnASteadyLevel)
 {
-    const struct { double overDb; double expectedDb; } cases[] = {
+    const struct
+    {
+        double overDb;
+        double expectedDb;
+    } cases[] = {
         { -4.0, 0.0 },
         { 2.0, (2.0 + 3.0) * (2.0 + 3.0) / 12.0 * 0.75 },
         { 4.0, 4.0 * 0.75 },
@@ -133,7 +137,11 @@ TEST (Limiter, CeilingIsAHardBound)
 // out at the ceiling and the reduction holds, then recovers with the release.
 TEST (Limiter, LookAheadDelayAndClickHandling)
 {
-    const struct { double rate; int lookAhead; } cases[] = { { 44100.0, 66 }, { 48000.0, 72 }, { 96000.0, 144 }, { 8000.0, 12 }, { 4000.0, 8 } };
+    const struct
+    {
+        double rate;
+        int lookAhead;
+    } cases[] = { { 44100.0, 66 }, { 48000.0, 72 }, { 96000.0, 144 }, { 8000.0, 12 }, { 4000.0, 8 } };
     for (const auto& c : cases)
     {
         Params p = Params::neutral();

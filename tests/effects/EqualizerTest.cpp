@@ -26,7 +26,11 @@ TEST (Equalizer, DefaultDesignIsIdentityAndLeavesTheSignalUntouched)
 // A band within 0.01 dB of flat stays exactly the identity, so it costs nothing.
 TEST (Equalizer, GainThresholdDecidesWhetherABandIsActive)
 {
-    const struct { int gainParam; int section; } bands[] = {
+    const struct
+    {
+        int gainParam;
+        int section;
+    } bands[] = {
         { kEqLowGain, 2 }, { kEqB1Gain, 3 }, { kEqB2Gain, 4 }, { kEqB3Gain, 5 }, { kEqB4Gain, 6 }, { kEqHighGain, 7 },
     };
     for (const auto& band : bands)
@@ -167,12 +171,30 @@ TEST (Equalizer, VectorVersionMatchesThePortableOne)
         int activeSections;
     } cases[] = {
         { "one shelf, quiet", [] (Params& p) { p[kEqLowGain] = 6.0f; }, 0.5, 1 },
-        { "one shelf, saturating", [] (Params& p) { p[kEqLowFreq] = 200.0f; p[kEqLowGain] = 18.0f; }, 7.9, 1 },
-        { "all boosted, saturating", [] (Params& p) { p[kEqLcSlope] = 2.0f; p[kEqHcSlope] = 2.0f;
-              for (int g : { kEqLowGain, kEqB1Gain, kEqB2Gain, kEqB3Gain, kEqB4Gain, kEqHighGain }) p[g] = 18.0f;
-              for (int q : { kEqB1Q, kEqB2Q, kEqB3Q, kEqB4Q }) p[q] = 12.0f; }, 7.9, 10 },
-        { "all cut, hot", [] (Params& p) { p[kEqLcSlope] = 2.0f; p[kEqHcSlope] = 1.0f;
-              for (int g : { kEqLowGain, kEqB1Gain, kEqB2Gain, kEqB3Gain, kEqB4Gain, kEqHighGain }) p[g] = -18.0f; }, 4.0, 9 },
+        { "one shelf, saturating",
+          [] (Params& p) {
+              p[kEqLowFreq] = 200.0f;
+              p[kEqLowGain] = 18.0f;
+          },
+          7.9, 1 },
+        { "all boosted, saturating",
+          [] (Params& p) {
+              p[kEqLcSlope] = 2.0f;
+              p[kEqHcSlope] = 2.0f;
+              for (int g : { kEqLowGain, kEqB1Gain, kEqB2Gain, kEqB3Gain, kEqB4Gain, kEqHighGain })
+                  p[g] = 18.0f;
+              for (int q : { kEqB1Q, kEqB2Q, kEqB3Q, kEqB4Q })
+                  p[q] = 12.0f;
+          },
+          7.9, 10 },
+        { "all cut, hot",
+          [] (Params& p) {
+              p[kEqLcSlope] = 2.0f;
+              p[kEqHcSlope] = 1.0f;
+              for (int g : { kEqLowGain, kEqB1Gain, kEqB2Gain, kEqB3Gain, kEqB4Gain, kEqHighGain })
+                  p[g] = -18.0f;
+          },
+          4.0, 9 },
     };
     const int blocks[] = { 1, 63, 64, 65, 500, 3 };
     for (const auto& c : cases)

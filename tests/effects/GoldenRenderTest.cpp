@@ -48,12 +48,44 @@ void allStages (Params& p)
 
 const GoldenCase kCases[] = {
     { "defaults-hall", 48000.0, [] (Params&) {} },
-    { "all-stages-plate-post", 48000.0, [] (Params& p) { allStages (p); p[kRevType] = 1.0f; p[kEqPos] = 1.0f; p[kRevColor] = 100.0f; } },
-    { "room-no-limiter", 44100.0, [] (Params& p) { allStages (p); p[kRevType] = 2.0f; p[kLimOn] = 0.0f; } },
-    { "chamber-coloured", 96000.0, [] (Params& p) { p[kRevType] = 3.0f; p[kRevColor] = 60.0f; p[kRevAmount] = 100.0f; } },
-    { "gated", 48000.0, [] (Params& p) { allStages (p); p[kRevType] = 4.0f; p[kRevDecay] = 0.2f; } },
-    { "reverse", 32000.0, [] (Params& p) { p[kRevType] = 5.0f; p[kRevDecay] = 0.1f; p[kRevPredelay] = 0.0f; p[kRevAmount] = 100.0f; } },
-    { "ambience", 22050.0, [] (Params& p) { allStages (p); p[kRevType] = 6.0f; p[kRevPredelay] = 250.0f; } },
+    { "all-stages-plate-post", 48000.0,
+      [] (Params& p) {
+          allStages (p);
+          p[kRevType] = 1.0f;
+          p[kEqPos] = 1.0f;
+          p[kRevColor] = 100.0f;
+      } },
+    { "room-no-limiter", 44100.0,
+      [] (Params& p) {
+          allStages (p);
+          p[kRevType] = 2.0f;
+          p[kLimOn] = 0.0f;
+      } },
+    { "chamber-coloured", 96000.0,
+      [] (Params& p) {
+          p[kRevType] = 3.0f;
+          p[kRevColor] = 60.0f;
+          p[kRevAmount] = 100.0f;
+      } },
+    { "gated", 48000.0,
+      [] (Params& p) {
+          allStages (p);
+          p[kRevType] = 4.0f;
+          p[kRevDecay] = 0.2f;
+      } },
+    { "reverse", 32000.0,
+      [] (Params& p) {
+          p[kRevType] = 5.0f;
+          p[kRevDecay] = 0.1f;
+          p[kRevPredelay] = 0.0f;
+          p[kRevAmount] = 100.0f;
+      } },
+    { "ambience", 22050.0,
+      [] (Params& p) {
+          allStages (p);
+          p[kRevType] = 6.0f;
+          p[kRevPredelay] = 250.0f;
+      } },
 };
 
 // A few drum-like hits: decaying noise bursts and a falling sine.

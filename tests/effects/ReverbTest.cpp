@@ -30,14 +30,25 @@ Stereo renderImpulse (const Params& p, size_t length, double rate = 48000.0)
     return s;
 }
 
-double dbBetween (double a, double b) { return 20.0 * std::log10 (a / b); }
+double dbBetween (double a, double b)
+{
+    return 20.0 * std::log10 (a / b);
+}
 } // namespace
 
 TEST (Reverb, DryLevelAppliesEvenWhenOff)
 {
     const Stereo in = noise (4800, 6.0 * kFullScale);
-    const struct { float on; float dry; float amount; bool halves; } cases[] = {
-        { 0.0f, 100.0f, 20.0f, false }, { 0.0f, 50.0f, 20.0f, true }, { 1.0f, 100.0f, 0.0f, false },
+    const struct
+    {
+        float on;
+        float dry;
+        float amount;
+        bool halves;
+    } cases[] = {
+        { 0.0f, 100.0f, 20.0f, false },
+        { 0.0f, 50.0f, 20.0f, true },
+        { 1.0f, 100.0f, 0.0f, false },
     };
     for (const auto& c : cases)
     {
@@ -60,7 +71,11 @@ TEST (Reverb, DryLevelAppliesEvenWhenOff)
 // limit the knob changes nothing; below it, it does.
 TEST (Reverb, DecayLimitsOfRoomAndAmbience)
 {
-    const struct { int type; float atLimit, beyond, below; } cases[] = {
+    const struct
+    {
+        int type;
+        float atLimit, beyond, below;
+    } cases[] = {
         { Reverb::Room, 4.0f, 10.0f, 3.0f },
         { Reverb::Ambience, 2.0f, 5.0f, 1.5f },
     };

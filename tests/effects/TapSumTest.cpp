@@ -28,7 +28,11 @@ TEST (TapSum, EveryVersionMatchesTheDefinition)
     }
     const TapSum t { ring.data(), kSize - 1, delays, gains, kTaps };
 
-    const struct { uint32_t first; int count; } runs[] = {
+    const struct
+    {
+        uint32_t first;
+        int count;
+    } runs[] = {
         { 0, 64 }, { 5, 1 }, { 1000, 64 }, { kSize - 3, 37 }, { 0xfffffff0u, 64 }, { 777, 63 },
     };
     for (const auto& run : runs)
@@ -36,7 +40,8 @@ TEST (TapSum, EveryVersionMatchesTheDefinition)
         std::vector<int64_t> expected (static_cast<size_t> (run.count), 7);
         for (int j = 0; j < run.count; ++j)
             for (int i = 0; i < kTaps; ++i)
-                expected[static_cast<size_t> (j)] += int64_t { gains[i] } * ring[(run.first + static_cast<uint32_t> (j) - delays[i]) & (kSize - 1)];
+                expected[static_cast<size_t> (j)] +=
+                    int64_t { gains[i] } * ring[(run.first + static_cast<uint32_t> (j) - delays[i]) & (kSize - 1)];
         for (TapSum::Function f : { TapSum::portable, TapSum::fastest() })
         {
             std::vector<int64_t> sums (static_cast<size_t> (run.count), 7);

@@ -34,12 +34,19 @@ bool overrides (const FactoryPresetRecord& record, int index)
     return false;
 }
 
-bool reverbOn (const FactoryPresetRecord& record) { return Values (record)[kRevOn] > 0.5f; }
+bool reverbOn (const FactoryPresetRecord& record)
+{
+    return Values (record)[kRevOn] > 0.5f;
+}
 } // namespace
 
 TEST (FactoryTable, CategoriesInOrderWithTheirCounts)
 {
-    const struct { const char* name; int count; } expected[] = {
+    const struct
+    {
+        const char* name;
+        int count;
+    } expected[] = {
         { "Kick", 25 }, { "Tom", 52 }, { "Snare", 56 }, { "Hat", 24 }, { "Clap", 17 }, { "FX", 59 }, { "Synth", 43 },
     };
     int at = 0;
@@ -139,9 +146,14 @@ TEST (FactoryTable, EffectSettingsOnlyWhereTheEffectIsUsed)
 TEST (FactoryTable, TheWholeEngineIsUsed)
 {
     // Each choice of these parameters is the sound of at least one preset.
-    const struct { int index; int choices; int first; } coverage[] = {
-        { kToneWave, 6, 0 }, { kClickType, 3, 0 }, { kNoiseType, 7, 0 }, { kNoiseFilter, 4, 0 },
-        { kMultiTarget, 2, 0 }, { kAmpMode, 2, 0 }, { kFiltType, 3, 1 }, { kRevType, 7, 0 }, { kCompOn, 1, 1 },
+    const struct
+    {
+        int index;
+        int choices;
+        int first;
+    } coverage[] = {
+        { kToneWave, 6, 0 }, { kClickType, 3, 0 }, { kNoiseType, 7, 0 }, { kNoiseFilter, 4, 0 }, { kMultiTarget, 2, 0 },
+        { kAmpMode, 2, 0 },  { kFiltType, 3, 1 },  { kRevType, 7, 0 },   { kCompOn, 1, 1 },
     };
     for (const auto& c : coverage)
     {
@@ -170,10 +182,10 @@ TEST (FactoryTable, SynthSoundsFollowTheKeyboard)
 TEST (FactoryTable, FirstRecordIsExactlyTheClassicKick)
 {
     const FactoryOverride expected[] = {
-        { kTonePitch, 40 }, { kToneShape, 30 }, { kToneLevel, 90 }, { kBendAmount, 18 }, { kBendTime, 320 },
-        { kBendCurve, 75 }, { kClickLevel, 85 }, { kClickTone, 4500 }, { kClickDecay, 2.5f }, { kNoiseLevel, 55 },
-        { kNoiseFilter, 3 }, { kNoiseCutoff, 2500 }, { kNoiseDecay, 35 }, { kAmpDecay, 360 }, { kAmpCurve, 60 },
-        { kDrive, 15 }, { kLevel, 81.4f }, { kRevOn, 0 },
+        { kTonePitch, 40 },  { kToneShape, 30 },     { kToneLevel, 90 },   { kBendAmount, 18 },   { kBendTime, 320 },
+        { kBendCurve, 75 },  { kClickLevel, 85 },    { kClickTone, 4500 }, { kClickDecay, 2.5f }, { kNoiseLevel, 55 },
+        { kNoiseFilter, 3 }, { kNoiseCutoff, 2500 }, { kNoiseDecay, 35 },  { kAmpDecay, 360 },    { kAmpCurve, 60 },
+        { kDrive, 15 },      { kLevel, 81.4f },      { kRevOn, 0 },
     };
     const auto& record = kFactoryPresets[0];
     ASSERT_EQ (record.overrides.size(), static_cast<int> (std::size (expected)));

@@ -9,7 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& processor = fuzzProcessor();
-    static const juce::File file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("fuzzed.kvbank");
+    static const juce::File file =
+        juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("fuzzed.kvbank");
     if (! file.replaceWithData (data, size))
         return 0;
 

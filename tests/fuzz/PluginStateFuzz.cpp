@@ -25,9 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     processor.setStateInformation (data, static_cast<int> (size));
 
     fuzzRequire (bankNames (processor) == banks, "restoring a state changed the bank list");
-    fuzzRequire (processor.engineSettings().engineMode.load() >= 0 && processor.engineSettings().engineMode.load() <= 2, "engine mode out of range");
-    fuzzRequire (processor.engineSettings().polyphony.load() >= 1 && processor.engineSettings().polyphony.load() <= 16, "voice count out of range");
-    fuzzRequire (processor.engineSettings().bendRange.load() >= 1 && processor.engineSettings().bendRange.load() <= 24, "bend range out of range");
+    fuzzRequire (processor.engineSettings().engineMode.load() >= 0 && processor.engineSettings().engineMode.load() <= 2,
+                 "engine mode out of range");
+    fuzzRequire (processor.engineSettings().polyphony.load() >= 1 && processor.engineSettings().polyphony.load() <= 16,
+                 "voice count out of range");
+    fuzzRequire (processor.engineSettings().bendRange.load() >= 1 && processor.engineSettings().bendRange.load() <= 24,
+                 "bend range out of range");
     const int program = processor.getCurrentProgram();
     fuzzRequire (program >= 0 && program < processor.getNumPrograms(), "current program out of range");
     processor.getProgramName (program);

@@ -31,7 +31,8 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate = 48000, int 
 // the hosting layer's document (which carries it base64-encoded).
 double storedValue (const juce::MemoryBlock& hostState, const char* id)
 {
-    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    const auto hostXml =
+        juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
     if (hostXml == nullptr)
         return -1.0;
     auto* component = hostXml->getChildByName ("IComponent");
@@ -165,7 +166,7 @@ TEST (Vst3Host, ProgramListShowsTheFactoryPresetsAndAppliesThem)
         EXPECT_TRUE (plugin->getProgramName (i).isNotEmpty()) << i;
 
     EXPECT_EQ (plugin->getParameters()[kTonePitch]->getCurrentValueAsText(), "40 Hz"); // first preset applied
-    plugin->setCurrentProgram (8); // "EURO KICK"
+    plugin->setCurrentProgram (8);                                                     // "EURO KICK"
     // The program change reaches the plug-in with the next processing call.
     plugin->prepareToPlay (48000, 64);
     juce::AudioBuffer<float> buffer (2, 64);

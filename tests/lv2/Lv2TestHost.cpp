@@ -21,7 +21,8 @@ Lv2TestHost::Lv2TestHost()
     options = {
         { LV2_OPTIONS_INSTANCE, 0, map (LV2_BUF_SIZE__maxBlockLength), sizeof (int32_t), intType, &maxBlock },
         { LV2_OPTIONS_INSTANCE, 0, map (LV2_BUF_SIZE__minBlockLength), sizeof (int32_t), intType, &minBlock },
-        { LV2_OPTIONS_INSTANCE, 0, map (LV2_PARAMETERS__sampleRate), sizeof (float), map (LV2_ATOM__Float), &sampleRate },
+        { LV2_OPTIONS_INSTANCE, 0, map (LV2_PARAMETERS__sampleRate), sizeof (float), map (LV2_ATOM__Float),
+          &sampleRate },
         { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr },
     };
     mapFeature = { LV2_URID__map, &mapFeatureData };

@@ -11,7 +11,7 @@
 
 namespace
 {
-const double kHostRates[] = { 8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0,
+const double kHostRates[] = { 8000.0,  11025.0, 16000.0, 22050.0,  32000.0,  44100.0,  48000.0,
                               64000.0, 88200.0, 96000.0, 176400.0, 192000.0, 352800.0, 384000.0 };
 
 int randomBlockSize (juce::Random& random)
@@ -30,7 +30,8 @@ int randomBlockSize (juce::Random& random)
 float limitedOutputBound (const KavorexProcessor& processor)
 {
     const int64_t ceiling = processor.engine().effects().limiter.ceilingGain();
-    const int64_t bound = ((ceiling * processor.engine().effects().masterGainQ24()) >> 24) + 1; // +1: arithmetic shift of negatives
+    const int64_t bound =
+        ((ceiling * processor.engine().effects().masterGainQ24()) >> 24) + 1; // +1: arithmetic shift of negatives
     return static_cast<float> (bound) / 16777216.0f;
 }
 
@@ -44,8 +45,7 @@ float limitedOutputBoundFromDecibels (const KavorexProcessor& processor)
 }
 
 class RandomAutomation : public ::testing::TestWithParam<uint32_t>
-{
-};
+{};
 } // namespace
 
 TEST_P (RandomAutomation, AnyRateAnyBlockSizeStaysFiniteAndLimited)

@@ -74,32 +74,39 @@ std::vector<BadText> badBankFiles()
 {
     return {
         { "empty", [] { return juce::MemoryBlock(); } },
-        { "random bytes", [] {
+        { "random bytes",
+          [] {
               juce::Random random (99);
               juce::MemoryBlock block (4096);
               random.fillBitsRandomly (block.getData(), block.getSize());
               return block;
           } },
         { "deep nesting", [] { return textBytes (deeplyNested ("KavorexBank", 200000)); } },
-        { "huge values", [] {
-              return textBytes ("<KavorexBank name=\"Huge\"><Preset name=\"x\"><Param id=\"tonePitch\" value=\"1e999999\"/>"
-                                "<Param id=\"level\" value=\"-1e38\"/><Param id=\"bits\" value=\"nan\"/>"
-                                "<Param id=\"drive\" value=\"99999999999999999999999999\"/></Preset></KavorexBank>");
+        { "huge values",
+          [] {
+              return textBytes (
+                  "<KavorexBank name=\"Huge\"><Preset name=\"x\"><Param id=\"tonePitch\" value=\"1e999999\"/>"
+                  "<Param id=\"level\" value=\"-1e38\"/><Param id=\"bits\" value=\"nan\"/>"
+                  "<Param id=\"drive\" value=\"99999999999999999999999999\"/></Preset></KavorexBank>");
           } },
-        { "huge name", [] {
-              return textBytes ("<KavorexBank name=\"" + juce::String::repeatedString ("N", 1 << 20) + "\"/>");
-          } },
-        { "instruction inside an element", [] {
+        { "huge name",
+          [] { return textBytes ("<KavorexBank name=\"" + juce::String::repeatedString ("N", 1 << 20) + "\"/>"); } },
+        { "instruction inside an element",
+          [] {
               return textBytes ("<KavorexBank name=\"P\"><Preset name=\"x\"><?pi data?>text</Preset></KavorexBank>");
           } },
-        { "UTF-8 cut short at the end", [] {
+        { "UTF-8 cut short at the end",
+          [] {
               juce::MemoryBlock block = textBytes ("<KavorexBank name=\"x\"/>");
               block.append ("\xf0", 1);
               return block;
           } },
-        { "not UTF-8", [] {
+        { "not UTF-8",
+          [] {
               juce::MemoryBlock block = textBytes ("<KavorexBank name=\"");
-              const unsigned char bad[] = { 0xff, 0xfe, 0xc3, 0x28, 0xa0, 0xa1, 0xe2, 0x28, 0xa1, 0xf0, 0x90, 0x28, 0xbc };
+              const unsigned char bad[] = {
+                  0xff, 0xfe, 0xc3, 0x28, 0xa0, 0xa1, 0xe2, 0x28, 0xa1, 0xf0, 0x90, 0x28, 0xbc
+              };
               block.append (bad, sizeof (bad));
               block.append ("\"><Preset name=\"\xc3\"/></KavorexBank>", 35);
               return block;
@@ -185,11 +192,13 @@ TEST (BadState, NeverCrashesNorTouchesTheBankList)
     for (const auto& c : badBankFiles())
         cases.emplace_back (c.name, c.bytes());
     cases.emplace_back ("deep state", stateFromText (deeplyNested ("KAVOREX", 200000)));
-    cases.emplace_back ("huge state values",
-                        stateFromText ("<KAVOREX engineMode=\"99999999999999999999\" polyphony=\"-1e300\" bendRange=\"nan\" "
-                                       "preset=\"2147483648\" bank=\"Factory\"><PARAM id=\"tonePitch\" value=\"1e999\"/>"
-                                       "<PARAM id=\"masterVol\" value=\"nan\"/><PARAM id=\"limCeiling\" value=\"-inf\"/></KAVOREX>"));
-    cases.emplace_back ("instruction inside the state", stateFromText ("<KAVOREX polyphony=\"3\"><?pi?>text</KAVOREX>"));
+    cases.emplace_back (
+        "huge state values",
+        stateFromText ("<KAVOREX engineMode=\"99999999999999999999\" polyphony=\"-1e300\" bendRange=\"nan\" "
+                       "preset=\"2147483648\" bank=\"Factory\"><PARAM id=\"tonePitch\" value=\"1e999\"/>"
+                       "<PARAM id=\"masterVol\" value=\"nan\"/><PARAM id=\"limCeiling\" value=\"-inf\"/></KAVOREX>"));
+    cases.emplace_back ("instruction inside the state",
+                        stateFromText ("<KAVOREX polyphony=\"3\"><?pi?>text</KAVOREX>"));
     cases.emplace_back ("UTF-8 cut short by the stated length", [] {
         auto block = stateFromText ("<KAVOREX presetName=\"\xe2\x82\xac\"/>");
         static_cast<int*> (block.getData())[1] = 23; // ends inside the three-byte sequence

@@ -120,7 +120,9 @@ TEST (Concurrency, ControlThreadAgainstTheAudioThread)
     {
         juce::MidiBuffer midi;
         if (random.nextInt (4) == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1 + random.nextInt (16), 30 + random.nextInt (60), (juce::uint8) 110), random.nextInt (256));
+            midi.addEvent (
+                juce::MidiMessage::noteOn (1 + random.nextInt (16), 30 + random.nextInt (60), (juce::uint8) 110),
+                random.nextInt (256));
         const auto buffer = renderBlock (processor, 2, 256, midi);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 256; ++i)

@@ -133,8 +133,8 @@ TEST_F (FuzzFindings, ANaNInAStateIsHeldToTheDefaultAndNeverWrittenAgain)
         EXPECT_TRUE (std::isfinite (processor.parameters().getRawParameterValue (spec.id)->load())) << spec.id;
 
     const auto saved = saveState (processor);
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8,
-                                              static_cast<int> (saved.getSize()) - 8);
+    const auto text =
+        juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8, static_cast<int> (saved.getSize()) - 8);
     EXPECT_FALSE (text.containsIgnoreCase ("nan"));
     EXPECT_FALSE (text.containsIgnoreCase ("inf"));
 }

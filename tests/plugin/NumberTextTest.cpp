@@ -45,7 +45,7 @@ TEST (NumberText, WholeNumbersRefuseOverflowAndIntegerSettingsAreHeld)
     {
         std::string text;
         int expected;
-    } cases[] = { { "7", 2 }, { "1", 1 }, { "1.9", 1 }, { "-3", 0 }, { "99999999999999999999", 2 },
+    } cases[] = { { "7", 2 },      { "1", 1 },   { "1.9", 1 }, { "-3", 0 }, { "99999999999999999999", 2 },
                   { "-1e300", 0 }, { "nan", 9 }, { "two", 9 } };
     for (const auto& c : cases)
         EXPECT_EQ (parseClampedInt (c.text, 0, 2, 9), c.expected) << c.text;

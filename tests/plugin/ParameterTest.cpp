@@ -82,8 +82,7 @@ struct TextCase
 };
 
 class ValueText : public ::testing::TestWithParam<TextCase>
-{
-};
+{};
 
 TEST_P (ValueText, FormatsByUnit)
 {
@@ -106,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P (
                        TextCase { "toneOverRat", 1.5f, "1.50x" }, TextCase { "bits", 12.0f, "12 bit" },
                        TextCase { "compRatio", 3.0f, "3.0:1" }, TextCase { "eqB1Q", 1.0f, "1.00" },
                        TextCase { "multiCount", 3.0f, "3.00" }, TextCase { "pan", -50.0f, "L50" },
-                       TextCase { "pan", 0.4f, "C" }, TextCase { "pan", -0.6f, "L1" }, TextCase { "pan", 100.0f, "R100" }));
+                       TextCase { "pan", 0.4f, "C" }, TextCase { "pan", -0.6f, "L1" },
+                       TextCase { "pan", 100.0f, "R100" }));
 
 TEST (ParameterSet, HostTextUsesTheUnitRules)
 {

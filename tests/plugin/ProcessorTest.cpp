@@ -51,7 +51,7 @@ TEST (Processor, MidiPositionsAreClampedToTheBlock)
     EXPECT_EQ (processor.engine().voices()[0].age, 128u); // before anything was rendered
     EXPECT_EQ (processor.engine().voices()[1].age, 96u);  // at sample 16
     EXPECT_EQ (processor.engine().voices()[2].note, 70);
-    EXPECT_EQ (processor.engine().voices()[2].age, 0u);   // after the whole block
+    EXPECT_EQ (processor.engine().voices()[2].age, 0u); // after the whole block
 }
 
 TEST (Processor, NoteEventsControllersAndWheelsOnAnyChannel)

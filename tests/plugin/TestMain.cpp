@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-
 int main (int argc, char** argv)
 {
     const TemporaryHome home;

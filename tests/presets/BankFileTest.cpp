@@ -72,9 +72,10 @@ TEST_F (BankFile, DocumentHasTheDocumentedShape)
 TEST_F (BankFile, ReaderDefaultsAndCaseRules)
 {
     const auto file = dataFile ("My Drums.kvbank");
-    file.replaceWithText ("<kavorexBANK Name=\"ignored\"><Preset/><Other/>"
-                          "<Preset name=\"X\"><Param id=\"tonePitch\" value=\"abc\"/><Param value=\"5\"/>"
-                          "<Param id=\"level\" value=\"10\"/><Param id=\"level\" value=\"20\"/></Preset></kavorexBANK>");
+    file.replaceWithText (
+        "<kavorexBANK Name=\"ignored\"><Preset/><Other/>"
+        "<Preset name=\"X\"><Param id=\"tonePitch\" value=\"abc\"/><Param value=\"5\"/>"
+        "<Param id=\"level\" value=\"10\"/><Param id=\"level\" value=\"20\"/></Preset></kavorexBANK>");
     Bank bank;
     ASSERT_TRUE (readBankFile (file, bank));
     EXPECT_EQ (bank.name, "My Drums"); // "Name" is not "name"

@@ -17,7 +17,7 @@ namespace
 {
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlock = 512;
-constexpr double kHoldSeconds = 1.0;  // note-off after this ("Gate" sounds release)
+constexpr double kHoldSeconds = 1.0;   // note-off after this ("Gate" sounds release)
 constexpr double kWindowSeconds = 2.0; // longest render
 
 // What each category must measure like (0 where nothing is asked).
@@ -32,12 +32,10 @@ struct CategoryExpectation
 
 const CategoryExpectation kExpectations[] = {
     //  category  centroid max/min  low share min/max  high share  pitch min/max
-    { "Kick", 1200, 0, 0.8, 1.0, 0.0, 30, 120 },
-    { "Tom", 4500, 0, 0.0, 1.0, 0.0, 60, 450 },
+    { "Kick", 1200, 0, 0.8, 1.0, 0.0, 30, 120 }, { "Tom", 4500, 0, 0.0, 1.0, 0.0, 60, 450 },
     { "Snare", 0, 1500, 0.0, 0.7, 0.08, 0, 0 }, // wires, cracks or a woody click above 4 kHz
-    { "Hat", 0, 2500, 0.0, 0.05, 0.25, 0, 0 }, // a ride bell's tone sits near 2 kHz
-    { "Clap", 0, 2000, 0.0, 0.1, 0.08, 0, 0 },
-    { "FX", 0, 0, 0.0, 1.0, 0.0, 0, 0 },
+    { "Hat", 0, 2500, 0.0, 0.05, 0.25, 0, 0 },  // a ride bell's tone sits near 2 kHz
+    { "Clap", 0, 2000, 0.0, 0.1, 0.08, 0, 0 },   { "FX", 0, 0, 0.0, 1.0, 0.0, 0, 0 },
     { "Synth", 0, 0, 0.0, 1.0, 0.0, 30, 2000 },
 };
 

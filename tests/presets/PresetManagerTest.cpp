@@ -33,7 +33,8 @@ TEST_F (PresetManagerTest, EveryFactoryPresetArrivesBitForBit)
     {
         pm.loadPreset (p);
         for (const auto& [id, value] : pm.banks[0].presets[static_cast<size_t> (p)].values)
-            ASSERT_EQ (plain (processor, id.toRawUTF8()), value) << pm.banks[0].presets[static_cast<size_t> (p)].name << " " << id;
+            ASSERT_EQ (plain (processor, id.toRawUTF8()), value)
+                << pm.banks[0].presets[static_cast<size_t> (p)].name << " " << id;
     }
 }
 
@@ -103,7 +104,8 @@ TEST_F (PresetManagerTest, EditingOperationsNeedAWritableCurrentPreset)
 
 TEST_F (PresetManagerTest, DeletingTheLastAndTheOnlyPreset)
 {
-    writeBankFile (makeBank ("Three", { { "A", "Kick" }, { "B", "Kick" }, { "C", "Kick" } }), dataFile ("Three.kvbank"));
+    writeBankFile (makeBank ("Three", { { "A", "Kick" }, { "B", "Kick" }, { "C", "Kick" } }),
+                   dataFile ("Three.kvbank"));
     KavorexProcessor processor;
     auto& pm = processor.presets();
     pm.selectBank (1);
@@ -124,7 +126,8 @@ TEST_F (PresetManagerTest, DeletingTheLastAndTheOnlyPreset)
 
 TEST_F (PresetManagerTest, FilterAndStepping)
 {
-    writeBankFile (makeBank ("Kicks", { { "K1", "Kick" }, { "K2", "Kick" }, { "K3", "Kick" } }), dataFile ("Kicks.kvbank"));
+    writeBankFile (makeBank ("Kicks", { { "K1", "Kick" }, { "K2", "Kick" }, { "K3", "Kick" } }),
+                   dataFile ("Kicks.kvbank"));
     KavorexProcessor processor;
     auto& pm = processor.presets();
 
@@ -199,7 +202,8 @@ TEST_F (PresetManagerTest, ExportAndReimportTheFactoryBank)
 {
     KavorexProcessor processor;
     auto& pm = processor.presets();
-    const auto exported = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("factory-export.kvbank");
+    const auto exported =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("factory-export.kvbank");
     ASSERT_TRUE (pm.exportBank (exported));
     EXPECT_EQ (pm.banks.size(), 1u);
     ASSERT_TRUE (pm.importBank (exported));
@@ -283,8 +287,9 @@ TEST_F (PresetManagerTest, PresetWithoutValuesAppliesEveryDefault)
 TEST_F (PresetManagerTest, WildValuesInABankAreHeldToTheirRange)
 {
     dataFile ("Wild.kvbank")
-        .replaceWithText ("<KavorexBank name=\"Wild\"><Preset name=\"W\"><Param id=\"tonePitch\" value=\"1e300\"/>"
-                          "<Param id=\"level\" value=\"-5\"/><Param id=\"bits\" value=\"nan\"/></Preset></KavorexBank>");
+        .replaceWithText (
+            "<KavorexBank name=\"Wild\"><Preset name=\"W\"><Param id=\"tonePitch\" value=\"1e300\"/>"
+            "<Param id=\"level\" value=\"-5\"/><Param id=\"bits\" value=\"nan\"/></Preset></KavorexBank>");
     KavorexProcessor processor;
     processor.presets().selectBank (1);
     EXPECT_EQ (plain (processor, "tonePitch"), 2000.0f);

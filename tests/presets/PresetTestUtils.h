@@ -35,7 +35,8 @@ protected:
         Bank bank;
         bank.name = name;
         for (const auto& [presetName, category] : presets)
-            bank.presets.push_back ({ presetName, category, { { "tonePitch", 100.0f + float (bank.presets.size()) } } });
+            bank.presets.push_back (
+                { presetName, category, { { "tonePitch", 100.0f + float (bank.presets.size()) } } });
         return bank;
     }
 

@@ -109,12 +109,21 @@ juce::MidiBuffer busyMidi (juce::Random& random, int samples)
         {
             case 0:
             case 1:
-            case 2: midi.addEvent (juce::MidiMessage::noteOn (channel, random.nextInt (128), (juce::uint8) (1 + random.nextInt (127))), at); break;
+            case 2:
+                midi.addEvent (
+                    juce::MidiMessage::noteOn (channel, random.nextInt (128), (juce::uint8) (1 + random.nextInt (127))),
+                    at);
+                break;
             case 3: midi.addEvent (juce::MidiMessage::noteOff (channel, random.nextInt (128)), at); break;
             case 4: midi.addEvent (juce::MidiMessage::pitchWheel (channel, random.nextInt (16384)), at); break;
             case 5: midi.addEvent (juce::MidiMessage::controllerEvent (channel, 1, random.nextInt (128)), at); break;
-            case 6: midi.addEvent (juce::MidiMessage::controllerEvent (channel, random.nextBool() ? 120 : 123, 0), at); break;
-            default: midi.addEvent (juce::MidiMessage::controllerEvent (channel, random.nextInt (128), random.nextInt (128)), at); break;
+            case 6:
+                midi.addEvent (juce::MidiMessage::controllerEvent (channel, random.nextBool() ? 120 : 123, 0), at);
+                break;
+            default:
+                midi.addEvent (juce::MidiMessage::controllerEvent (channel, random.nextInt (128), random.nextInt (128)),
+                               at);
+                break;
         }
     }
     // A host may pass system exclusive data along with the notes.
@@ -142,8 +151,7 @@ struct RealtimeCase
 };
 
 class AudioThread : public ::testing::TestWithParam<RealtimeCase>
-{
-};
+{};
 } // namespace
 
 TEST_P (AudioThread, RendersWithoutAllocatingOrLocking)
@@ -184,7 +192,9 @@ TEST_P (AudioThread, RendersWithoutAllocatingOrLocking)
 INSTANTIATE_TEST_SUITE_P (HostRates, AudioThread,
                           ::testing::Values (RealtimeCase { 44100.0, 256, 11 }, RealtimeCase { 48000.0, 1024, 12 },
                                              RealtimeCase { 96000.0, 64, 13 }, RealtimeCase { 192000.0, 512, 14 }),
-                          [] (const auto& param) { return "rate" + std::to_string (static_cast<int> (param.param.rate)); });
+                          [] (const auto& param) {
+                              return "rate" + std::to_string (static_cast<int> (param.param.rate));
+                          });
 
 // A block with system exclusive data is rebuilt without it through a buffer
 // reserved in prepareToPlay; a flood of events beyond that reserve is cut

@@ -146,7 +146,8 @@ TEST (RenderProgram, RunsAsACommandWithItsExitStatus)
     const juce::File program (KAVOREX_RENDER_PROGRAM);
 
     juce::ChildProcess bad;
-    ASSERT_TRUE (bad.start (juce::StringArray { program.getFullPathName(), "--no-such-option", "-o", scratch.path ("bad.wav") }));
+    ASSERT_TRUE (bad.start (
+        juce::StringArray { program.getFullPathName(), "--no-such-option", "-o", scratch.path ("bad.wav") }));
     const auto badOutput = bad.readAllProcessOutput();
     // The pipe closes before the process is reaped; its status is known only after the wait.
     ASSERT_TRUE (bad.waitForProcessToFinish (60000));
@@ -155,8 +156,8 @@ TEST (RenderProgram, RunsAsACommandWithItsExitStatus)
     EXPECT_FALSE (scratch.file ("bad.wav").exists());
 
     juce::ChildProcess good;
-    ASSERT_TRUE (good.start (juce::StringArray { program.getFullPathName(), "--init", "--note", "0:60:100", "--length", "0.1",
-                                                 "-o", scratch.path ("good.wav") }));
+    ASSERT_TRUE (good.start (juce::StringArray { program.getFullPathName(), "--init", "--note", "0:60:100", "--length",
+                                                 "0.1", "-o", scratch.path ("good.wav") }));
     good.readAllProcessOutput();
     ASSERT_TRUE (good.waitForProcessToFinish (60000));
     EXPECT_EQ (good.getExitCode(), 0u);

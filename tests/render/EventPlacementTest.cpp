@@ -25,9 +25,12 @@ std::string describe (const HostEvent& event)
 {
     const auto& m = event.message;
     juce::String kind = m.isNoteOn (true) ? "on" : m.isNoteOff (false) ? "off" : m.isPitchWheel() ? "pitch" : "cc";
-    const int data = m.isPitchWheel() ? m.getPitchWheelValue() : m.isController() ? m.getControllerNumber() : m.getNoteNumber();
+    const int data = m.isPitchWheel()   ? m.getPitchWheelValue()
+                     : m.isController() ? m.getControllerNumber()
+                                        : m.getNoteNumber();
     const int extra = m.isController() ? m.getControllerValue() : m.isNoteOnOrOff() ? m.getVelocity() : 0;
-    return (juce::String (event.sample) + ":" + kind + ":" + juce::String (data) + ":" + juce::String (extra)).toStdString();
+    return (juce::String (event.sample) + ":" + kind + ":" + juce::String (data) + ":" + juce::String (extra))
+        .toStdString();
 }
 
 std::vector<std::string> describeAll (const RenderScript& script)
@@ -45,24 +48,24 @@ TEST (EventPlacement, TimesRoundToTheNearestHostSample)
                                      "--note", "0.5:62:90:0.25", "-o", "x.wav" },
                                    48000);
     EXPECT_EQ (describeAll (script), (std::vector<std::string> { "0:on:60:100", "1:on:61:100", "24000:on:62:90",
-                                                                  "36000:off:62:0", "48000:off:60:0" }));
+                                                                 "36000:off:62:0", "48000:off:60:0" }));
     EXPECT_EQ (script.lastSample, 48000);
     EXPECT_EQ (hostSampleAt (1.0 / 3.0, 44100), 14700);
 }
 
 TEST (EventPlacement, EqualSamplesKeepCommandLineOrder)
 {
-    const auto script = scriptFor ({ "--cc", "0.1:1:5", "--note", "0.1:60:0", "--pitch", "0.1:0", "--note", "0:60:100:0.1",
-                                     "--off", "0.1:61", "-o", "x.wav" },
+    const auto script = scriptFor ({ "--cc", "0.1:1:5", "--note", "0.1:60:0", "--pitch", "0.1:0", "--note",
+                                     "0:60:100:0.1", "--off", "0.1:61", "-o", "x.wav" },
                                    48000);
     EXPECT_EQ (describeAll (script), (std::vector<std::string> { "0:on:60:100", "4800:cc:1:5", "4800:on:60:0",
-                                                                  "4800:pitch:0:0", "4800:off:60:0", "4800:off:61:0" }));
+                                                                 "4800:pitch:0:0", "4800:off:60:0", "4800:off:61:0" }));
 }
 
 TEST (EventPlacement, AutomationIsOrderedAndCounts)
 {
-    const auto script = scriptFor ({ "--automate", "2:drive=10", "--automate", "1:polyphony=3", "--automate", "1:drive=20",
-                                     "--note", "0:60:100", "-o", "x.wav" },
+    const auto script = scriptFor ({ "--automate", "2:drive=10", "--automate", "1:polyphony=3", "--automate",
+                                     "1:drive=20", "--note", "0:60:100", "-o", "x.wav" },
                                    48000);
     ASSERT_EQ (script.automation.size(), 3u);
     EXPECT_EQ (script.automation[0].sample, 48000);
@@ -80,12 +83,12 @@ TEST (EventPlacement, MidiFileFollowsItsTempoMapAfterCommandLineEvents)
     juce::MidiMessageSequence tempo, notes;
     tempo.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
     tempo.addEvent (juce::MidiMessage::tempoMetaEvent (250000), 960);
-    notes.addEvent (juce::MidiMessage::noteOn (10, 36, (juce::uint8) 100), 480);        // 0.5 s
-    notes.addEvent (juce::MidiMessage::programChange (10, 5), 500);                     // not played
-    notes.addEvent (juce::MidiMessage::noteOff (10, 36), 960);                          // 1.0 s
-    notes.addEvent (juce::MidiMessage::pitchWheel (10, 9000), 1200);                    // 1.125 s
-    notes.addEvent (juce::MidiMessage::controllerEvent (10, 123, 0), 1440);             // 1.25 s
-    notes.addEvent (juce::MidiMessage::noteOn (10, 38, (juce::uint8) 0), 1440);         // 1.25 s
+    notes.addEvent (juce::MidiMessage::noteOn (10, 36, (juce::uint8) 100), 480); // 0.5 s
+    notes.addEvent (juce::MidiMessage::programChange (10, 5), 500);              // not played
+    notes.addEvent (juce::MidiMessage::noteOff (10, 36), 960);                   // 1.0 s
+    notes.addEvent (juce::MidiMessage::pitchWheel (10, 9000), 1200);             // 1.125 s
+    notes.addEvent (juce::MidiMessage::controllerEvent (10, 123, 0), 1440);      // 1.25 s
+    notes.addEvent (juce::MidiMessage::noteOn (10, 38, (juce::uint8) 0), 1440);  // 1.25 s
     juce::MidiFile file;
     file.setTicksPerQuarterNote (480);
     file.addTrack (tempo);
@@ -95,8 +98,10 @@ TEST (EventPlacement, MidiFileFollowsItsTempoMapAfterCommandLineEvents)
         ASSERT_TRUE (file.writeTo (stream));
     }
 
-    const auto script = scriptFor ({ "--midi", scratch.path ("groove.mid"), "--note", "0.5:40:90", "-o", "x.wav" }, 48000);
-    EXPECT_EQ (describeAll (script), (std::vector<std::string> { "24000:on:40:90", "24000:on:36:100", "48000:off:36:0",
-                                                                  "54000:pitch:9000:0", "60000:cc:123:0", "60000:on:38:0" }));
+    const auto script =
+        scriptFor ({ "--midi", scratch.path ("groove.mid"), "--note", "0.5:40:90", "-o", "x.wav" }, 48000);
+    EXPECT_EQ (describeAll (script),
+               (std::vector<std::string> { "24000:on:40:90", "24000:on:36:100", "48000:off:36:0", "54000:pitch:9000:0",
+                                           "60000:cc:123:0", "60000:on:38:0" }));
     EXPECT_EQ (script.events[1].message.getChannel(), 10);
 }

@@ -55,7 +55,8 @@ TEST (Listing, PrintParamsAfterInitPrintsEveryDefault)
 
 TEST (Listing, PrintParamsShowsSetValuesExactly)
 {
-    const auto run = runTool ({ "--init", "--set", "toneWave=4", "--set", "masterVol=-6", "--set", "revOn=0", "--print-params" });
+    const auto run =
+        runTool ({ "--init", "--set", "toneWave=4", "--set", "masterVol=-6", "--set", "revOn=0", "--print-params" });
     ASSERT_EQ (run.status, kStatusOk) << run.err;
     const auto lines = parseLines (run.out);
     ASSERT_EQ (lines.size(), static_cast<size_t> (kNumParams));
@@ -89,12 +90,14 @@ TEST (Export, WritesOneFilePerPresetInsideTheFolder)
 {
     ScratchFolder scratch;
     const auto bankFile = writeTestBank (scratch);
-    const auto run = runTool ({ "--bank", bankFile.getFullPathName(), "--length", "0.05", "--export-all", scratch.path ("pack") });
+    const auto run =
+        runTool ({ "--bank", bankFile.getFullPathName(), "--length", "0.05", "--export-all", scratch.path ("pack") });
     ASSERT_EQ (run.status, kStatusOk) << run.err;
     EXPECT_EQ (std::count (run.out.begin(), run.out.end(), '\n'), 5);
 
     const auto pack = scratch.file ("pack");
-    for (const auto* path : { "Kick/Thump.wav", "Kick/Thump 2.wav", "Snare/Rattle.wav", "Uncategorised/Odd.wav", "Tom/Preset 4.wav" })
+    for (const auto* path :
+         { "Kick/Thump.wav", "Kick/Thump 2.wav", "Snare/Rattle.wav", "Uncategorised/Odd.wav", "Tom/Preset 4.wav" })
     {
         const auto wav = readWav (pack.getChildFile (path));
         EXPECT_TRUE (wav.ok) << path;
@@ -150,7 +153,8 @@ TEST (Listing, BankByNameComesFromTheDataFolderAndAppliesItsFirstPreset)
     EXPECT_NE (run.out.find ("2\tSnare\tRattle\n"), std::string::npos);
 
     // --preset picks by name in that bank; --set comes after the preset.
-    const auto rattle = runTool ({ "--bank", "Render Test", "--preset", "Rattle", "--set", "noiseColor=12", "--print-params" });
+    const auto rattle =
+        runTool ({ "--bank", "Render Test", "--preset", "Rattle", "--set", "noiseColor=12", "--print-params" });
     ASSERT_EQ (rattle.status, kStatusOk) << rattle.err;
     const auto values = parseLines (rattle.out);
     EXPECT_EQ (std::stof (values[kNoiseLevel].second), 80.0f);

@@ -29,10 +29,21 @@ int presetIndex (const KavorexProcessor& processor, const juce::String& name)
 
 // The performance of the reference render below, written as the tool's options.
 const juce::StringArray kPerformance {
-    "--preset", "PUNCH KICK", "--set", "toneLevel=63.5", "--set", "revOn=1", "--engine-mode", "1", "--voices", "4",
-    "--note", "0:36:120", "--note", "0.01:38:90:0.05", "--pitch", "0.02:12000", "--cc", "0.02:1:64",
-    "--note", "0.1:36:0", "--automate", "0.128:drive=40", "--automate", "0.128:bendRange=7",
-    "--rate", "48000", "--block", "256", "--length", "0.3",
+    "--preset",      "PUNCH KICK",
+    "--set",         "toneLevel=63.5",
+    "--set",         "revOn=1",
+    "--engine-mode", "1",
+    "--voices",      "4",
+    "--note",        "0:36:120",
+    "--note",        "0.01:38:90:0.05",
+    "--pitch",       "0.02:12000",
+    "--cc",          "0.02:1:64",
+    "--note",        "0.1:36:0",
+    "--automate",    "0.128:drive=40",
+    "--automate",    "0.128:bendRange=7",
+    "--rate",        "48000",
+    "--block",       "256",
+    "--length",      "0.3",
 };
 
 // The same performance, driven by hand through processBlock in blocks of 256.
@@ -113,8 +124,8 @@ TEST (RenderOutput, SameCommandGivesIdenticalFiles)
 TEST (RenderOutput, BlockSizeDoesNotChangeTheSamples)
 {
     ScratchFolder scratch;
-    const juce::StringArray performance { "--preset", "PUNCH KICK", "--note", "0:36:120", "--note", "0.0123:40:80:0.02",
-                                          "--pitch", "0.005:0", "--cc", "0.017:1:127" };
+    const juce::StringArray performance { "--preset",          "PUNCH KICK", "--note",  "0:36:120", "--note",
+                                          "0.0123:40:80:0.02", "--pitch",    "0.005:0", "--cc",     "0.017:1:127" };
     for (const auto* length : { "0.25", "" })
     {
         SCOPED_TRACE (length);
@@ -126,7 +137,8 @@ TEST (RenderOutput, BlockSizeDoesNotChangeTheSamples)
         {
             auto blockArgs = args;
             blockArgs.addArray ({ "--block", block });
-            EXPECT_TRUE (sameSamples (renderToFile (scratch, juce::String (block) + ".wav", blockArgs).audio, reference.audio))
+            EXPECT_TRUE (
+                sameSamples (renderToFile (scratch, juce::String (block) + ".wav", blockArgs).audio, reference.audio))
                 << "block " << block;
         }
     }
@@ -136,7 +148,8 @@ TEST (RenderOutput, LengthIsExactOrRunsUntilSilent)
 {
     ScratchFolder scratch;
     EXPECT_EQ (renderToFile (scratch, "fixed.wav", { "--length", "0.5" }).audio.getNumSamples(), 24000);
-    EXPECT_EQ (renderToFile (scratch, "rate.wav", { "--length", "0.5", "--rate", "44100" }).audio.getNumSamples(), 22050);
+    EXPECT_EQ (renderToFile (scratch, "rate.wav", { "--length", "0.5", "--rate", "44100" }).audio.getNumSamples(),
+               22050);
     // Nothing to play: 0.2 s of silence from the start.
     EXPECT_EQ (renderToFile (scratch, "empty.wav", {}).audio.getNumSamples(), 9600);
 
@@ -175,7 +188,8 @@ TEST (RenderOutput, IntegerFormatsHoldTheRoundedSamples)
         const float step = 1.0f / static_cast<float> (1 << (bits - 1));
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < wav.audio.getNumSamples(); ++i)
-                ASSERT_NEAR (wav.audio.getSample (c, i), juce::jlimit (-1.0f, 1.0f, reference.audio.getSample (c, i)), step);
+                ASSERT_NEAR (wav.audio.getSample (c, i), juce::jlimit (-1.0f, 1.0f, reference.audio.getSample (c, i)),
+                             step);
     }
 }
 

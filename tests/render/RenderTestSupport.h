@@ -55,7 +55,9 @@ inline bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuf
     if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
         return false;
     for (int c = 0; c < a.getNumChannels(); ++c)
-        if (std::memcmp (a.getReadPointer (c), b.getReadPointer (c), sizeof (float) * static_cast<size_t> (a.getNumSamples())) != 0)
+        if (std::memcmp (a.getReadPointer (c), b.getReadPointer (c),
+                         sizeof (float) * static_cast<size_t> (a.getNumSamples()))
+            != 0)
             return false;
     return true;
 }
@@ -64,10 +66,7 @@ inline bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuf
 class ScratchFolder
 {
 public:
-    ScratchFolder() : folder (juce::File::createTempFile ("kavorex-render-test"))
-    {
-        folder.createDirectory();
-    }
+    ScratchFolder() : folder (juce::File::createTempFile ("kavorex-render-test")) { folder.createDirectory(); }
     ~ScratchFolder() { folder.deleteRecursively(); }
 
     juce::File file (const juce::String& name) const { return folder.getChildFile (name); }

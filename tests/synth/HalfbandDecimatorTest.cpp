@@ -103,7 +103,8 @@ TEST (HalfbandDecimator, MatchesThePlainIntegerFilterForAnyCallLengths)
             }
             decimator.process (in.data(), out.data(), length);
             for (int i = 0; i < length; ++i)
-                ASSERT_EQ (out[static_cast<size_t> (i)], reference.step (in[static_cast<size_t> (2 * i)], in[static_cast<size_t> (2 * i + 1)]))
+                ASSERT_EQ (out[static_cast<size_t> (i)],
+                           reference.step (in[static_cast<size_t> (2 * i)], in[static_cast<size_t> (2 * i + 1)]))
                     << "length " << length << " output " << i;
         }
 }

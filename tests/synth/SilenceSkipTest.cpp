@@ -14,8 +14,8 @@ namespace
 struct SilenceCase
 {
     int reverbType;
-    float color;    // the reverb colour's sample-and-hold and bit dropping
-    float eqPos;    // equalizer before or after the reverb
+    float color;     // the reverb colour's sample-and-hold and bit dropping
+    float eqPos;     // equalizer before or after the reverb
     double hostRate; // oversampled or not
 };
 
@@ -78,7 +78,8 @@ TEST (SilenceSkip, SkippedSilenceRendersBitForBitAsWithoutTheSkip)
 {
     for (const SilenceCase& c : kCases)
     {
-        SCOPED_TRACE (testing::Message() << "reverb type " << c.reverbType << ", colour " << c.color << ", rate " << c.hostRate);
+        SCOPED_TRACE (testing::Message() << "reverb type " << c.reverbType << ", colour " << c.color << ", rate "
+                                         << c.hostRate);
         uint64_t skippedWith = 0, skippedWithout = 0;
         const std::vector<float> with = render (c, true, skippedWith);
         const std::vector<float> without = render (c, false, skippedWithout);

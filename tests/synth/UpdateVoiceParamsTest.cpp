@@ -44,7 +44,7 @@ TEST (UpdateVoiceParams, ModWheelToPitchRaisesAnOctaveAndTheBendWheelLowersTwoSe
     const int32_t basePitch = engine.voiceParams().basePitch;
     const int32_t noisePitch = engine.voiceParams().noisePitch;
 
-    engine.setParameter (kModDest, 1.0f);     // "Pitch"
+    engine.setParameter (kModDest, 1.0f); // "Pitch"
     engine.setParameter (kModAmount, 100.0f);
     engine.setModWheel (127);
     engine.updateVoiceParams();
@@ -55,8 +55,8 @@ TEST (UpdateVoiceParams, ModWheelToPitchRaisesAnOctaveAndTheBendWheelLowersTwoSe
     engine.setBendRange (2);
     engine.setPitchWheel (0); // -1
     engine.updateVoiceParams();
-    EXPECT_EQ (engine.voiceParams().basePitch - basePitch, -10922);        // trunc(-2/12 octave)
-    EXPECT_EQ (engine.voiceParams().noisePitch - noisePitch, -5461);       // scaled by noiseTrack 50 %
+    EXPECT_EQ (engine.voiceParams().basePitch - basePitch, -10922);  // trunc(-2/12 octave)
+    EXPECT_EQ (engine.voiceParams().noisePitch - noisePitch, -5461); // scaled by noiseTrack 50 %
 }
 
 TEST (UpdateVoiceParams, ModulationDestinations)
@@ -69,11 +69,11 @@ TEST (UpdateVoiceParams, ModulationDestinations)
         int32_t expected;
     };
     const Case cases[] = {
-        { 0, 100, &VoiceParams::bendDepth, int32_t (12.0 * 2 / 12 * 65536) },      // bend doubled
-        { 5, 100, &VoiceParams::driveGain, 111848106 },                            // drive past 100 %
-        { 5, -100, &VoiceParams::driveGain, 11184810 },                            // drive below 0
-        { 6, 100, &VoiceParams::bitShift, 19 },                                    // 16 - 10 bits
-        { 6, 100 * 1.3f, &VoiceParams::bitShift, 21 },                             // below 4 bits
+        { 0, 100, &VoiceParams::bendDepth, int32_t (12.0 * 2 / 12 * 65536) }, // bend doubled
+        { 5, 100, &VoiceParams::driveGain, 111848106 },                       // drive past 100 %
+        { 5, -100, &VoiceParams::driveGain, 11184810 },                       // drive below 0
+        { 6, 100, &VoiceParams::bitShift, 19 },                               // 16 - 10 bits
+        { 6, 100 * 1.3f, &VoiceParams::bitShift, 21 },                        // below 4 bits
     };
     for (const auto& c : cases)
     {

@@ -8,8 +8,8 @@ TEST (EngineFrame, OversamplesBelow70kHzOnly)
     {
         double rate;
         int oversampling;
-    } cases[] = { { 8000, 2 }, { 44100, 2 }, { 48000, 2 }, { 69999, 2 }, { 70000, 1 }, { 96000, 1 }, { 192000, 1 },
-                  { 384000, 1 } };
+    } cases[] = { { 8000, 2 },  { 44100, 2 }, { 48000, 2 },  { 69999, 2 },
+                  { 70000, 1 }, { 96000, 1 }, { 192000, 1 }, { 384000, 1 } };
     for (const auto& c : cases)
     {
         SynthEngine engine;

@@ -9,22 +9,27 @@
 
 namespace
 {
-struct Event { int position; int note; int velocity; }; // velocity 0 = note-off
+struct Event
+{
+    int position;
+    int note;
+    int velocity;
+}; // velocity 0 = note-off
 
 // A busy sound: Gate mode, "All" repeats, filters with envelopes, every reducer.
 void useBusySound (VoiceRig& rig)
 {
-    rig.set ({ { kToneWave, 3.0f }, { kToneShape, 40.0f }, { kToneOver, 30.0f }, { kSkinLevel, 40.0f },
-               { kClickType, 1.0f }, { kNoiseType, 2.0f }, { kNoiseLevel, 60.0f }, { kNoiseSweep, -3.0f },
+    rig.set ({ { kToneWave, 3.0f },   { kToneShape, 40.0f }, { kToneOver, 30.0f },    { kSkinLevel, 40.0f },
+               { kClickType, 1.0f },  { kNoiseType, 2.0f },  { kNoiseLevel, 60.0f },  { kNoiseSweep, -3.0f },
                { kMultiCount, 4.0f }, { kMultiSpace, 7.0f }, { kMultiSpread, 80.0f }, { kMultiTarget, 1.0f },
-               { kAmpMode, 1.0f }, { kAmpHold, 5.0f }, { kAmpRelease, 30.0f }, { kFiltType, 2.0f },
-               { kFiltEnv, 3.0f }, { kFiltReso, 60.0f }, { kDrive, 40.0f }, { kBits, 10.0f }, { kRate, 17000.0f },
-               { kPan, -30.0f } });
+               { kAmpMode, 1.0f },    { kAmpHold, 5.0f },    { kAmpRelease, 30.0f },  { kFiltType, 2.0f },
+               { kFiltEnv, 3.0f },    { kFiltReso, 60.0f },  { kDrive, 40.0f },       { kBits, 10.0f },
+               { kRate, 17000.0f },   { kPan, -30.0f } });
 }
 
 const std::vector<Event> kEvents = {
-    { 0, 60, 100 }, { 300, 64, 127 }, { 700, 60, 90 }, { 701, 64, 0 }, { 1200, 38, 60 }, { 1500, 60, 0 },
-    { 2300, 38, 0 }, { 2301, 72, 127 },
+    { 0, 60, 100 },   { 300, 64, 127 }, { 700, 60, 90 }, { 701, 64, 0 },
+    { 1200, 38, 60 }, { 1500, 60, 0 },  { 2300, 38, 0 }, { 2301, 72, 127 },
 };
 
 // Renders the events at fixed positions, split into host blocks by blockSize(i).
@@ -101,7 +106,10 @@ TEST (VoiceDeterminism, ExtremeParametersStayFiniteAndBounded)
             {
                 const auto& spec = kParamSpecs[i];
                 const unsigned pick = random() % 8;
-                rig.set (i, pick < 3 ? spec.min : pick < 6 ? spec.max : pick == 6 ? odd[random() % 5] : spec.defaultValue);
+                rig.set (i, pick < 3    ? spec.min
+                            : pick < 6  ? spec.max
+                            : pick == 6 ? odd[random() % 5]
+                                        : spec.defaultValue);
             }
             rig.engine.setEngineMode (trial % 3);
             rig.engine.setModWheel (trial % 2 == 0 ? 127 : 0);

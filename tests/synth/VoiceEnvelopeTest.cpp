@@ -10,7 +10,10 @@ namespace
 {
 constexpr int64_t kFull = int64_t { 1 } << 30;
 
-int64_t ampOf (const Voice& v) { return v.ampOut; }
+int64_t ampOf (const Voice& v)
+{
+    return v.ampOut;
+}
 
 // Index of the first sample of the decay stage: the attack of 0.02 ms ends after
 // two samples at 96 kHz.
@@ -46,7 +49,6 @@ TEST (AmpEnvelope, LinearCurveReachesZeroExactlyAtTheDecayTime)
     EXPECT_GT (env[kDecayStart + n - 2], 0);
     EXPECT_EQ (env[kDecayStart + n - 1], 0);
     EXPECT_EQ (voice.ampStage, AmpStage::Finished);
-
 }
 
 TEST (AmpEnvelope, HoldKeepsFullLevelForTheHoldTime)
@@ -73,7 +75,13 @@ TEST (AmpEnvelope, HoldKeepsFullLevelForTheHoldTime)
 // during the attack and from full level during the hold. "One Shot" ignores it.
 TEST (AmpEnvelope, GateReleasesAndOneShotIgnoresNoteOff)
 {
-    struct Case { const char* name; float mode; float attackMs; float holdMs; };
+    struct Case
+    {
+        const char* name;
+        float mode;
+        float attackMs;
+        float holdMs;
+    };
     const Case cases[] = {
         { "gate in attack", 1.0f, 100.0f, 0.0f },
         { "gate in hold", 1.0f, 0.0f, 100.0f },
@@ -86,7 +94,10 @@ TEST (AmpEnvelope, GateReleasesAndOneShotIgnoresNoteOff)
         auto run = [&c, &noteOffAt] (bool sendNoteOff, std::vector<int64_t>& env) {
             VoiceRig rig;
             rig.useSineTone();
-            rig.set ({ { kAmpMode, c.mode }, { kAmpAttack, c.attackMs }, { kAmpHold, c.holdMs }, { kAmpDecay, 300.0f },
+            rig.set ({ { kAmpMode, c.mode },
+                       { kAmpAttack, c.attackMs },
+                       { kAmpHold, c.holdMs },
+                       { kAmpDecay, 300.0f },
                        { kAmpRelease, 50.0f } });
             Voice& voice = rig.play (60);
             noteOffAt = rig.internalSamples (20.0);

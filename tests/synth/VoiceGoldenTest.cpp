@@ -27,19 +27,31 @@ std::vector<GoldenCase> goldenCases()
 {
     const std::pair<int, float> noNoise { kNoiseLevel, 0.0f }, noTone { kToneLevel, 0.0f };
     return {
-        { "wave-sine", { { kToneWave, 0.0f }, { kToneShape, 60.0f }, { kToneOver, 40.0f }, { kSkinLevel, 50.0f }, noNoise }, 0 },
-        { "wave-triangle", { { kToneWave, 1.0f }, { kToneShape, 70.0f }, { kFiltType, 2.0f }, { kFiltEnv, 2.0f }, noNoise }, 0 },
+        { "wave-sine",
+          { { kToneWave, 0.0f }, { kToneShape, 60.0f }, { kToneOver, 40.0f }, { kSkinLevel, 50.0f }, noNoise },
+          0 },
+        { "wave-triangle",
+          { { kToneWave, 1.0f }, { kToneShape, 70.0f }, { kFiltType, 2.0f }, { kFiltEnv, 2.0f }, noNoise },
+          0 },
         { "wave-sds-tri", { { kToneWave, 2.0f }, { kClickType, 2.0f }, { kClickLevel, 80.0f } }, 0 },
         { "wave-saw", { { kToneWave, 3.0f }, { kToneShape, 50.0f }, { kTonePitch, 900.0f }, noNoise }, 1 },
         { "wave-pulse", { { kToneWave, 4.0f }, { kToneShape, 30.0f }, { kBits, 8.0f }, { kRate, 12000.0f } }, 2 },
         { "wave-stepped", { { kToneWave, 5.0f }, { kToneShape, 20.0f }, { kDrive, 80.0f }, { kClickType, 1.0f } }, 0 },
         { "noise-white", { noTone, { kNoiseType, 0.0f }, { kNoiseLevel, 100.0f }, { kNoiseSweep, 3.0f } }, 0 },
         { "noise-pink", { noTone, { kNoiseType, 1.0f }, { kNoiseLevel, 100.0f }, { kNoiseFilter, 1.0f } }, 0 },
-        { "noise-digital", { noTone, { kNoiseType, 2.0f }, { kNoiseLevel, 100.0f }, { kNoiseFilter, 2.0f }, { kNoiseReso, 70.0f } }, 0 },
-        { "noise-metal", { noTone, { kNoiseType, 3.0f }, { kNoiseLevel, 100.0f }, { kNoiseFilter, 3.0f }, { kNoiseCutoff, 6000.0f } }, 0 },
+        { "noise-digital",
+          { noTone, { kNoiseType, 2.0f }, { kNoiseLevel, 100.0f }, { kNoiseFilter, 2.0f }, { kNoiseReso, 70.0f } },
+          0 },
+        { "noise-metal",
+          { noTone, { kNoiseType, 3.0f }, { kNoiseLevel, 100.0f }, { kNoiseFilter, 3.0f }, { kNoiseCutoff, 6000.0f } },
+          0 },
         { "noise-crackle", { noTone, { kNoiseType, 4.0f }, { kNoiseLevel, 100.0f }, { kNoiseColor, 90.0f } }, 0 },
-        { "noise-eprom", { noTone, { kNoiseType, 5.0f }, { kNoiseLevel, 100.0f }, { kNoiseFilter, 1.0f }, { kFiltType, 1.0f } }, 0 },
-        { "noise-ring", { noTone, { kNoiseType, 6.0f }, { kNoiseLevel, 100.0f }, { kMultiCount, 3.0f }, { kMultiSpace, 2.0f } }, 0 },
+        { "noise-eprom",
+          { noTone, { kNoiseType, 5.0f }, { kNoiseLevel, 100.0f }, { kNoiseFilter, 1.0f }, { kFiltType, 1.0f } },
+          0 },
+        { "noise-ring",
+          { noTone, { kNoiseType, 6.0f }, { kNoiseLevel, 100.0f }, { kMultiCount, 3.0f }, { kMultiSpace, 2.0f } },
+          0 },
     };
 }
 

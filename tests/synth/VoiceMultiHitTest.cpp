@@ -73,9 +73,18 @@ TEST (MultiHit, NoiseAndAllRetriggerTheirStages)
     for (float target : { 0.0f, 1.0f })
     {
         VoiceRig rig;
-        rig.set ({ { kMultiCount, 2.0f }, { kMultiSpace, 20.0f }, { kMultiSpread, 0.0f }, { kMultiTarget, target },
-                   { kClickLevel, 50.0f }, { kClickDecay, 30.0f }, { kBendAmount, 12.0f }, { kBendTime, 200.0f },
-                   { kFiltType, 1.0f }, { kFiltEnv, 2.0f }, { kNoiseSweep, 2.0f }, { kAmpAttack, 5.0f } });
+        rig.set ({ { kMultiCount, 2.0f },
+                   { kMultiSpace, 20.0f },
+                   { kMultiSpread, 0.0f },
+                   { kMultiTarget, target },
+                   { kClickLevel, 50.0f },
+                   { kClickDecay, 30.0f },
+                   { kBendAmount, 12.0f },
+                   { kBendTime, 200.0f },
+                   { kFiltType, 1.0f },
+                   { kFiltEnv, 2.0f },
+                   { kNoiseSweep, 2.0f },
+                   { kAmpAttack, 5.0f } });
         Voice& voice = rig.play (60);
         const VoiceParams& p = rig.engine.voiceParams();
         const int repeatAt = p.multiSpacing - 1;

@@ -29,7 +29,10 @@ struct Random
     }
     int below (int n) { return static_cast<int> (next() % static_cast<uint32_t> (n)); }
     bool chance (int percent) { return below (100) < percent; }
-    float between (float lo, float hi) { return lo + (hi - lo) * static_cast<float> (next() >> 8) * (1.0f / 16777216.0f); }
+    float between (float lo, float hi)
+    {
+        return lo + (hi - lo) * static_cast<float> (next() >> 8) * (1.0f / 16777216.0f);
+    }
 };
 
 float randomValue (Random& random, int index)
@@ -200,7 +203,8 @@ void runScenario (uint32_t seed, VoicePath vectorPath, bool shortSounds, Coverag
 
         SCOPED_TRACE (testing::Message() << "seed " << seed << ", call " << call);
         for (int c = 0; c < 2; ++c)
-            ASSERT_EQ (0, std::memcmp (outScalar[c].data(), outVector[c].data(), sizeof (float) * static_cast<size_t> (count)));
+            ASSERT_EQ (0, std::memcmp (outScalar[c].data(), outVector[c].data(),
+                                       sizeof (float) * static_cast<size_t> (count)));
         expectSameVoices (scalar, vector);
         if (testing::Test::HasFatalFailure())
             return;

@@ -6,7 +6,11 @@
 
 TEST (VoiceShaping, BitReductionKeepsStepsOfTheChosenDepth)
 {
-    struct Case { float bits; int32_t shift; };
+    struct Case
+    {
+        float bits;
+        int32_t shift;
+    };
     const Case cases[] = { { 16.0f, 0 }, { 15.0f, 10 }, { 12.0f, 13 }, { 8.0f, 17 }, { 4.0f, 21 } };
     for (const auto& c : cases)
     {

@@ -20,10 +20,7 @@ struct VoiceRig
         set ({ { kEqOn, 0.0f }, { kCompOn, 0.0f }, { kLimOn, 0.0f }, { kRevOn, 0.0f } });
     }
 
-    void set (int index, float value)
-    {
-        engine.setParameter (index, value);
-    }
+    void set (int index, float value) { engine.setParameter (index, value); }
 
     void set (std::initializer_list<std::pair<int, float>> values)
     {
@@ -34,9 +31,18 @@ struct VoiceRig
     // A plain sine tone: no bend, click, noise, drive or velocity scaling, long decay.
     void useSineTone()
     {
-        set ({ { kToneWave, 0.0f }, { kToneShape, 0.0f }, { kToneLevel, 100.0f }, { kBendAmount, 0.0f },
-               { kClickLevel, 0.0f }, { kNoiseLevel, 0.0f }, { kDrive, 0.0f }, { kAmpAttack, 0.0f },
-               { kAmpDecay, 8000.0f }, { kAmpVel, 0.0f }, { kLevel, 100.0f }, { kPan, 0.0f } });
+        set ({ { kToneWave, 0.0f },
+               { kToneShape, 0.0f },
+               { kToneLevel, 100.0f },
+               { kBendAmount, 0.0f },
+               { kClickLevel, 0.0f },
+               { kNoiseLevel, 0.0f },
+               { kDrive, 0.0f },
+               { kAmpAttack, 0.0f },
+               { kAmpDecay, 8000.0f },
+               { kAmpVel, 0.0f },
+               { kLevel, 100.0f },
+               { kPan, 0.0f } });
     }
 
     Voice& play (int note, int velocity = 127)

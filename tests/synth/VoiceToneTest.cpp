@@ -35,7 +35,12 @@ double measureFrequency (const std::vector<int32_t>& x, double rate, size_t skip
 
 TEST (VoiceTone, SinePitchFollowsNoteAndKeyTrack)
 {
-    struct Case { float pitchHz; int note; float trackPercent; };
+    struct Case
+    {
+        float pitchHz;
+        int note;
+        float trackPercent;
+    };
     const Case cases[] = {
         { 120.0f, 60, 100.0f }, { 120.0f, 72, 100.0f }, { 120.0f, 48, 100.0f }, { 120.0f, 72, 50.0f },
         { 120.0f, 84, 0.0f },   { 440.0f, 67, 100.0f }, { 1000.0f, 36, 25.0f },
@@ -49,8 +54,10 @@ TEST (VoiceTone, SinePitchFollowsNoteAndKeyTrack)
         const auto out = rig.renderVoiceLeft (voice, rig.internalSamples (1000.0));
 
         const double expected = c.pitchHz * std::exp2 (c.trackPercent / 100.0 * (c.note - 60) / 12.0);
-        const double measured = measureFrequency (out, rig.engine.internalSampleRate(), static_cast<size_t> (rig.internalSamples (100.0)));
-        EXPECT_NEAR (measured / expected, 1.0, 5e-5) << c.pitchHz << " Hz, note " << c.note << ", track " << c.trackPercent;
+        const double measured =
+            measureFrequency (out, rig.engine.internalSampleRate(), static_cast<size_t> (rig.internalSamples (100.0)));
+        EXPECT_NEAR (measured / expected, 1.0, 5e-5)
+            << c.pitchHz << " Hz, note " << c.note << ", track " << c.trackPercent;
     }
 }
 
@@ -86,8 +93,7 @@ TEST (VoiceTone, PitchIncrementIsLimitedToHalfTheRate)
 // the bend carries it across that edge within a block.
 TEST (VoiceTone, PitchesPastTheTableRenderAlikeOnEveryPath)
 {
-    const auto render = [] (VoicePath path)
-    {
+    const auto render = [] (VoicePath path) {
         const VoicePathScope scope (path);
         VoiceRig rig;
         rig.useSineTone();

@@ -13,8 +13,8 @@ struct BankRenderSettings
     double sampleRate = 48000.0;
     int note = 60;
     int velocity = 100;
-    double holdMs = 1000.0;   // note-off after this (matters only for "Gate" sounds)
-    double maxSeconds = 6.0;  // longest render
+    double holdMs = 1000.0;  // note-off after this (matters only for "Gate" sounds)
+    double maxSeconds = 6.0; // longest render
 };
 
 struct RenderedSound

@@ -63,8 +63,8 @@ int main (int argc, char** argv)
     for (const auto& name : order)
     {
         const auto& s = summaries[name];
-        std::printf ("%-6s %5d %8.2f %6.2f %8.2f %10.0f .. %8.0f\n", name.c_str(), s.count, s.peakMin, s.peakSum / s.count,
-                     s.peakMax, s.centroidMin, s.centroidMax);
+        std::printf ("%-6s %5d %8.2f %6.2f %8.2f %10.0f .. %8.0f\n", name.c_str(), s.count, s.peakMin,
+                     s.peakSum / s.count, s.peakMax, s.centroidMin, s.centroidMax);
     }
     return 0;
 }

@@ -10,7 +10,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kFrame = 8192;
 constexpr double kSilentDb = -60.0;
 
-double toDb (double amplitude) { return amplitude > 1e-10 ? 20.0 * std::log10 (amplitude) : -200.0; }
+double toDb (double amplitude)
+{
+    return amplitude > 1e-10 ? 20.0 * std::log10 (amplitude) : -200.0;
+}
 
 // In-place radix-2 transform; the size is a power of two.
 void fft (std::vector<std::complex<double>>& x)
@@ -27,7 +30,8 @@ void fft (std::vector<std::complex<double>>& x)
     }
     for (size_t len = 2; len <= n; len <<= 1)
     {
-        const std::complex<double> w (std::cos (-2.0 * kPi / static_cast<double> (len)), std::sin (-2.0 * kPi / static_cast<double> (len)));
+        const std::complex<double> w (std::cos (-2.0 * kPi / static_cast<double> (len)),
+                                      std::sin (-2.0 * kPi / static_cast<double> (len)));
         for (size_t i = 0; i < n; i += len)
         {
             std::complex<double> wk (1.0, 0.0);
@@ -132,7 +136,8 @@ SoundMeasures measureSound (const std::vector<float>& left, const std::vector<fl
     const double median = range[range.size() / 2];
     if (power[best] > 100.0 * median && best > 0)
     {
-        const double a = std::log (power[best - 1] + 1e-30), b = std::log (power[best] + 1e-30), c = std::log (power[best + 1] + 1e-30);
+        const double a = std::log (power[best - 1] + 1e-30), b = std::log (power[best] + 1e-30),
+                     c = std::log (power[best + 1] + 1e-30);
         const double denominator = a - 2.0 * b + c;
         const double offset = denominator < 0.0 ? 0.5 * (a - c) / denominator : 0.0;
         m.pitchHz = (static_cast<double> (best) + offset) * binHz;

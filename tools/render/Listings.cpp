@@ -13,7 +13,8 @@ std::string formatExactFloat (float value)
 void printParameters (const KavorexProcessor& processor, std::ostream& out)
 {
     for (int i = 0; i < kNumParams; ++i)
-        out << kParamSpecs[i].id << ' ' << formatExactFloat (processor.parameters().getRawParameterValue (kParamSpecs[i].id)->load()) << '\n';
+        out << kParamSpecs[i].id << ' '
+            << formatExactFloat (processor.parameters().getRawParameterValue (kParamSpecs[i].id)->load()) << '\n';
 }
 
 void listPresets (const KavorexProcessor& processor, const juce::String& category, std::ostream& out)

@@ -57,14 +57,16 @@ bool exportAllPresets (const RenderOptions& options, std::ostream& progress, juc
         return false;
     }
 
-    const auto script = makeRenderScript ({ { 0.0, juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)) } },
-                                          options.automation, options.rate);
+    const auto script =
+        makeRenderScript ({ { 0.0, juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)) } },
+                          options.automation, options.rate);
     std::set<juce::String> used;
     for (size_t n = 0; n < items.size(); ++n)
     {
         const auto& item = items[n];
         const auto categoryFolder = folder.getChildFile (safeFileName (item.category, "Uncategorised"));
-        const auto target = uniqueFile (categoryFolder, safeFileName (item.name, "Preset " + juce::String (item.index)), used);
+        const auto target =
+            uniqueFile (categoryFolder, safeFileName (item.name, "Preset " + juce::String (item.index)), used);
         if (! categoryFolder.createDirectory())
         {
             error = "cannot create folder \"" + categoryFolder.getFullPathName() + "\"";
@@ -78,8 +80,8 @@ bool exportAllPresets (const RenderOptions& options, std::ostream& progress, juc
         if (! writeWavFile (target, audio, options.rate, options.bits, error))
             return false;
 
-        progress << "[" << (n + 1) << "/" << items.size() << "] "
-                 << target.getRelativePathFrom (folder).toStdString() << '\n'
+        progress << "[" << (n + 1) << "/" << items.size() << "] " << target.getRelativePathFrom (folder).toStdString()
+                 << '\n'
                  << std::flush;
     }
     if (items.empty())

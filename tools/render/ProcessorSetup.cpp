@@ -83,7 +83,8 @@ void applyAssignment (KavorexProcessor& processor, const Assignment& assignment)
     }
 }
 
-bool configureProcessor (KavorexProcessor& processor, const RenderOptions& options, juce::String& error, int presetIndex)
+bool configureProcessor (KavorexProcessor& processor, const RenderOptions& options, juce::String& error,
+                         int presetIndex)
 {
     if (options.bank.isNotEmpty())
     {

@@ -134,8 +134,9 @@ private:
         }
         if (! number || *number < min || *number > max || (whole && std::floor (*number) != *number))
         {
-            fail ("malformed value \"" + valueText + "\" for " + targetName (*target) + " (" + (whole ? "a whole number " : "")
-                  + "from " + juce::String (min) + " to " + juce::String (max) + ")");
+            fail ("malformed value \"" + valueText + "\" for " + targetName (*target) + " ("
+                  + (whole ? "a whole number " : "") + "from " + juce::String (min) + " to " + juce::String (max)
+                  + ")");
             return std::nullopt;
         }
         return Assignment { *target, static_cast<float> (*number) };
@@ -240,7 +241,9 @@ private:
         else if (option == "--category")
         {
             options.category = value (option);
-            if (error.isEmpty() && ! juce::StringArray { "Kick", "Tom", "Snare", "Hat", "Clap", "FX", "Synth" }.contains (options.category))
+            if (error.isEmpty()
+                && ! juce::StringArray { "Kick", "Tom", "Snare", "Hat", "Clap", "FX", "Synth" }.contains (
+                    options.category))
                 fail ("unknown category \"" + options.category + "\" (Kick, Tom, Snare, Hat, Clap, FX or Synth)");
         }
         else if (option == "--init")
@@ -310,7 +313,8 @@ private:
             else if (options.init || options.preset.isNotEmpty())
                 fail ("--export-all renders every preset; leave out --init and --preset");
             else if (! options.events.empty() || ! options.midiFiles.isEmpty())
-                fail ("--export-all plays its own note (60, velocity 100); leave out --note, --off, --pitch, --cc and --midi");
+                fail ("--export-all plays its own note (60, velocity 100); leave out --note, --off, --pitch, --cc and "
+                      "--midi");
         }
         else if (options.output.isEmpty() && ! options.printParams && ! options.listPresets && ! options.help)
             fail ("no output file: give -o OUT.wav (or --export-all DIR, --print-params, --list-presets)");

@@ -7,11 +7,17 @@
 
 // What a value assignment changes: one of the 98 host parameters, or one of the
 // three engine settings that are not host parameters.
-enum class EngineSetting { None, EngineMode, Polyphony, BendRange };
+enum class EngineSetting
+{
+    None,
+    EngineMode,
+    Polyphony,
+    BendRange
+};
 
 struct AssignmentTarget
 {
-    int paramIndex = -1;                        // 0..97 when a host parameter
+    int paramIndex = -1;                         // 0..97 when a host parameter
     EngineSetting setting = EngineSetting::None; // otherwise the engine setting
 };
 

@@ -10,7 +10,8 @@ juce::int64 hostSampleAt (double seconds, int rate)
     return static_cast<juce::int64> (std::llround (seconds * static_cast<double> (rate)));
 }
 
-RenderScript makeRenderScript (const std::vector<TimedMidi>& events, const std::vector<TimedAssignment>& automation, int rate)
+RenderScript makeRenderScript (const std::vector<TimedMidi>& events, const std::vector<TimedAssignment>& automation,
+                               int rate)
 {
     RenderScript script;
     for (const auto& event : events)

@@ -20,9 +20,9 @@ struct HostAutomation
 // The whole performance of one render, in host samples.
 struct RenderScript
 {
-    std::vector<HostEvent> events;         // by sample; equal samples in the order given
+    std::vector<HostEvent> events;          // by sample; equal samples in the order given
     std::vector<HostAutomation> automation; // by sample; equal samples in the order given
-    juce::int64 lastSample = 0;            // the latest event or automation sample (0 when none)
+    juce::int64 lastSample = 0;             // the latest event or automation sample (0 when none)
 };
 
 // The host sample of a time in seconds: round (time x rate).
@@ -30,7 +30,8 @@ juce::int64 hostSampleAt (double seconds, int rate);
 
 // Places the given events and automation on the timeline: stable ordering keeps
 // equal samples in the order of the lists.
-RenderScript makeRenderScript (const std::vector<TimedMidi>& events, const std::vector<TimedAssignment>& automation, int rate);
+RenderScript makeRenderScript (const std::vector<TimedMidi>& events, const std::vector<TimedAssignment>& automation,
+                               int rate);
 
 // The command line's events followed by those of its MIDI files. False, with a
 // message, when a MIDI file cannot be read.

@@ -53,8 +53,9 @@ int runRenderTool (const juce::StringArray& args, std::ostream& out, std::ostrea
 
     KavorexProcessor processor;
     std::vector<TimedMidi> events;
-    const auto output = options.output.isEmpty() ? juce::File()
-                                                 : juce::File::getCurrentWorkingDirectory().getChildFile (options.output);
+    const auto output = options.output.isEmpty()
+                            ? juce::File()
+                            : juce::File::getCurrentWorkingDirectory().getChildFile (options.output);
     if (! configureProcessor (processor, options, error) || ! collectEvents (options, events, error)
         || (output != juce::File() && ! checkOutputPath (output, error)))
         return report (err, error, kStatusBadInput);

@@ -13,10 +13,8 @@ class SilenceDetector
 {
 public:
     SilenceDetector (juce::int64 firstSample, juce::int64 quietNeeded)
-        : from (firstSample), needed (quietNeeded),
-          threshold (std::pow (10.0, RenderLength::kQuietDecibels / 20.0))
-    {
-    }
+        : from (firstSample), needed (quietNeeded), threshold (std::pow (10.0, RenderLength::kQuietDecibels / 20.0))
+    {}
 
     // The end (one past the last sample) when this sample completes the quiet run.
     std::optional<juce::int64> feed (juce::int64 sample, float left, float right)
@@ -43,7 +41,8 @@ juce::AudioBuffer<float> renderWithProcessor (KavorexProcessor& processor, int r
 {
     const bool untilSilent = ! length.seconds.has_value();
     juce::int64 end = hostSampleAt (untilSilent ? RenderLength::kMaxSeconds : *length.seconds, rate);
-    SilenceDetector silence (script.lastSample, juce::jmax<juce::int64> (1, hostSampleAt (RenderLength::kQuietSeconds, rate)));
+    SilenceDetector silence (script.lastSample,
+                             juce::jmax<juce::int64> (1, hostSampleAt (RenderLength::kQuietSeconds, rate)));
 
     processor.setNonRealtime (true);
     processor.setRateAndBufferSizeDetails (rate, blockSize);

@@ -6,9 +6,9 @@
 // How long a render runs.
 struct RenderLength
 {
-    std::optional<double> seconds; // a fixed length; empty = until silent
-    static constexpr double kMaxSeconds = 30.0;        // cap when running until silent
-    static constexpr double kQuietSeconds = 0.2;       // silence that must follow the last event
+    std::optional<double> seconds;               // a fixed length; empty = until silent
+    static constexpr double kMaxSeconds = 30.0;  // cap when running until silent
+    static constexpr double kQuietSeconds = 0.2; // silence that must follow the last event
     static constexpr double kQuietDecibels = -90.0;
 };
 

@@ -16,8 +16,8 @@ bool writeWavFile (const juce::File& target, const juce::AudioBuffer<float>& aud
 
         juce::WavAudioFormat format;
         // No metadata: the file's bytes depend on the samples alone.
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            format.createWriterFor (stream.get(), rate, static_cast<unsigned int> (audio.getNumChannels()), bits, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (
+            stream.get(), rate, static_cast<unsigned int> (audio.getNumChannels()), bits, {}, 0));
         if (writer == nullptr)
         {
             error = "cannot create a " + juce::String (bits) + "-bit WAV writer";

@@ -1,2 +1,3 @@
 #pragma once
-struct View {};
+struct View
+{};

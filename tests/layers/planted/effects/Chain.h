@@ -1,2 +1,3 @@
 #pragma once
-struct Chain {};
+struct Chain
+{};
