@@ -57,7 +57,7 @@ void KavorexProcessor::readParameters() noexcept
 void KavorexProcessor::handleMidiEvent (const juce::MidiMessage& message) noexcept
 {
     if (message.isNoteOn())
-        synthEngine.noteOn (message.getNoteNumber(), message.getVelocity());
+        synthEngine.noteOn (message.getNoteNumber(), message.getVelocity(), message.getChannel());
     else if (message.isNoteOff())
         synthEngine.noteOff (message.getNoteNumber());
     else if (message.isPitchWheel())

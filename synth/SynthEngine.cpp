@@ -13,6 +13,11 @@ SynthEngine::SynthEngine() : laneScratch (std::make_unique<VoiceLaneScratch>())
     sharedTables(); // build the shared tables before anything can render
     for (int i = 0; i < kNumParams; ++i)
         paramValues[i] = kParamSpecs[i].defaultValue;
+    for (int pad = 0; pad < kNumPads; ++pad)
+        pads[pad] = defaultPadSettings (pad);
+    for (auto& values : extraPadValues)
+        for (int i = 0; i < kNumPadSoundParams; ++i)
+            values[i] = kParamSpecs[i].defaultValue;
 }
 
 SynthEngine::~SynthEngine() = default;
@@ -46,7 +51,7 @@ void SynthEngine::prepare (double sampleRate, int capacity)
     decimatorRight.reset();
 
     effectsChain.prepare (sampleRate, blockCapacity);
-    voiceParamsDirty = true;
+    voiceSettingsChanged();
     effectParamsDirty = true;
 }
 
@@ -82,7 +87,7 @@ void SynthEngine::setEngineMode (int mode) noexcept
     if (mode != engineMode)
     {
         engineMode = mode;
-        voiceParamsDirty = true;
+        voiceSettingsChanged();
     }
 }
 
@@ -97,7 +102,7 @@ void SynthEngine::setBendRange (int semitones) noexcept
     if (semitones != bendRange)
     {
         bendRange = semitones;
-        voiceParamsDirty = true;
+        voiceSettingsChanged();
     }
 }
 
@@ -107,7 +112,7 @@ void SynthEngine::setWheels (float pitch, float mod) noexcept
     {
         pitchWheel = pitch;
         modWheel = mod;
-        voiceParamsDirty = true;
+        voiceSettingsChanged();
     }
 }
 
@@ -117,7 +122,7 @@ float SynthEngine::setPitchWheel (int value14) noexcept
     if (w != pitchWheel)
     {
         pitchWheel = w;
-        voiceParamsDirty = true;
+        voiceSettingsChanged();
     }
     return w;
 }
@@ -128,7 +133,7 @@ float SynthEngine::setModWheel (int value7) noexcept
     if (w != modWheel)
     {
         modWheel = w;
-        voiceParamsDirty = true;
+        voiceSettingsChanged();
     }
     return w;
 }
@@ -147,31 +152,50 @@ int SynthEngine::chooseVoiceForNote() const noexcept
     return oldest;
 }
 
-void SynthEngine::noteOn (int note, int velocity) noexcept
+void SynthEngine::noteOn (int note, int velocity, int channel) noexcept
 {
     if (voiceParamsDirty)
         updateVoiceParams();
+    if (kitOn)
+    {
+        kitNoteOn (note, velocity, channel);
+        return;
+    }
 
     // A new hit on a sounding key chokes the old one with a short fade.
     for (auto& voice : voiceSlots)
         if (voice.active && ! voice.fading && voice.note == note)
             voice.fading = true;
 
+    fadeOldestSounding (-1, polyphony);
+    startVoice (sharedVoiceParams, note, velocity, 0, note);
+}
+
+// Fades the oldest sounding voice (of the pad; of any pad for -1) once there
+// are limit or more.
+void SynthEngine::fadeOldestSounding (int pad, int limit) noexcept
+{
     int sounding = 0;
     int oldestSounding = -1;
     for (int i = 0; i < kNumVoices; ++i)
     {
         const Voice& voice = voiceSlots[i];
-        if (! voice.active || voice.fading)
+        if (! voice.active || voice.fading || (pad >= 0 && voicePads[i] != pad))
             continue;
         ++sounding;
         if (oldestSounding < 0 || voice.age > voiceSlots[oldestSounding].age)
             oldestSounding = i;
     }
-    if (sounding >= polyphony && oldestSounding >= 0)
+    if (sounding >= limit && oldestSounding >= 0)
         voiceSlots[oldestSounding].fading = true;
+}
 
-    Voice& voice = voiceSlots[chooseVoiceForNote()];
+void SynthEngine::startVoice (const VoiceParams& p, int voiceNote, int velocity, int pad, int key) noexcept
+{
+    const int slot = chooseVoiceForNote();
+    Voice& voice = voiceSlots[slot];
+    voicePads[slot] = static_cast<uint8_t> (pad);
+    voiceKeys[slot] = static_cast<uint8_t> (key);
 
     ++noteCounter;
     uint32_t s = noteCounter * 0x9E3779B1u + 1u;
@@ -181,21 +205,24 @@ void SynthEngine::noteOn (int note, int velocity) noexcept
     for (auto& seed : seeds)
         seed = s = xorshift (s);
 
-    voice.start (sharedVoiceParams, note, velocity, seeds);
+    voice.start (p, voiceNote, velocity, seeds);
 
     for (auto& v : voiceSlots)
         v.monitored = false;
     voice.monitored = true;
-    monitorValues.lastNote.store (note);
+    monitorValues.lastNote.store (voiceNote);
     monitorValues.lastVelocity.store (velocity);
     monitorValues.triggerCount.fetch_add (1);
 }
 
 void SynthEngine::noteOff (int note) noexcept
 {
-    for (auto& voice : voiceSlots)
-        if (voice.active && voice.note == note)
+    for (int i = 0; i < kNumVoices; ++i)
+    {
+        Voice& voice = voiceSlots[i];
+        if (voice.active && (kitOn ? voiceKeys[i] == note : voice.note == note))
             voice.released = true;
+    }
 }
 
 void SynthEngine::allSoundOff() noexcept
@@ -249,23 +276,43 @@ void SynthEngine::publishChainMeters() noexcept
 
 static_assert (SynthEngine::kNumVoices <= kLaneVoicesMax, "the lanes take every voice of a call");
 
+void SynthEngine::renderVoiceGroup (Voice* const* voices, int voiceCount, const VoiceParams& p, int32_t* left,
+                                    int32_t* right, int count) noexcept
+{
+    const VoicePath path = voicePath();
+    if (path == VoicePath::Scalar || voiceCount < fewestVoicesForLanes)
+    {
+        for (int i = 0; i < voiceCount; ++i)
+            voices[i]->render (p, pitchTable, left, right, count);
+        return;
+    }
+    renderVoicesInLanes (path, voices, voiceCount, p, pitchTable, left, right, count, *laneScratch);
+}
+
 void SynthEngine::renderVoices (int32_t* left, int32_t* right, int count) noexcept
 {
     Voice* sounding[kNumVoices];
     int soundingCount = 0;
-    for (auto& voice : voiceSlots)
-        if (voice.active)
-            sounding[soundingCount++] = &voice;
-
-    const VoicePath path = voicePath();
-    if (path == VoicePath::Scalar || soundingCount < fewestVoicesForLanes)
+    if (! kitOn)
     {
-        for (int i = 0; i < soundingCount; ++i)
-            sounding[i]->render (sharedVoiceParams, pitchTable, left, right, count);
+        for (auto& voice : voiceSlots)
+            if (voice.active)
+                sounding[soundingCount++] = &voice;
+        renderVoiceGroup (sounding, soundingCount, sharedVoiceParams, left, right, count);
         return;
     }
-    renderVoicesInLanes (path, sounding, soundingCount, sharedVoiceParams, pitchTable, left, right, count,
-                         *laneScratch);
+
+    // Pad by pad, each pad's voices in slot order: the lanes share one pad's
+    // settings, and every path adds the voices to the bus in this same order.
+    for (int pad = 0; pad < kNumPads; ++pad)
+    {
+        soundingCount = 0;
+        for (int i = 0; i < kNumVoices; ++i)
+            if (voiceSlots[i].active && voicePads[i] == pad)
+                sounding[soundingCount++] = &voiceSlots[i];
+        if (soundingCount > 0)
+            renderVoiceGroup (sounding, soundingCount, padVoiceParams (pad), left, right, count);
+    }
 }
 
 void SynthEngine::render (float* left, float* right, int count) noexcept

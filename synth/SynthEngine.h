@@ -4,6 +4,7 @@
 #include "../effects/EffectsChain.h"
 #include "EngineMonitor.h"
 #include "HalfbandDecimator.h"
+#include "Kit.h"
 #include "../voice/Voice.h"
 #include "../voice/VoiceParams.h"
 
@@ -31,9 +32,27 @@ public:
     // Renders count host-rate samples (count never exceeds the prepared capacity).
     void render (float* left, float* right, int count) noexcept;
 
-    void noteOn (int note, int velocity) noexcept;
+    // Kit off: every note plays the one sound, keyed from note 60. Kit on: a
+    // note plays every pad on that note (and channel, 1..16), each at the
+    // kit's reference note. noteOff releases the voices the key started.
+    void noteOn (int note, int velocity, int channel = 1) noexcept;
     void noteOff (int note) noexcept;
     void allSoundOff() noexcept;
+
+    // ---- Kits ----
+    void setKitMode (bool on) noexcept;
+    bool kitMode() const noexcept { return kitOn; }
+    void setPadSettings (int pad, const PadSettings& settings) noexcept;
+    const PadSettings& padSettings (int pad) const noexcept { return pads[clampPad (pad)]; }
+    // A pad's sound value (index 0..51). Pad 0 is the instrument's own sound:
+    // its values are those of the 98 parameters.
+    void setPadParameter (int pad, int index, float value) noexcept;
+    float padParameter (int pad, int index) const noexcept;
+    // The voice settings of a pad's sound (pad 0: voiceParams()), as of the
+    // latest updateVoiceParams.
+    const VoiceParams& padVoiceParams (int pad) const noexcept;
+    // Which pad a voice slot plays (0 in kit-off mode).
+    int padOfVoice (int slot) const noexcept { return voicePads[std::clamp (slot, 0, kNumVoices - 1)]; }
 
     // Both return the new wheel position so that the processor can publish it.
     float setPitchWheel (int value14) noexcept;
@@ -132,7 +151,31 @@ private:
     std::unique_ptr<VoiceLaneScratch> laneScratch;
     EngineMonitor monitorValues;
 
+    // Kits: the pads' settings, the sounds of pads 1..15 (pad 0's are paramValues)
+    // with their voice settings and which of them changed, and for every voice
+    // slot the pad it plays and the key that started it.
+    static constexpr uint32_t kAllExtraPads = (1u << kNumPads) - 2u; // bits 1..15
+
+    bool kitOn = false;
+    PadSettings pads[kNumPads];
+    float extraPadValues[kNumPads - 1][kNumPadSoundParams] {};
+    VoiceParams extraPadVoiceParams[kNumPads - 1];
+    uint32_t padsToUpdate = kAllExtraPads;
+    uint8_t voicePads[kNumVoices] {};
+    uint8_t voiceKeys[kNumVoices] {};
+    static int clampPad (int pad) noexcept { return std::clamp (pad, 0, kNumPads - 1); }
+
+    // The voice settings of a sound from its values and the engine's settings.
+    void computeVoiceParams (const float* values, VoiceParams& p) const noexcept;
+    // Every pad's voice settings follow an engine setting that changed.
+    void voiceSettingsChanged() noexcept;
+
     int chooseVoiceForNote() const noexcept;
+    void startVoice (const VoiceParams& p, int voiceNote, int velocity, int pad, int key) noexcept;
+    void kitNoteOn (int note, int velocity, int channel) noexcept;
+    void fadeOldestSounding (int pad, int limit) noexcept;
+    void renderVoiceGroup (Voice* const* voices, int voiceCount, const VoiceParams& p, int32_t* left, int32_t* right,
+                           int count) noexcept;
     void publishMonitorValues() noexcept;
     void publishChainMeters() noexcept;
 };

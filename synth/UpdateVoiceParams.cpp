@@ -56,8 +56,19 @@ uint32_t phaseOf (double x) noexcept
 void SynthEngine::updateVoiceParams() noexcept
 {
     voiceParamsDirty = false;
+    computeVoiceParams (paramValues, sharedVoiceParams);
+    if (! kitOn)
+        return; // the other pads wait until the kit is on
+    for (int pad = 1; pad < kNumPads; ++pad)
+        if ((padsToUpdate >> pad) & 1u)
+            computeVoiceParams (extraPadValues[pad - 1], extraPadVoiceParams[pad - 1]);
+    padsToUpdate = 0;
+}
 
-    auto value = [this] (int index) { return clampParamValue (index, paramValues[index]); };
+// values holds at least a pad's sound (indices 0..51): nothing here reads further.
+void SynthEngine::computeVoiceParams (const float* values, VoiceParams& p) const noexcept
+{
+    auto value = [values] (int index) { return clampParamValue (index, values[index]); };
     auto percent = [&value] (int index) { return static_cast<double> (value (index)) / 100.0; };
 
     const double fs = internalRate;
@@ -66,8 +77,6 @@ void SynthEngine::updateVoiceParams() noexcept
     const double wheelBend = static_cast<double> (static_cast<float> (bendRange) * pitchWheel);
     const double m = percent (kToneShape);
     const double z = std::clamp (percent (kNoiseColor), 0.0, 1.0);
-
-    VoiceParams& p = sharedVoiceParams;
 
     p.wave = truncToInt32 (value (kToneWave));
     p.shape = truncToInt32 (m * kTwo24);

@@ -150,14 +150,36 @@ int soundingVoices (const SynthEngine& engine)
     return n;
 }
 
-void runScenario (uint32_t seed, VoicePath vectorPath, bool shortSounds, Coverage& coverage)
+const int kNotes[] = { 36, 38, 42, 42, 46, 50, 60, 60, 64, 71, 84 };
+
+// A kit of random sounds on the scenario's notes: layered pads, choke groups.
+void setUpRandomKit (SynthEngine& engine, Random random)
+{
+    engine.setKitMode (true);
+    for (int pad = 0; pad < kNumPads; ++pad)
+    {
+        PadSettings s;
+        s.note = kNotes[random.below (static_cast<int> (std::size (kNotes)))];
+        s.chokeGroup = random.chance (30) ? 1 + random.below (2) : 0;
+        engine.setPadSettings (pad, s);
+        if (pad > 0)
+            for (int i = 0; i < kNumPadSoundParams; ++i)
+                engine.setPadParameter (pad, i, randomValue (random, i));
+    }
+}
+
+void runScenario (uint32_t seed, VoicePath vectorPath, bool shortSounds, bool kit, Coverage& coverage)
 {
     Random random { seed * 2654435761u + 1u };
     const double hostRate = random.chance (70) ? 48000.0 : 96000.0;
     constexpr int kCapacity = 512;
     SynthEngine scalar, vector;
     for (SynthEngine* engine : { &scalar, &vector })
+    {
         engine->prepare (hostRate, kCapacity);
+        if (kit)
+            setUpRandomKit (*engine, Random { seed * 40503u + 7u });
+    }
     vector.setFewestVoicesForLanes (1 + random.below (3));
 
     std::vector<float> outScalar[2], outVector[2];
@@ -166,7 +188,6 @@ void runScenario (uint32_t seed, VoicePath vectorPath, bool shortSounds, Coverag
             channels[c].assign (kCapacity, 0.0f);
 
     const int calls = 60;
-    const int notes[] = { 36, 38, 42, 42, 46, 50, 60, 60, 64, 71, 84 };
     int allParams = kNumParams; // the first draw sets every parameter
     for (int call = 0; call < calls; ++call)
     {
@@ -185,9 +206,14 @@ void runScenario (uint32_t seed, VoicePath vectorPath, bool shortSounds, Coverag
                 engine->setWheels (r.between (-1.0f, 1.0f), r.between (0.0f, 1.0f));
             const int hits = r.chance (30) ? r.below (12) : r.below (3);
             for (int h = 0; h < hits; ++h)
-                engine->noteOn (notes[r.below (static_cast<int> (std::size (notes)))], 1 + r.below (127));
+                engine->noteOn (kNotes[r.below (static_cast<int> (std::size (kNotes)))], 1 + r.below (127));
             if (r.chance (25))
-                engine->noteOff (notes[r.below (static_cast<int> (std::size (notes)))]);
+                engine->noteOff (kNotes[r.below (static_cast<int> (std::size (kNotes)))]);
+            if (kit && r.chance (10))
+            {
+                const int index = r.below (kNumPadSoundParams);
+                engine->setPadParameter (1 + r.below (kNumPads - 1), index, randomValue (r, index));
+            }
             if (r.chance (2))
                 engine->allSoundOff();
             random = r;
@@ -212,7 +238,7 @@ void runScenario (uint32_t seed, VoicePath vectorPath, bool shortSounds, Coverag
     }
 }
 
-void runScenarios (bool shortSounds)
+void runScenarios (bool shortSounds, bool kit = false)
 {
     const std::vector<VoicePath> paths = runnableVoicePaths();
     for (VoicePath path : paths)
@@ -224,7 +250,7 @@ void runScenarios (bool shortSounds)
         Coverage coverage;
         for (uint32_t seed = 1; seed <= 24; ++seed)
         {
-            runScenario (seed, path, shortSounds, coverage);
+            runScenario (seed, path, shortSounds, kit, coverage);
             if (testing::Test::HasFatalFailure())
                 return;
         }
@@ -247,4 +273,10 @@ TEST (VoicePathRandom, VectorPathsRenderAsTheScalarPath)
 TEST (VoicePathRandom, ShortSoundsRenderAsOnTheScalarPath)
 {
     runScenarios (true);
+}
+
+// Kits: each pad's voices run in the lanes with that pad's settings, pad by pad.
+TEST (VoicePathRandom, KitsRenderAsOnTheScalarPath)
+{
+    runScenarios (false, true);
 }
