@@ -49,6 +49,13 @@ void SynthEngine::prepare (double sampleRate, int capacity)
     busRight.assign (static_cast<size_t> (blockCapacity), 0);
     decimatorLeft.reset();
     decimatorRight.reset();
+    auxOsLeft.assign (static_cast<size_t> (2 * blockCapacity), 0);
+    auxOsRight.assign (static_cast<size_t> (2 * blockCapacity), 0);
+    auxBusLeft.assign (static_cast<size_t> (blockCapacity), 0);
+    auxBusRight.assign (static_cast<size_t> (blockCapacity), 0);
+    for (auto& pair : auxDecimators)
+        for (auto& decimator : pair)
+            decimator.reset();
 
     effectsChain.prepare (sampleRate, blockCapacity);
     voiceSettingsChanged();
@@ -302,20 +309,10 @@ void SynthEngine::renderVoices (int32_t* left, int32_t* right, int count) noexce
         return;
     }
 
-    // Pad by pad, each pad's voices in slot order: the lanes share one pad's
-    // settings, and every path adds the voices to the bus in this same order.
-    for (int pad = 0; pad < kNumPads; ++pad)
-    {
-        soundingCount = 0;
-        for (int i = 0; i < kNumVoices; ++i)
-            if (voiceSlots[i].active && voicePads[i] == pad)
-                sounding[soundingCount++] = &voiceSlots[i];
-        if (soundingCount > 0)
-            renderVoiceGroup (sounding, soundingCount, padVoiceParams (pad), left, right, count);
-    }
+    renderOutputVoices (-1, nullptr, left, right, count);
 }
 
-void SynthEngine::render (float* left, float* right, int count) noexcept
+void SynthEngine::render (float* left, float* right, int count, const OutputPair* aux) noexcept
 {
     count = std::clamp (count, 0, blockCapacity);
 
@@ -330,12 +327,14 @@ void SynthEngine::render (float* left, float* right, int count) noexcept
     // With no voice sounding the bus is silent; once the decimator's history and
     // every effect's memory are zero too, the whole block is exact silence and
     // only the effects' positions and counters need to move on.
+    const bool routed = kitOn && aux != nullptr;
     if (! anyVoiceActive() && (oversampling == 1 || (decimatorLeft.isSilent() && decimatorRight.isSilent()))
-        && effectsChain.restsOnSilence() && ! skipSilenceDisabled)
+        && (! routed || auxOutputsSilent()) && effectsChain.restsOnSilence() && ! skipSilenceDisabled)
     {
         publishMonitorValues();
         effectsChain.passSilence (left, right, count);
         publishChainMeters();
+        silenceAuxOutputs (aux, count);
         ++silentCallsSkipped;
         return;
     }
@@ -344,14 +343,14 @@ void SynthEngine::render (float* left, float* right, int count) noexcept
     {
         std::fill_n (busLeft.data(), count, 0);
         std::fill_n (busRight.data(), count, 0);
-        renderVoices (busLeft.data(), busRight.data(), count);
+        renderMainVoices (aux, busLeft.data(), busRight.data(), count);
     }
     else
     {
         const int internalCount = 2 * count;
         std::fill_n (osLeft.data(), internalCount, 0);
         std::fill_n (osRight.data(), internalCount, 0);
-        renderVoices (osLeft.data(), osRight.data(), internalCount);
+        renderMainVoices (aux, osLeft.data(), osRight.data(), internalCount);
         decimatorLeft.process (osLeft.data(), busLeft.data(), count);
         decimatorRight.process (osRight.data(), busRight.data(), count);
     }
@@ -361,4 +360,10 @@ void SynthEngine::render (float* left, float* right, int count) noexcept
     effectsChain.processEffects (busLeft.data(), busRight.data(), count);
     effectsChain.renderOutput (busLeft.data(), busRight.data(), left, right, count);
     publishChainMeters();
+
+    if (! routed)
+        silenceAuxOutputs (aux, count);
+    else
+        for (int output = 1; output < kNumOutputs; ++output)
+            renderAuxOutput (output, aux, count);
 }

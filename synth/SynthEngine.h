@@ -29,8 +29,20 @@ public:
 
     void prepare (double sampleRate, int blockCapacity);
 
-    // Renders count host-rate samples (count never exceeds the prepared capacity).
-    void render (float* left, float* right, int count) noexcept;
+    // One stereo output's samples; null pointers for an output the host has not enabled.
+    struct OutputPair
+    {
+        float* left = nullptr;
+        float* right = nullptr;
+    };
+
+    // Renders count host-rate samples (count never exceeds the prepared
+    // capacity) of the main output and, in kit mode, of Out 2 .. Out 16
+    // (aux: kNumOutputs - 1 pairs, or null for none). A pad whose output is
+    // not enabled plays on Main. The outputs other than Main carry their pads
+    // dry: no master effect, unity gain, the soft clipper of an output without
+    // the limiter.
+    void render (float* left, float* right, int count, const OutputPair* aux = nullptr) noexcept;
 
     // Kit off: every note plays the one sound, keyed from note 60. Kit on: a
     // note plays every pad on that note (and channel, 1..16), each at the
@@ -148,6 +160,10 @@ private:
     uint64_t silentCallsSkipped = 0;
     std::vector<int32_t> osLeft, osRight, busLeft, busRight;
     HalfbandDecimator decimatorLeft, decimatorRight;
+    // Out 2 .. Out 16: a decimator pair each; one scratch for all, as they
+    // render one after another.
+    HalfbandDecimator auxDecimators[kNumOutputs - 1][2];
+    std::vector<int32_t> auxOsLeft, auxOsRight, auxBusLeft, auxBusRight;
     std::unique_ptr<VoiceLaneScratch> laneScratch;
     EngineMonitor monitorValues;
 
@@ -176,6 +192,17 @@ private:
     void fadeOldestSounding (int pad, int limit) noexcept;
     void renderVoiceGroup (Voice* const* voices, int voiceCount, const VoiceParams& p, int32_t* left, int32_t* right,
                            int count) noexcept;
+    // The output a pad plays on this block: its own when enabled, else Main (0).
+    int outputOfPad (int pad, const OutputPair* aux) const noexcept;
+    // The kit's voices on one output, pad by pad, into internal-rate buses.
+    void renderOutputVoices (int output, const OutputPair* aux, int32_t* left, int32_t* right, int count) noexcept;
+    // Renders, decimates and converts one of the outputs after Main; returns
+    // whether it had anything to render.
+    bool renderAuxOutput (int output, const OutputPair* aux, int count) noexcept;
+    bool auxOutputsSilent() const noexcept;
+    // Every voice with the kit off (or no other output), else the pads on Main.
+    void renderMainVoices (const OutputPair* aux, int32_t* left, int32_t* right, int count) noexcept;
+    static void silenceAuxOutputs (const OutputPair* aux, int count) noexcept;
     void publishMonitorValues() noexcept;
     void publishChainMeters() noexcept;
 };

@@ -224,3 +224,46 @@ TEST (AudioThreadFlood, SysExWithThousandsOfEventsNeitherAllocatesNorFrees)
     EXPECT_LE (counts.locks, allowedLocks);
     EXPECT_GT (buffer.getMagnitude (0, 512), 0.0f);
 }
+
+// A kit with every output enabled: pads on Main and on their own outputs,
+// sounds changed between blocks, layered and choked hits in every block.
+TEST (AudioThreadKit, RendersWithoutAllocatingOrLocking)
+{
+    for (double rate : { 48000.0, 96000.0 })
+    {
+        SynthEngine engine;
+        engine.prepare (rate, 512);
+        engine.setKitMode (true);
+        for (int pad = 0; pad < kNumPads; ++pad)
+        {
+            PadSettings settings = engine.padSettings (pad);
+            settings.output = pad % kNumOutputs;
+            settings.note = 36 + pad % 6; // some pads layer
+            engine.setPadSettings (pad, settings);
+        }
+        std::vector<float> channels (2 * kNumOutputs * 512);
+        SynthEngine::OutputPair aux[kNumOutputs - 1];
+        for (int output = 1; output < kNumOutputs; ++output)
+            aux[output - 1] = { channels.data() + 2 * output * 512, channels.data() + (2 * output + 1) * 512 };
+
+        juce::Random random (7);
+        AuditCounts counts;
+        {
+            AudioThreadAudit audit;
+            for (int block = 0; block < 200; ++block)
+            {
+                const int pad = random.nextInt (kNumPads);
+                const int index = random.nextInt (kNumPadSoundParams);
+                const ParamSpec& spec = kParamSpecs[index];
+                engine.setPadParameter (pad, index, spec.min + random.nextFloat() * (spec.max - spec.min));
+                for (int hit = 0; hit < 3; ++hit)
+                    engine.noteOn (36 + random.nextInt (8), 1 + random.nextInt (127), 1 + random.nextInt (16));
+                engine.render (channels.data(), channels.data() + 512, 1 + random.nextInt (512), aux);
+            }
+            counts = audit.counts();
+        }
+        EXPECT_EQ (counts.allocations, 0) << rate;
+        EXPECT_EQ (counts.frees, 0) << rate;
+        EXPECT_EQ (counts.locks, 0) << rate;
+    }
+}

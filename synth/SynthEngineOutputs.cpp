@@ -1,0 +1,110 @@
+// The kit's outputs after Main: each pad routed to an enabled Out N plays on a
+// bus of its own, decimated by a decimator of its own and converted dry.
+
+#include "SynthEngine.h"
+
+#include <algorithm>
+
+namespace
+{
+void fillSilence (const SynthEngine::OutputPair& out, int count) noexcept
+{
+    std::fill_n (out.left, count, 0.0f);
+    std::fill_n (out.right, count, 0.0f);
+}
+} // namespace
+
+int SynthEngine::outputOfPad (int pad, const OutputPair* aux) const noexcept
+{
+    const int output = pads[pad].output;
+    if (output <= 0 || aux == nullptr || aux[output - 1].left == nullptr || aux[output - 1].right == nullptr)
+        return 0;
+    return output;
+}
+
+void SynthEngine::renderOutputVoices (int output, const OutputPair* aux, int32_t* left, int32_t* right,
+                                      int count) noexcept
+{
+    // Pad by pad, each pad's voices in slot order: the lanes share one pad's
+    // settings, and every path adds the voices to the bus in this same order.
+    Voice* sounding[kNumVoices];
+    for (int pad = 0; pad < kNumPads; ++pad)
+    {
+        if (output >= 0 && outputOfPad (pad, aux) != output)
+            continue;
+        int soundingCount = 0;
+        for (int i = 0; i < kNumVoices; ++i)
+            if (voiceSlots[i].active && voicePads[i] == pad)
+                sounding[soundingCount++] = &voiceSlots[i];
+        if (soundingCount > 0)
+            renderVoiceGroup (sounding, soundingCount, padVoiceParams (pad), left, right, count);
+    }
+}
+
+bool SynthEngine::auxOutputsSilent() const noexcept
+{
+    if (oversampling == 1)
+        return true;
+    for (const auto& pair : auxDecimators)
+        if (! pair[0].isSilent() || ! pair[1].isSilent())
+            return false;
+    return true;
+}
+
+bool SynthEngine::renderAuxOutput (int output, const OutputPair* aux, int count) noexcept
+{
+    const OutputPair& out = aux[output - 1];
+    if (out.left == nullptr || out.right == nullptr)
+        return false;
+
+    bool sounding = false;
+    for (int i = 0; i < kNumVoices && ! sounding; ++i)
+        sounding = voiceSlots[i].active && outputOfPad (voicePads[i], aux) == output;
+    auto& decimators = auxDecimators[output - 1];
+    if (! sounding && (oversampling == 1 || (decimators[0].isSilent() && decimators[1].isSilent())))
+    {
+        fillSilence (out, count); // a bus no pad plays on costs no more than this
+        return false;
+    }
+
+    if (oversampling == 1)
+    {
+        std::fill_n (auxBusLeft.data(), count, 0);
+        std::fill_n (auxBusRight.data(), count, 0);
+        renderOutputVoices (output, aux, auxBusLeft.data(), auxBusRight.data(), count);
+    }
+    else
+    {
+        std::fill_n (auxOsLeft.data(), 2 * count, 0);
+        std::fill_n (auxOsRight.data(), 2 * count, 0);
+        renderOutputVoices (output, aux, auxOsLeft.data(), auxOsRight.data(), 2 * count);
+        decimators[0].process (auxOsLeft.data(), auxBusLeft.data(), count);
+        decimators[1].process (auxOsRight.data(), auxBusRight.data(), count);
+    }
+
+    // As Main's output stage with the limiter off and the volume at 0 dB.
+    constexpr float toFloat = 1.0f / 16777216.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        out.left[i] = static_cast<float> (softClip (auxBusLeft[static_cast<size_t> (i)])) * toFloat;
+        out.right[i] = static_cast<float> (softClip (auxBusRight[static_cast<size_t> (i)])) * toFloat;
+    }
+    return true;
+}
+
+void SynthEngine::renderMainVoices (const OutputPair* aux, int32_t* left, int32_t* right, int count) noexcept
+{
+    if (kitOn && aux != nullptr)
+        renderOutputVoices (0, aux, left, right, count);
+    else
+        renderVoices (left, right, count);
+}
+
+void SynthEngine::silenceAuxOutputs (const OutputPair* aux, int count) noexcept
+{
+    if (aux == nullptr)
+        return;
+    for (int output = 1; output < kNumOutputs; ++output)
+        if (aux[output - 1].left != nullptr && aux[output - 1].right != nullptr)
+            fillSilence (aux[output - 1], count);
+}
