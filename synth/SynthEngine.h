@@ -15,7 +15,8 @@
 struct VoiceLaneScratch;
 
 // The integer drum engine: 24 voices, oversampling below 70 kHz, the halfband
-// decimator and the master effects chain. Everything here runs on the audio
+// decimator and the master effects chain; in kit mode, sixteen pads with a
+// sound each and outputs of their own. Everything here runs on the audio
 // thread without locks or allocation (buffers are sized in prepare).
 class SynthEngine
 {
@@ -194,7 +195,8 @@ private:
                            int count) noexcept;
     // The output a pad plays on this block: its own when enabled, else Main (0).
     int outputOfPad (int pad, const OutputPair* aux) const noexcept;
-    // The kit's voices on one output, pad by pad, into internal-rate buses.
+    // The kit's voices on one output (-1: on every output), pad by pad, into
+    // internal-rate buses.
     void renderOutputVoices (int output, const OutputPair* aux, int32_t* left, int32_t* right, int count) noexcept;
     // Renders, decimates and converts one of the outputs after Main; returns
     // whether it had anything to render.
