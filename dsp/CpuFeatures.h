@@ -10,19 +10,19 @@
 // Compiles every function between BEGIN and END for the instruction set: a
 // vector body included there is then worked out for the registers it will
 // run on.
+// _Pragma takes one string literal, which must not be split or wrapped.
+// clang-format off
 #if defined(__clang__)
-#define KAVOREX_BEGIN_AVX2_FUNCTIONS                                                                                   \
-    _Pragma ("clang attribute push (__attribute__ ((target (\"avx2\"))), apply_to = function)")
-#define KAVOREX_BEGIN_AVX512_FUNCTIONS                                                                                 \
-    _Pragma ("clang attribute push (__attribute__ ((target (\"avx512f,avx512dq,avx512vl,avx512bw\"))), apply_to = "    \
-             "function)")
+#define KAVOREX_BEGIN_AVX2_FUNCTIONS _Pragma ("clang attribute push (__attribute__ ((target (\"avx2\"))), apply_to = function)")
+#define KAVOREX_BEGIN_AVX512_FUNCTIONS                                                                                  \
+    _Pragma ("clang attribute push (__attribute__ ((target (\"avx512f,avx512dq,avx512vl,avx512bw\"))), apply_to = function)")
 #define KAVOREX_END_TARGET_FUNCTIONS _Pragma ("clang attribute pop")
 #else
 #define KAVOREX_BEGIN_AVX2_FUNCTIONS _Pragma ("GCC push_options") _Pragma ("GCC target (\"avx2\")")
-#define KAVOREX_BEGIN_AVX512_FUNCTIONS                                                                                 \
-    _Pragma ("GCC push_options") _Pragma ("GCC target (\"avx512f,avx512dq,avx512vl,avx512bw\")")
+#define KAVOREX_BEGIN_AVX512_FUNCTIONS _Pragma ("GCC push_options") _Pragma ("GCC target (\"avx512f,avx512dq,avx512vl,avx512bw\")")
 #define KAVOREX_END_TARGET_FUNCTIONS _Pragma ("GCC pop_options")
 #endif
+// clang-format on
 
 inline bool processorHasAvx2() noexcept
 {
