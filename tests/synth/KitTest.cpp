@@ -63,6 +63,14 @@ struct KitEngine
         engine.setPadSettings (pad, s);
     }
 
+    // Turns on a pad's mute or solo.
+    void flag (int pad, bool PadSettings::*field)
+    {
+        PadSettings s = engine.padSettings (pad);
+        s.*field = true;
+        engine.setPadSettings (pad, s);
+    }
+
     SynthEngine engine;
 };
 } // namespace
@@ -120,33 +128,9 @@ TEST (Kit, ANotePlaysEveryPadOnItsNoteAndChannel)
         { "a note no pad is on", [] (KitEngine&) {}, 60, 1, {} },
         { "a pad on channel 10, played on 1", [] (KitEngine& k) { k.place (0, 36, 10); }, 36, 1, {} },
         { "a pad on channel 10, played on 10", [] (KitEngine& k) { k.place (0, 36, 10); }, 36, 10, { 0 } },
-        { "a muted pad",
-          [] (KitEngine& k) {
-              PadSettings s = k.engine.padSettings (0);
-              s.mute = true;
-              k.engine.setPadSettings (0, s);
-          },
-          36,
-          1,
-          {} },
-        { "another pad soloed",
-          [] (KitEngine& k) {
-              PadSettings s = k.engine.padSettings (4);
-              s.solo = true;
-              k.engine.setPadSettings (4, s);
-          },
-          36,
-          1,
-          {} },
-        { "the soloed pad",
-          [] (KitEngine& k) {
-              PadSettings s = k.engine.padSettings (4);
-              s.solo = true;
-              k.engine.setPadSettings (4, s);
-          },
-          39,
-          1,
-          { 4 } },
+        { "a muted pad", [] (KitEngine& k) { k.flag (0, &PadSettings::mute); }, 36, 1, {} },
+        { "another pad soloed", [] (KitEngine& k) { k.flag (4, &PadSettings::solo); }, 36, 1, {} },
+        { "the soloed pad", [] (KitEngine& k) { k.flag (4, &PadSettings::solo); }, 39, 1, { 4 } },
     };
     for (const auto& c : cases)
     {
