@@ -1,5 +1,7 @@
 #include "SynthEngine.h"
 
+#include "EngineSettings.h"
+
 #include "../dsp/FixedPoint.h"
 #include "../dsp/Tables.h"
 #include "../voice/VoiceLanes.h"
@@ -70,7 +72,7 @@ void SynthEngine::readParameters (const float (&values)[kNumParams]) noexcept
     if (! changed)
         return;
     std::copy (values, values + kNumParams, paramValues);
-    voiceParamsDirty = true;
+    soundChanged (0);
     effectParamsDirty = true;
 }
 
@@ -79,7 +81,7 @@ void SynthEngine::setParameter (int index, float value) noexcept
     if (index < 0 || index >= kNumParams)
         return;
     paramValues[index] = value;
-    voiceParamsDirty = true;
+    soundChanged (0);
     effectParamsDirty = true;
 }
 
@@ -90,7 +92,7 @@ bool SynthEngine::anyVoiceActive() const noexcept
 
 void SynthEngine::setEngineMode (int mode) noexcept
 {
-    mode = std::clamp (mode, 0, 2);
+    mode = std::clamp (mode, 0, EngineSettings::kEngineModes - 1);
     if (mode != engineMode)
     {
         engineMode = mode;
@@ -100,12 +102,12 @@ void SynthEngine::setEngineMode (int mode) noexcept
 
 void SynthEngine::setPolyphony (int voicesWanted) noexcept
 {
-    polyphony = std::clamp (voicesWanted, 1, 16);
+    polyphony = std::clamp (voicesWanted, EngineSettings::kMinPolyphony, EngineSettings::kMaxPolyphony);
 }
 
 void SynthEngine::setBendRange (int semitones) noexcept
 {
-    semitones = std::clamp (semitones, 1, 24);
+    semitones = std::clamp (semitones, EngineSettings::kMinBendRange, EngineSettings::kMaxBendRange);
     if (semitones != bendRange)
     {
         bendRange = semitones;
@@ -174,20 +176,19 @@ void SynthEngine::noteOn (int note, int velocity, int channel) noexcept
         if (voice.active && ! voice.fading && voice.note == note)
             voice.fading = true;
 
-    fadeOldestSounding (-1, polyphony);
+    fadeOldestSounding (polyphony);
     startVoice (sharedVoiceParams, note, velocity, 0, note);
 }
 
-// Fades the oldest sounding voice (of the pad; of any pad for -1) once there
-// are limit or more.
-void SynthEngine::fadeOldestSounding (int pad, int limit) noexcept
+// Fades the oldest sounding voice once there are limit or more.
+void SynthEngine::fadeOldestSounding (int limit) noexcept
 {
     int sounding = 0;
     int oldestSounding = -1;
     for (int i = 0; i < kNumVoices; ++i)
     {
         const Voice& voice = voiceSlots[i];
-        if (! voice.active || voice.fading || (pad >= 0 && voicePads[i] != pad))
+        if (! voice.active || voice.fading)
             continue;
         ++sounding;
         if (oldestSounding < 0 || voice.age > voiceSlots[oldestSounding].age)

@@ -171,26 +171,27 @@ private:
     // Kits: the pads' settings, the sounds of pads 1..15 (pad 0's are paramValues)
     // with their voice settings and which of them changed, and for every voice
     // slot the pad it plays and the key that started it.
-    static constexpr uint32_t kAllExtraPads = (1u << kNumPads) - 2u; // bits 1..15
+    static constexpr uint32_t kAllPads = (1u << kNumPads) - 1u;
 
     bool kitOn = false;
     PadSettings pads[kNumPads];
     float extraPadValues[kNumPads - 1][kNumPadSoundParams] {};
     VoiceParams extraPadVoiceParams[kNumPads - 1];
-    uint32_t padsToUpdate = kAllExtraPads;
+    uint32_t padsToUpdate = kAllPads; // a bit per pad whose voice settings are pending
     uint8_t voicePads[kNumVoices] {};
     uint8_t voiceKeys[kNumVoices] {};
     static int clampPad (int pad) noexcept { return std::clamp (pad, 0, kNumPads - 1); }
 
     // The voice settings of a sound from its values and the engine's settings.
     void computeVoiceParams (const float* values, VoiceParams& p) const noexcept;
-    // Every pad's voice settings follow an engine setting that changed.
+    // A pad's sound changed; every pad's voice settings follow an engine setting that changed.
+    void soundChanged (int pad) noexcept;
     void voiceSettingsChanged() noexcept;
 
     int chooseVoiceForNote() const noexcept;
     void startVoice (const VoiceParams& p, int voiceNote, int velocity, int pad, int key) noexcept;
     void kitNoteOn (int note, int velocity, int channel) noexcept;
-    void fadeOldestSounding (int pad, int limit) noexcept;
+    void fadeOldestSounding (int limit) noexcept;
     void renderVoiceGroup (Voice* const* voices, int voiceCount, const VoiceParams& p, int32_t* left, int32_t* right,
                            int count) noexcept;
     // The output a pad plays on this block: its own when enabled, else Main (0).

@@ -27,6 +27,11 @@ void SynthEngine::setPadParameter (int pad, int index, float value) noexcept
         return;
     }
     extraPadValues[pad - 1][index] = value;
+    soundChanged (pad);
+}
+
+void SynthEngine::soundChanged (int pad) noexcept
+{
     padsToUpdate |= 1u << pad;
     voiceParamsDirty = true;
 }
@@ -47,7 +52,7 @@ const VoiceParams& SynthEngine::padVoiceParams (int pad) const noexcept
 void SynthEngine::voiceSettingsChanged() noexcept
 {
     voiceParamsDirty = true;
-    padsToUpdate = kAllExtraPads;
+    padsToUpdate = kAllPads;
 }
 
 void SynthEngine::kitNoteOn (int note, int velocity, int channel) noexcept
@@ -76,9 +81,9 @@ void SynthEngine::kitNoteOn (int note, int velocity, int channel) noexcept
                 voice.fading = true;
         }
 
-        // The voice limit counts the pad's own voices, so that fast hats cannot
-        // take the kick's tail.
-        fadeOldestSounding (pad, polyphony);
+        // The voice limit counts a pad's own voices, so that fast hats cannot
+        // take the kick's tail; as the hit has just faded its pad's voice, the
+        // limit never cuts in here.
         startVoice (padVoiceParams (pad), kKitReferenceNote, velocity, pad, note);
     }
 }

@@ -56,12 +56,17 @@ uint32_t phaseOf (double x) noexcept
 void SynthEngine::updateVoiceParams() noexcept
 {
     voiceParamsDirty = false;
-    computeVoiceParams (paramValues, sharedVoiceParams);
     if (! kitOn)
-        return; // the other pads wait until the kit is on
-    for (int pad = 1; pad < kNumPads; ++pad)
+    {
+        // The other pads wait, their changes kept, until the kit is on.
+        computeVoiceParams (paramValues, sharedVoiceParams);
+        padsToUpdate &= ~1u;
+        return;
+    }
+    for (int pad = 0; pad < kNumPads; ++pad)
         if ((padsToUpdate >> pad) & 1u)
-            computeVoiceParams (extraPadValues[pad - 1], extraPadVoiceParams[pad - 1]);
+            computeVoiceParams (pad == 0 ? paramValues : extraPadValues[pad - 1],
+                                pad == 0 ? sharedVoiceParams : extraPadVoiceParams[pad - 1]);
     padsToUpdate = 0;
 }
 
