@@ -4,15 +4,29 @@
 
 #include <algorithm>
 
-KavorexProcessor::KavorexProcessor()
-    : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      valueTreeState (*this, nullptr, "KAVOREX", createLayout()), presetManager (valueTreeState)
+// The main stereo output, then (in the plug-ins) Out 2 .. Out 16, disabled
+// until the host asks for them, so that a host first shows a plain stereo
+// instrument. The standalone program plays Main only.
+juce::AudioProcessor::BusesProperties KavorexProcessor::outputsOfThisFormat()
 {
+    const auto stereo = juce::AudioChannelSet::stereo();
+    auto buses = BusesProperties().withOutput ("Output", stereo, true);
+    if (juce::PluginHostType::getPluginLoadedAs() != wrapperType_Standalone)
+        for (int output = 2; output <= kNumOutputs; ++output)
+            buses = buses.withOutput ("Out " + juce::String (output), stereo, false);
+    return buses;
+}
+
+KavorexProcessor::KavorexProcessor()
+    : AudioProcessor (outputsOfThisFormat()), valueTreeState (*this, nullptr, "KAVOREX", createLayout()),
+      paramChanges (valueTreeState), presetManager (valueTreeState)
+{
+    for (int i = 0; i < kNumHostParams; ++i)
+        paramValuePtrs[i] = valueTreeState.getRawParameterValue (hostParamSpec (i).id);
     for (int i = 0; i < kNumParams; ++i)
-    {
-        paramValuePtrs[i] = valueTreeState.getRawParameterValue (kParamSpecs[i].id);
         pendingValues[i] = kParamSpecs[i].defaultValue;
-    }
+    std::fill (std::begin (auxFirstChannel), std::end (auxFirstChannel), -1);
+    presetManager.onPadSoundLoaded = [this] (int pad, const juce::String& name) { kitSettings.setPadName (pad, name); };
     windowScalePercent.store (loadWindowScale());
     presetManager.loadPreset (0); // a new instance starts with the first factory preset
 }
@@ -77,7 +91,34 @@ void KavorexProcessor::setBendRange (int semitones) noexcept
 bool KavorexProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto output = layouts.getMainOutputChannelSet();
-    return output == juce::AudioChannelSet::stereo() || output == juce::AudioChannelSet::mono();
+    if (output != juce::AudioChannelSet::stereo() && output != juce::AudioChannelSet::mono())
+        return false;
+    for (int bus = 1; bus < layouts.outputBuses.size(); ++bus)
+    {
+        const auto& set = layouts.outputBuses.getReference (bus);
+        if (! set.isDisabled() && set != juce::AudioChannelSet::stereo())
+            return false;
+    }
+    return true;
+}
+
+void KavorexProcessor::setKitMode (bool on)
+{
+    if (on && ! kitSettings.kitMode() && kitSettings.padName (0) == defaultPadName (0))
+        kitSettings.setPadName (0, presetManager.getCurrentPresetName());
+    kitSettings.setKitMode (on);
+    updateSoundTarget();
+}
+
+void KavorexProcessor::selectPad (int pad)
+{
+    kitSettings.selectPad (pad);
+    updateSoundTarget();
+}
+
+void KavorexProcessor::updateSoundTarget()
+{
+    presetManager.setSoundTarget (kitSettings.kitMode() ? kitSettings.selectedPad() : -1);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

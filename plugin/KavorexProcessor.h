@@ -1,6 +1,9 @@
 #pragma once
 
-#include "../params/ParamTable.h"
+#include "KitSettings.h"
+#include "ParamChangeFlags.h"
+
+#include "../params/PadParams.h"
 #include "../presets/PresetManager.h"
 #include "../synth/EngineMonitor.h"
 #include "../synth/EngineSettings.h"
@@ -12,9 +15,12 @@
 #include <atomic>
 #include <vector>
 
-// The plug-in's audio processor: the 98 parameters, the engine, the keyboard
-// state the editor plays through, and the engine settings that are not host
-// parameters. The same class serves the VST3, LV2 and standalone builds.
+// The plug-in's audio processor: the 910 host parameters (the 98 of the
+// instrument's own sound and master section, then the kit's further pads), the
+// engine, the keyboard state the editor plays through, and the engine and kit
+// settings that are not host parameters. The same class serves the VST3, LV2
+// and standalone builds; the plug-ins have the main stereo output and fifteen
+// more, "Out 2" .. "Out 16", disabled until the host enables them.
 class KavorexProcessor : public juce::AudioProcessor
 {
 public:
@@ -51,6 +57,28 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    // ---- Kits ----
+    // The kit's mode, routing and names (see KitSettings for the threads).
+    const KitSettings& kit() const noexcept { return kitSettings; }
+    KitSettings& kit() noexcept { return kitSettings; }
+    // Message thread. Turning the kit on names pad 1 after the current sound
+    // if it still has its default name; both tell the preset manager where a
+    // loaded sound goes.
+    void setKitMode (bool on);
+    void selectPad (int pad);
+    // Message thread: the kit as a kit file holds it, and loading one (which
+    // turns the kit on): every pad's sound, name, routing, mute and solo, and
+    // the master section.
+    KitData currentKit() const;
+    void loadKit (const KitData& kit);
+    // A kit file is loaded whole or, with the reason in error, not at all.
+    bool loadKitFile (const juce::File& file, juce::String& error);
+    bool saveKitFile (const juce::File& file);
+    // One of the built-in kits (kFactoryKits), from the factory bank's sounds.
+    void loadFactoryKit (int index);
+    // The "Kits" folder beside the user banks.
+    static juce::File kitsFolder();
+
     // ---- Message thread: the editor, the tools and the tests ----
     juce::AudioProcessorValueTreeState& parameters() noexcept { return valueTreeState; }
     const juce::AudioProcessorValueTreeState& parameters() const noexcept { return valueTreeState; }
@@ -81,16 +109,22 @@ public:
 
 private:
     juce::AudioProcessorValueTreeState valueTreeState;
+    ParamChangeFlags paramChanges;
     juce::MidiKeyboardState keyboardState;
     PresetManager presetManager;
     EngineSettings settings;
+    KitSettings kitSettings;
     std::atomic<int> windowScalePercent { 100 };
 
     // The audio thread's own: the engine, the parameters' value pointers and
-    // the block's copy of the values, and the scratch of the render.
+    // the block's copy of the values, the first channel of each output after
+    // Main in the host's buffer (-1 while disabled), and the scratch of the
+    // render.
     SynthEngine synthEngine;
-    std::atomic<float>* paramValuePtrs[kNumParams] {};
+    std::atomic<float>* paramValuePtrs[kNumHostParams] {};
     float pendingValues[kNumParams] {};
+    int mainChannelCount = 2;
+    int auxFirstChannel[kNumOutputs - 1] {};
 
     static constexpr int kChannelMidiReserveBytes = 64 * 1024; // some 7000 three-byte events
 
@@ -98,9 +132,15 @@ private:
     juce::MidiBuffer channelMidi;
     int blockCapacity = 0;
 
+    static BusesProperties outputsOfThisFormat();
     void dropLongMessages (juce::MidiBuffer& midi) noexcept;
 
     void readParameters() noexcept;
+    void readKitParameters (uint32_t changedGroups) noexcept;
+    void mapOutputChannels();
+    void dropDefaultPadValues (juce::ValueTree& state) const;
+    void addMissingPadValues (juce::ValueTree& tree) const;
+    void updateSoundTarget();
     void sanitiseParameterValues (juce::ValueTree& tree);
     void resyncHostValues (const juce::ValueTree& tree);
     void handleMidiEvent (const juce::MidiMessage& message) noexcept;

@@ -2,6 +2,8 @@
 
 #include "KavorexProcessor.h"
 
+#include "../params/PadParams.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -130,7 +132,7 @@ juce::String formatParamValue (const ParamSpec& spec, float value)
 juce::AudioProcessorValueTreeState::ParameterLayout KavorexProcessor::createLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    for (const auto& spec : kParamSpecs)
-        layout.add (makeParameter (spec));
+    for (int i = 0; i < kNumHostParams; ++i)
+        layout.add (makeParameter (hostParamSpec (i)));
     return layout;
 }

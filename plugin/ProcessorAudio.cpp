@@ -13,6 +13,18 @@ void KavorexProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     renderRight.assign (static_cast<size_t> (blockCapacity), 0.0f);
     channelMidi.ensureSize (kChannelMidiReserveBytes);
     keyboardState.reset();
+    mapOutputChannels();
+}
+
+void KavorexProcessor::mapOutputChannels()
+{
+    mainChannelCount = getMainBusNumOutputChannels();
+    for (int output = 1; output < kNumOutputs; ++output)
+    {
+        const auto* bus = output < getBusCount (false) ? getBus (false, output) : nullptr;
+        const bool usable = bus != nullptr && bus->isEnabled() && bus->getNumberOfChannels() == 2;
+        auxFirstChannel[output - 1] = usable ? getChannelIndexInProcessBlockBuffer (false, output, 0) : -1;
+    }
 }
 
 void KavorexProcessor::dropLongMessages (juce::MidiBuffer& midi) noexcept
@@ -43,15 +55,40 @@ void KavorexProcessor::dropLongMessages (juce::MidiBuffer& midi) noexcept
     midi.addEvents (channelMidi, 0, -1, 0);
 }
 
+// Only the groups of parameters that changed since the last block are read.
 void KavorexProcessor::readParameters() noexcept
 {
-    for (int i = 0; i < kNumParams; ++i)
-        pendingValues[i] = paramValuePtrs[i]->load (std::memory_order_relaxed);
-    synthEngine.readParameters (pendingValues);
+    const uint32_t changed = paramChanges.take();
+    if ((changed & ParamChangeFlags::kOwnRows) != 0)
+    {
+        for (int i = 0; i < kNumParams; ++i)
+            pendingValues[i] = paramValuePtrs[i]->load (std::memory_order_relaxed);
+        synthEngine.readParameters (pendingValues);
+    }
+    readKitParameters (changed);
     synthEngine.setEngineMode (settings.engineMode.load());
     synthEngine.setPolyphony (settings.polyphony.load());
     synthEngine.setBendRange (settings.bendRange.load());
     synthEngine.setWheels (settings.pitchWheel.load(), settings.modWheel.load());
+}
+
+void KavorexProcessor::readKitParameters (uint32_t changedGroups) noexcept
+{
+    for (int pad = 1; pad < kNumPads; ++pad)
+        if (((changedGroups >> pad) & 1u) != 0)
+            for (int row = 0; row < kNumPadSoundParams; ++row)
+                synthEngine.setPadParameter (pad, row, paramValuePtrs[padSoundParam (pad, row)]->load());
+
+    const bool routingChanged = kitSettings.takeChanges();
+    if (routingChanged || (changedGroups & ParamChangeFlags::kPadSwitches) != 0)
+        for (int pad = 0; pad < kNumPads; ++pad)
+        {
+            PadSettings padSettings = kitSettings.pad (pad);
+            padSettings.mute = paramValuePtrs[padMuteParam (pad)]->load() > 0.5f;
+            padSettings.solo = paramValuePtrs[padSoloParam (pad)]->load() > 0.5f;
+            synthEngine.setPadSettings (pad, padSettings);
+        }
+    synthEngine.setKitMode (kitSettings.kitMode());
 }
 
 void KavorexProcessor::handleMidiEvent (const juce::MidiMessage& message) noexcept
@@ -74,11 +111,18 @@ void KavorexProcessor::handleMidiEvent (const juce::MidiMessage& message) noexce
 
 void KavorexProcessor::renderStretch (juce::AudioBuffer<float>& buffer, int start, int end) noexcept
 {
-    const int channels = buffer.getNumChannels();
+    const int channels = std::min (mainChannelCount, buffer.getNumChannels());
     while (start < end)
     {
         const int count = std::min (end - start, blockCapacity);
-        synthEngine.render (renderLeft.data(), renderRight.data(), count);
+        SynthEngine::OutputPair aux[kNumOutputs - 1];
+        for (int i = 0; i < kNumOutputs - 1; ++i)
+        {
+            const int first = auxFirstChannel[i];
+            if (first >= 0 && first + 1 < buffer.getNumChannels())
+                aux[i] = { buffer.getWritePointer (first, start), buffer.getWritePointer (first + 1, start) };
+        }
+        synthEngine.render (renderLeft.data(), renderRight.data(), count, aux);
         if (channels == 1)
         {
             float* out = buffer.getWritePointer (0, start);

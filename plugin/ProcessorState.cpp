@@ -1,7 +1,8 @@
 // Host programs (the presets of the current bank) and the plug-in state: every
-// parameter, the preset selection and the three engine settings.
+// parameter, the preset selection, the three engine settings and the kit.
 
 #include "KavorexProcessor.h"
+#include "KitStateTree.h"
 #include "../io/NumberText.h"
 #include "../io/SafeXml.h"
 #include "../io/XmlPrecheck.h"
@@ -18,6 +19,7 @@ int KavorexProcessor::getCurrentProgram()
     return juce::jmax (0, presetManager.currentPreset);
 }
 
+// In kit mode a program loads onto the selected pad.
 void KavorexProcessor::setCurrentProgram (int index)
 {
     if (index != presetManager.currentPreset)
@@ -36,6 +38,7 @@ void KavorexProcessor::changeProgramName (int, const juce::String&) {}
 void KavorexProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = valueTreeState.copyState();
+    dropDefaultPadValues (state);
     state.setProperty ("version", "1.0", nullptr);
     state.setProperty ("bank", presetManager.currentBankRef().name, nullptr);
     state.setProperty ("preset", presetManager.currentPreset, nullptr);
@@ -44,6 +47,8 @@ void KavorexProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty ("engineMode", settings.engineMode.load(), nullptr);
     state.setProperty ("polyphony", settings.polyphony.load(), nullptr);
     state.setProperty ("bendRange", settings.bendRange.load(), nullptr);
+    if (! kitSettings.isDefault())
+        state.appendChild (kitToTree (kitSettings), nullptr);
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -109,6 +114,9 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);
+    const auto kitTree = tree.getChildWithName (kKitTreeType);
+    tree.removeChild (kitTree, nullptr); // the parameter state holds parameters only
+    addMissingPadValues (tree);
     sanitiseParameterValues (tree);
     using S = EngineSettings;
     settings.engineMode.store (settingFromState (tree, "engineMode", 0, S::kEngineModes - 1, 0));
@@ -116,6 +124,9 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
         settingFromState (tree, "polyphony", S::kMinPolyphony, S::kMaxPolyphony, S::kDefaultPolyphony));
     settings.bendRange.store (
         settingFromState (tree, "bendRange", S::kMinBendRange, S::kMaxBendRange, S::kDefaultBendRange));
+
+    kitFromTree (kitTree, kitSettings);
+    updateSoundTarget();
 
     valueTreeState.replaceState (tree);
     resyncHostValues (tree);
@@ -141,6 +152,42 @@ void KavorexProcessor::resyncHostValues (const juce::ValueTree& tree)
         if (param->getValue() != target)
             param->setValueNotifyingHost (target);
     }
+}
+
+// The further pads' values that are at their defaults are left out of a
+// state, so that a state without a kit is exactly what it was before kits,
+// and a kit stores only what it uses.
+void KavorexProcessor::dropDefaultPadValues (juce::ValueTree& state) const
+{
+    for (int i = state.getNumChildren(); --i >= 0;)
+    {
+        const auto child = state.getChild (i);
+        const int index = findHostParamIndex (child.getProperty ("id").toString().toRawUTF8());
+        if (index >= kNumParams
+            && static_cast<float> (child.getProperty ("value")) == hostParamSpec (index).defaultValue)
+            state.removeChild (i, nullptr);
+    }
+}
+
+// What a state leaves out of the further pads is at its default (a state from
+// before kits leaves out all of them).
+void KavorexProcessor::addMissingPadValues (juce::ValueTree& tree) const
+{
+    std::vector<bool> named (static_cast<size_t> (kNumHostParams), false);
+    for (const auto& child : tree)
+    {
+        const int index = findHostParamIndex (child.getProperty ("id").toString().toRawUTF8());
+        if (index >= 0)
+            named[static_cast<size_t> (index)] = true;
+    }
+    for (int i = kNumParams; i < kNumHostParams; ++i)
+        if (! named[static_cast<size_t> (i)])
+        {
+            juce::ValueTree child ("PARAM");
+            child.setProperty ("id", hostParamSpec (i).id, nullptr);
+            child.setProperty ("value", static_cast<double> (hostParamSpec (i).defaultValue), nullptr);
+            tree.appendChild (child, nullptr);
+        }
 }
 
 void KavorexProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)

@@ -1,6 +1,6 @@
 #include "PresetManager.h"
 
-#include "../params/ParamTable.h"
+#include "../params/PadParams.h"
 #include "../io/Settings.h"
 #include "BankFile.h"
 #include "FactoryPresets.h"
@@ -71,17 +71,17 @@ void PresetManager::selectBank (int index)
         return;
     }
     currentPreset = shown.front();
-    applyPreset (currentBankRef().presets[static_cast<size_t> (currentPreset)]);
+    applyPreset (currentBankRef().presets[static_cast<size_t> (currentPreset)], targetPad < 0);
     sendChangeMessage();
 }
 
-void PresetManager::loadPreset (int index)
+void PresetManager::loadPreset (int index, bool withEffects)
 {
     const auto& presets = currentBankRef().presets;
     if (index < 0 || index >= static_cast<int> (presets.size()))
         return;
     currentPreset = index;
-    applyPreset (presets[static_cast<size_t> (index)]);
+    applyPreset (presets[static_cast<size_t> (index)], withEffects || targetPad < 0);
     sendChangeMessage();
 }
 
@@ -100,7 +100,7 @@ void PresetManager::stepPreset (int delta)
 
 void PresetManager::initPreset()
 {
-    applyPreset (Preset {});
+    applyPreset (Preset { "INIT", "Kick", {} }, targetPad < 0);
     currentPreset = -1;
     currentName = "INIT";
     currentCategory = "Kick";
@@ -272,12 +272,20 @@ void PresetManager::restoreSelection (const juce::String& bankName, int presetIn
     sendChangeMessage();
 }
 
-void PresetManager::applyPreset (const Preset& preset)
+int PresetManager::targetParam (int row, bool withEffects) const noexcept
+{
+    if (row >= kNumPadSoundParams)
+        return withEffects ? row : -1;
+    return padSoundParam (juce::jmax (0, targetPad), row);
+}
+
+void PresetManager::applyPreset (const Preset& preset, bool withEffects)
 {
     for (int i = 0; i < kMasterVol; ++i)
     {
         const auto& spec = kParamSpecs[i];
-        auto* param = valueTreeState.getParameter (spec.id);
+        const int target = targetParam (i, withEffects);
+        auto* param = target < 0 ? nullptr : valueTreeState.getParameter (hostParamSpec (target).id);
         if (param == nullptr)
             continue;
         const auto found = preset.values.find (spec.id);
@@ -287,13 +295,15 @@ void PresetManager::applyPreset (const Preset& preset)
         param->setValueNotifyingHost (param->convertTo0to1 (value));
         param->endChangeGesture();
     }
+    if (targetPad >= 0 && onPadSoundLoaded != nullptr)
+        onPadSoundLoaded (targetPad, preset.name);
 }
 
 Preset PresetManager::capturePreset (const juce::String& name, const juce::String& category) const
 {
     Preset preset { name, category, {} };
     for (int i = 0; i < kMasterVol; ++i)
-        if (auto* value = valueTreeState.getRawParameterValue (kParamSpecs[i].id))
+        if (auto* value = valueTreeState.getRawParameterValue (hostParamSpec (targetParam (i, true)).id))
             preset.values[kParamSpecs[i].id] = value->load();
     return preset;
 }

@@ -2,8 +2,12 @@
 
 #include "Preset.h"
 
+#include "../params/PadParams.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
+
+#include <functional>
 
 // The instrument's sounds: the factory bank, the user banks of the data folder,
 // the current selection and the category filter. Every change is announced
@@ -18,7 +22,10 @@ public:
 
     void rescanBanks();
     void selectBank (int index);
-    void loadPreset (int index);
+    // Kit off, a preset sets the sound and the master section. In kit mode it
+    // sets the target pad's sound and names the pad after it; the master
+    // section follows only with effects.
+    void loadPreset (int index, bool withEffects = false);
     void stepPreset (int delta);
     void initPreset();
     bool savePreset();
@@ -42,6 +49,13 @@ public:
     std::vector<Bank> banks;
     int currentBank = 0;
     int currentPreset = 0;
+
+    // Where loaded sounds go and saved ones come from: -1 for the instrument's
+    // own sound (kit off), else the pad (0..15) of a kit.
+    void setSoundTarget (int pad) noexcept { targetPad = pad < 0 ? -1 : juce::jmin (pad, kNumPads - 1); }
+    int soundTarget() const noexcept { return targetPad; }
+    // Called on the message thread when a sound has been loaded onto a pad.
+    std::function<void (int pad, const juce::String& name)> onPadSoundLoaded;
     juce::String filter { "All" };
     juce::String currentName { "INIT" };
     juce::String currentCategory { "Kick" };
@@ -49,7 +63,11 @@ public:
 private:
     juce::AudioProcessorValueTreeState& valueTreeState;
 
-    void applyPreset (const Preset& preset);
+    int targetPad = -1;
+
+    void applyPreset (const Preset& preset, bool withEffects = true);
+    // The host parameter a preset row goes to for the current target (-1: none).
+    int targetParam (int row, bool withEffects) const noexcept;
     Preset capturePreset (const juce::String& name, const juce::String& category) const;
     int findWritableBank();
     bool currentPresetIsEditable() const;

@@ -1,53 +1,12 @@
 #pragma once
 
-#include "../params/ParamTable.h"
+#include "../params/PadParams.h"
+#include "../params/PadSettings.h"
 
-#include <algorithm>
-
-// A kit holds up to sixteen sounds, the pads, each on its own note. A pad's
-// sound is the first 52 rows of the parameter table (tone to pan); the rows
-// after them (equalizer, dynamics, reverb, master volume) stay one for the
-// whole kit.
-constexpr int kNumPads = 16;
-constexpr int kNumPadSoundParams = kEqOn;
-static_assert (kPan == kNumPadSoundParams - 1, "a pad's sound ends with the pan");
+// A kit holds up to sixteen sounds, the pads, each on its own note (the pads'
+// sound values are host parameters: see PadParams.h; their notes, outputs and
+// choke groups: PadSettings.h).
 
 // Every pad plays its voice as if the note were this one: the note the factory
 // sounds are designed and level-matched on.
 constexpr int kKitReferenceNote = 60;
-
-constexpr int kNumChokeGroups = 8;
-constexpr int kNumOutputs = 16; // Main, then Out 2 .. Out 16
-
-// What a pad is besides its sound: when it plays, where it goes and what it cuts.
-struct PadSettings
-{
-    int note = 36;      // 0..127
-    int channel = 0;    // 0: any channel; 1..16
-    int output = 0;     // 0: Main; 1..15: Out 2 .. Out 16
-    int chokeGroup = 0; // 0: none; 1..8
-    bool mute = false;  // new hits are ignored (sounding voices ring out)
-    bool solo = false;  // while any pad is soloed, only soloed pads play
-
-    // Every field held to its range.
-    PadSettings clamped() const noexcept
-    {
-        PadSettings s = *this;
-        s.note = std::clamp (note, 0, 127);
-        s.channel = std::clamp (channel, 0, 16);
-        s.output = std::clamp (output, 0, kNumOutputs - 1);
-        s.chokeGroup = std::clamp (chokeGroup, 0, kNumChokeGroups);
-        return s;
-    }
-};
-
-// The usual drum map: kick, snare, closed hat, open hat, clap, toms, rim,
-// pedal hat, crash, ride and the rest; the three hats cut each other.
-inline PadSettings defaultPadSettings (int pad) noexcept
-{
-    constexpr int notes[kNumPads] = { 36, 38, 42, 46, 39, 45, 48, 50, 37, 44, 49, 51, 47, 43, 56, 54 };
-    PadSettings s;
-    s.note = notes[std::clamp (pad, 0, kNumPads - 1)];
-    s.chokeGroup = (pad == 2 || pad == 3 || pad == 9) ? 1 : 0;
-    return s;
-}

@@ -5,7 +5,7 @@
 #
 #   bash tools/fuzz-campaign.sh SECONDS [TARGET...]
 #
-# Targets: kavorex_fuzz_bank_file, kavorex_fuzz_plugin_state,
+# Targets: kavorex_fuzz_bank_file, kavorex_fuzz_kit_file, kavorex_fuzz_plugin_state,
 # kavorex_fuzz_settings_file. Each starts from its committed seed corpus and
 # grows its own corpus under build-fuzz/campaign/TARGET/ (kept between
 # campaigns, never committed). An input that crashes, trips a sanitizer, leaks,
@@ -21,7 +21,7 @@ fi
 seconds=$1
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(kavorex_fuzz_bank_file kavorex_fuzz_plugin_state kavorex_fuzz_settings_file)
+[ ${#targets[@]} -gt 0 ] || targets=(kavorex_fuzz_bank_file kavorex_fuzz_kit_file kavorex_fuzz_plugin_state kavorex_fuzz_settings_file)
 
 bash tools/setup.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVOREX_FUZZ=ON -DKAVOREX_BENCH=OFF >/dev/null

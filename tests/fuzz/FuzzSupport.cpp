@@ -50,8 +50,9 @@ void fuzzRequire (bool condition, const char* what)
 
 bool parametersInRange (KavorexProcessor& processor)
 {
-    for (const auto& spec : kParamSpecs)
+    for (int i = 0; i < kNumHostParams; ++i)
     {
+        const ParamSpec& spec = hostParamSpec (i);
         const float value = processor.parameters().getRawParameterValue (spec.id)->load();
         if (! (value >= spec.min && value <= spec.max))
             return false;

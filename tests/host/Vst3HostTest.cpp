@@ -1,4 +1,4 @@
-#include "params/ParamTable.h"
+#include "params/PadParams.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -29,18 +29,38 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate = 48000, int 
 
 // A parameter's value as the plug-in wrote it in its own state, unwrapped from
 // the hosting layer's document (which carries it base64-encoded).
-double storedValue (const juce::MemoryBlock& hostState, const char* id)
+std::unique_ptr<juce::XmlElement> ownState (const juce::MemoryBlock& hostState)
 {
     const auto hostXml =
         juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
-    if (hostXml == nullptr)
-        return -1.0;
-    auto* component = hostXml->getChildByName ("IComponent");
+    auto* component = hostXml == nullptr ? nullptr : hostXml->getChildByName ("IComponent");
     if (component == nullptr)
-        return -2.0;
+        return nullptr;
     juce::MemoryBlock ours;
     ours.fromBase64Encoding (component->getAllSubText());
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (ours.getData(), static_cast<int> (ours.getSize()));
+    return juce::AudioProcessor::getXmlFromBinary (ours.getData(), static_cast<int> (ours.getSize()));
+}
+
+// Puts a state of ours into the plug-in through the hosting layer's document.
+void setOwnState (juce::AudioPluginInstance& plugin, const juce::XmlElement& ours)
+{
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation (hostState);
+    auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    ASSERT_NE (hostXml, nullptr);
+    auto* component = hostXml->getChildByName ("IComponent");
+    ASSERT_NE (component, nullptr);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (ours, block);
+    component->deleteAllTextElements();
+    component->addTextElement (block.toBase64Encoding());
+    juce::AudioProcessor::copyXmlToBinary (*hostXml, hostState);
+    plugin.setStateInformation (hostState.getData(), static_cast<int> (hostState.getSize()));
+}
+
+double storedValue (const juce::MemoryBlock& hostState, const char* id)
+{
+    const auto xml = ownState (hostState);
     if (xml == nullptr)
         return -3.0;
     for (auto* param : xml->getChildIterator())
@@ -82,16 +102,18 @@ TEST (Vst3Host, InstrumentTakesMidiAndListsTheParametersInOrder)
     const auto& params = plugin->getParameters();
     // Ours come first, then the bypass the wrapper adds, then the wrapper's
     // MIDI controller stand-ins (hosts send wheels and controllers through them).
-    ASSERT_GT (params.size(), kNumParams + 1);
-    std::cout << "hosted parameters: " << params.size() << ", after ours: " << params[kNumParams]->getName (100) << ", "
-              << params[kNumParams + 1]->getName (100) << std::endl;
+    ASSERT_GT (params.size(), kNumHostParams + 1);
+    std::cout << "hosted parameters: " << params.size() << ", after ours: " << params[kNumHostParams]->getName (100)
+              << ", " << params[kNumHostParams + 1]->getName (100) << std::endl;
     for (int i = 0; i < kNumParams; ++i)
     {
         EXPECT_EQ (params[i]->getName (100), juce::String (kParamSpecs[i].name)) << i;
         if (kParamSpecs[i].kind == ParamKind::Choice)
             EXPECT_EQ (params[i]->getNumSteps(), int (kParamSpecs[i].max) + 1) << kParamSpecs[i].id;
     }
-    EXPECT_TRUE (params[kNumParams]->getName (100).containsIgnoreCase ("bypass"));
+    for (int i = kNumParams; i < kNumHostParams; ++i)
+        EXPECT_EQ (params[i]->getName (100), juce::String (hostParamSpec (i).name)) << i;
+    EXPECT_TRUE (params[kNumHostParams]->getName (100).containsIgnoreCase ("bypass"));
 
     // value texts travel through the host interface
     struct Text
@@ -119,8 +141,8 @@ TEST (Vst3Host, StereoAndMonoLayoutsRender)
     {
         auto plugin = loadPlugin();
         ASSERT_NE (plugin, nullptr);
-        juce::AudioProcessor::BusesLayout layout;
-        layout.outputBuses.add (set);
+        auto layout = plugin->getBusesLayout();
+        layout.outputBuses.getReference (0) = set;
         ASSERT_TRUE (plugin->setBusesLayout (layout)) << set.getDescription();
         plugin->prepareToPlay (48000, 256);
         juce::AudioBuffer<float> buffer (set.size(), 256);
@@ -132,6 +154,62 @@ TEST (Vst3Host, StereoAndMonoLayoutsRender)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
         plugin->releaseResources();
     }
+}
+
+TEST (Vst3Host, OffersFifteenMoreStereoOutputsDisabledUntilAsked)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_EQ (plugin->getBusCount (false), 16);
+    EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
+    for (int bus = 1; bus < 16; ++bus)
+    {
+        EXPECT_EQ (plugin->getBus (false, bus)->getName(), "Out " + juce::String (bus + 1));
+        EXPECT_FALSE (plugin->getBus (false, bus)->isEnabledByDefault());
+    }
+    EXPECT_TRUE (plugin->enableAllBuses());
+    EXPECT_EQ (plugin->getTotalNumOutputChannels(), 32);
+}
+
+// In kit mode, automating pad 7's pitch changes what pad 7 plays and nothing
+// that pad 6 plays.
+TEST (Vst3Host, AutomatingAPadsSoundChangesThatPadOnly)
+{
+    auto render = [] (bool automate, int note) {
+        auto plugin = loadPlugin();
+        auto ours = ownState ([&] {
+            juce::MemoryBlock state;
+            plugin->getStateInformation (state);
+            return state;
+        }());
+        EXPECT_NE (ours, nullptr);
+        ours->createNewChildElement ("KIT")->setAttribute ("mode", 1);
+        setOwnState (*plugin, *ours);
+        if (automate)
+        {
+            auto* pitch = plugin->getParameters()[findHostParamIndex ("p7_tonePitch")];
+            pitch->setValue (pitch->getValue() * 0.5f + 0.1f);
+        }
+        plugin->prepareToPlay (48000, 2048);
+        juce::AudioBuffer<float> buffer (2, 2048);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 110), 0);
+        plugin->processBlock (buffer, midi);
+        return buffer;
+    };
+    auto same = [] (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b) {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                if (a.getSample (ch, i) != b.getSample (ch, i))
+                    return false;
+        return true;
+    };
+    const auto pad7 = render (false, 48), pad7Automated = render (true, 48);
+    const auto pad6 = render (false, 45), pad6Automated = render (true, 45);
+    EXPECT_GT (pad7.getMagnitude (0, 2048), 0.0f);
+    EXPECT_FALSE (same (pad7, pad7Automated));
+    EXPECT_TRUE (same (pad6, pad6Automated));
 }
 
 TEST (Vst3Host, RendersAnyBlockSizeAtCommonRates)

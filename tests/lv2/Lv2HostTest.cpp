@@ -65,20 +65,30 @@ TEST (Lv2Host, BundleDescribesAStereoInstrumentWithMidiInAndAllParameters)
     lilv_node_free (instrument);
     lilv_node_free (rdfType);
 
-    EXPECT_EQ (countPorts (host.plugin, host.world, LV2_CORE__AudioPort), 2);
+    // The main stereo pair first, then Out 2 .. Out 16 as optional connections.
+    EXPECT_EQ (countPorts (host.plugin, host.world, LV2_CORE__AudioPort), 32);
+    LilvNode* optional = lilv_new_uri (host.world, LV2_CORE__connectionOptional);
+    for (uint32_t i = 0; i < 32; ++i)
+        EXPECT_EQ (lilv_port_has_property (host.plugin, lilv_plugin_get_port_by_index (host.plugin, i), optional),
+                   i >= 2)
+            << "audio port " << i;
+    lilv_node_free (optional);
     EXPECT_EQ (countPorts (host.plugin, host.world, LV2_CORE__InputPort) - 2, 1); // atom in (+ two control inputs)
 
     LilvNode* supports = lilv_new_uri (host.world, LV2_ATOM__supports);
     LilvNode* midi = lilv_new_uri (host.world, "http://lv2plug.in/ns/ext/midi#MidiEvent");
-    const LilvPort* in = lilv_plugin_get_port_by_index (host.plugin, 2);
+    LilvNode* inSymbol = lilv_new_string (host.world, "in");
+    const LilvPort* in = lilv_plugin_get_port_by_symbol (host.plugin, inSymbol);
+    lilv_node_free (inSymbol);
+    ASSERT_NE (in, nullptr);
     EXPECT_TRUE (lilv_port_supports_event (host.plugin, in, midi));
     lilv_node_free (supports);
     lilv_node_free (midi);
 
-    // the 98 parameters are declared as patch parameters
+    // every parameter (the kit's pads too) is declared as a patch parameter
     LilvNode* writable = lilv_new_uri (host.world, "http://lv2plug.in/ns/ext/patch#writable");
     LilvNodes* params = lilv_world_find_nodes (host.world, lilv_plugin_get_uri (host.plugin), writable, nullptr);
-    EXPECT_EQ (lilv_nodes_size (params), 98u);
+    EXPECT_EQ (lilv_nodes_size (params), 910u);
     lilv_nodes_free (params);
     lilv_node_free (writable);
 }

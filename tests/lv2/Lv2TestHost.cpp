@@ -60,14 +60,24 @@ Lv2TestInstance::Lv2TestInstance (Lv2TestHost& h, double rate) : host (h)
     instance = lilv_plugin_instantiate (host.plugin, rate, host.features());
     if (instance == nullptr)
         return;
-    lilv_instance_connect_port (instance, 0, left.data());
-    lilv_instance_connect_port (instance, 1, right.data());
-    lilv_instance_connect_port (instance, 2, inBuffer);
-    lilv_instance_connect_port (instance, 3, outBuffer);
-    lilv_instance_connect_port (instance, 4, &latency);
-    lilv_instance_connect_port (instance, 5, &freeWheeling);
-    lilv_instance_connect_port (instance, 6, &enabled);
+    // Only the main pair of audio outputs is connected: the others are optional.
+    connect ("audio_out_1", left.data());
+    connect ("audio_out_2", right.data());
+    connect ("in", inBuffer);
+    connect ("out", outBuffer);
+    connect ("latency", &latency);
+    connect ("freeWheeling", &freeWheeling);
+    connect ("enabled", &enabled);
     lilv_instance_activate (instance);
+}
+
+void Lv2TestInstance::connect (const char* symbol, void* data)
+{
+    LilvNode* name = lilv_new_string (host.world, symbol);
+    const LilvPort* port = lilv_plugin_get_port_by_symbol (host.plugin, name);
+    lilv_node_free (name);
+    if (port != nullptr)
+        lilv_instance_connect_port (instance, lilv_port_get_index (host.plugin, port), data);
 }
 
 Lv2TestInstance::~Lv2TestInstance()

@@ -53,8 +53,9 @@ public:
 
 private:
     Lv2TestHost& host;
+    void connect (const char* symbol, void* data);
     alignas (8) uint8_t inBuffer[8192] {};
-    alignas (8) uint8_t outBuffer[8192] {};
+    alignas (8) uint8_t outBuffer[96 * 1024] {}; // room for every parameter at once
     float latency = 0.0f, freeWheeling = 0.0f, enabled = 1.0f;
     std::vector<uint8_t> pendingEvents;
 };

@@ -30,7 +30,7 @@ TEST (ParameterSet, HostLayoutFollowsTheTableInIndexOrder)
 {
     KavorexProcessor processor;
     const auto& params = processor.getParameters();
-    ASSERT_EQ (params.size(), kNumParams);
+    ASSERT_EQ (params.size(), kNumHostParams); // the kit's pads follow (KitProcessorTest)
     for (int i = 0; i < kNumParams; ++i)
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
@@ -44,7 +44,7 @@ TEST (ParameterSet, HostLayoutFollowsTheTableInIndexOrder)
             << kParamSpecs[i].id;
     }
     EXPECT_EQ (params.getFirst()->getName (100), "Wave");
-    EXPECT_EQ (params.getLast()->getName (100), "Volume");
+    EXPECT_EQ (params[kNumParams - 1]->getName (100), "Volume");
 }
 
 TEST (ParameterSet, SkewPutsTheCentreValueAtMidTravel)

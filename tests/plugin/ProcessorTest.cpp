@@ -13,13 +13,14 @@ TEST (Processor, AnswersTheHostsQuestions)
     EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_EQ (processor.getBusCount (true), 0);
-    ASSERT_EQ (processor.getBusCount (false), 1);
+    ASSERT_EQ (processor.getBusCount (false), kNumOutputs); // Main, then the kit's Out 2 .. Out 16
     EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
     EXPECT_EQ (processor.getMainBusNumOutputChannels(), 2);
+    EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
     EXPECT_EQ (processor.getBlockCapacity(), 0);
 
-    juce::AudioProcessor::BusesLayout layout;
-    layout.outputBuses.add (juce::AudioChannelSet::mono());
+    auto layout = processor.getBusesLayout();
+    layout.outputBuses.getReference (0) = juce::AudioChannelSet::mono();
     EXPECT_TRUE (processor.checkBusesLayoutSupported (layout));
     layout.outputBuses.getReference (0) = juce::AudioChannelSet::create5point1();
     EXPECT_FALSE (processor.checkBusesLayoutSupported (layout));
@@ -116,8 +117,8 @@ juce::MidiBuffer someHits()
 TEST (Processor, MonoOutputIsTheAverageOfBothChannels)
 {
     KavorexProcessor stereo, mono;
-    juce::AudioProcessor::BusesLayout layout;
-    layout.outputBuses.add (juce::AudioChannelSet::mono());
+    auto layout = mono.getBusesLayout();
+    layout.outputBuses.getReference (0) = juce::AudioChannelSet::mono();
     ASSERT_TRUE (mono.setBusesLayout (layout));
     stereo.prepareToPlay (48000, 2048);
     mono.prepareToPlay (48000, 2048);

@@ -51,7 +51,8 @@ namespace
 class ParameterWriter
 {
 public:
-    ParameterWriter (KavorexProcessor& p, uint32_t seed) : processor (p), random (static_cast<juce::int64> (seed))
+    ParameterWriter (KavorexProcessor& p, uint32_t seed, bool kitToo)
+        : processor (p), random (static_cast<juce::int64> (seed)), kit (kitToo)
     {
         thread = std::thread ([this] { run(); });
     }
@@ -62,7 +63,7 @@ public:
         thread.join();
     }
 
-    // Blocks until the writer has set all 98 parameters once more.
+    // Blocks until the writer has set every parameter once more.
     void writeAll()
     {
         const int target = written.load() + 1;
@@ -86,12 +87,23 @@ private:
             processor.setEngineMode (random.nextInt (3));
             processor.setPolyphony (1 + random.nextInt (16));
             processor.setBendRange (1 + random.nextInt (24));
+            if (kit)
+                for (int pad = 0; pad < kNumPads; ++pad)
+                {
+                    PadSettings routing;
+                    routing.note = 36 + random.nextInt (8); // some pads layer
+                    routing.channel = random.nextInt (17);
+                    routing.output = random.nextInt (kNumOutputs);
+                    routing.chokeGroup = random.nextInt (kNumChokeGroups + 1);
+                    processor.kit().setPad (pad, routing);
+                }
             written.fetch_add (1);
         }
     }
 
     KavorexProcessor& processor;
     juce::Random random;
+    const bool kit;
     std::atomic<int> requested { 0 }, written { 0 };
     std::atomic<bool> quit { false };
     std::thread thread;
@@ -148,6 +160,7 @@ struct RealtimeCase
     double rate;
     int maximumBlock;
     uint32_t seed;
+    bool kit = false; // kit mode with every output enabled
 };
 
 class AudioThread : public ::testing::TestWithParam<RealtimeCase>
@@ -160,12 +173,18 @@ TEST_P (AudioThread, RendersWithoutAllocatingOrLocking)
     std::printf ("seed %u, %.0f Hz, blocks up to %d\n", c.seed, c.rate, c.maximumBlock);
 
     KavorexProcessor processor;
+    if (c.kit)
+    {
+        processor.enableAllBuses();
+        processor.setKitMode (true);
+    }
     processor.prepareToPlay (c.rate, c.maximumBlock);
-    ParameterWriter writer (processor, c.seed);
+    ParameterWriter writer (processor, c.seed, c.kit);
     juce::Random random (static_cast<juce::int64> (c.seed) + 1);
 
     // Larger than the capacity now and then, so a block is split into several engine calls.
-    juce::AudioBuffer<float> buffer (2, 3 * processor.getBlockCapacity());
+    const int channels = processor.getTotalNumOutputChannels();
+    juce::AudioBuffer<float> buffer (channels, 3 * processor.getBlockCapacity());
     double peak = 0.0;
     for (int block = 0; block < 150; ++block)
     {
@@ -173,7 +192,7 @@ TEST_P (AudioThread, RendersWithoutAllocatingOrLocking)
         const int samples = block % 10 == 9 ? buffer.getNumSamples() : random.nextInt (c.maximumBlock + 1);
         auto midi = busyMidi (random, samples);
         const int64_t allowedLocks = keyboardMergeLocks (midi, samples);
-        buffer.setSize (2, samples, false, false, true);
+        buffer.setSize (channels, samples, false, false, true);
 
         AuditCounts counts;
         {
@@ -191,9 +210,11 @@ TEST_P (AudioThread, RendersWithoutAllocatingOrLocking)
 
 INSTANTIATE_TEST_SUITE_P (HostRates, AudioThread,
                           ::testing::Values (RealtimeCase { 44100.0, 256, 11 }, RealtimeCase { 48000.0, 1024, 12 },
-                                             RealtimeCase { 96000.0, 64, 13 }, RealtimeCase { 192000.0, 512, 14 }),
+                                             RealtimeCase { 96000.0, 64, 13 }, RealtimeCase { 192000.0, 512, 14 },
+                                             RealtimeCase { 48000.0, 512, 15, true }),
                           [] (const auto& param) {
-                              return "rate" + std::to_string (static_cast<int> (param.param.rate));
+                              return std::string (param.param.kit ? "kitRate" : "rate")
+                                     + std::to_string (static_cast<int> (param.param.rate));
                           });
 
 // A block with system exclusive data is rebuilt without it through a buffer

@@ -1,0 +1,60 @@
+#include "KitSettings.h"
+
+void KitSettings::reset()
+{
+    setKitMode (false);
+    for (int i = 0; i < kNumPads; ++i)
+    {
+        setPad (i, defaultPadSettings (i));
+        names[i] = defaultPadName (i);
+    }
+    selected = 0;
+    name.clear();
+}
+
+bool KitSettings::isDefault() const
+{
+    if (kitMode() || selected != 0 || name.isNotEmpty())
+        return false;
+    for (int i = 0; i < kNumPads; ++i)
+    {
+        const PadSettings now = pad (i), initial = defaultPadSettings (i);
+        if (now.note != initial.note || now.channel != initial.channel || now.output != initial.output
+            || now.chokeGroup != initial.chokeGroup || names[i] != defaultPadName (i))
+            return false;
+    }
+    return true;
+}
+
+void KitSettings::setKitMode (bool on) noexcept
+{
+    kitOn.store (on);
+    changed.store (true, std::memory_order_release);
+}
+
+void KitSettings::setPad (int pad, const PadSettings& settings) noexcept
+{
+    const PadSettings s = settings.clamped();
+    auto& r = routing[clampPad (pad)];
+    r.note.store (s.note);
+    r.channel.store (s.channel);
+    r.output.store (s.output);
+    r.chokeGroup.store (s.chokeGroup);
+    changed.store (true, std::memory_order_release);
+}
+
+PadSettings KitSettings::pad (int pad) const noexcept
+{
+    const auto& r = routing[clampPad (pad)];
+    PadSettings s;
+    s.note = r.note.load();
+    s.channel = r.channel.load();
+    s.output = r.output.load();
+    s.chokeGroup = r.chokeGroup.load();
+    return s;
+}
+
+void KitSettings::setPadName (int pad, const juce::String& newName)
+{
+    names[clampPad (pad)] = cleanPadName (clampPad (pad), newName);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "../presets/KitFile.h"
+#include "../synth/Kit.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+
+// The kit's settings that are not host parameters: whether the kit is on, and
+// each pad's note, channel, output and choke group, written by the editor, the
+// tools and a restored state and taken by the audio thread at its next block;
+// and, for the message thread only, the pads' names and the selected pad.
+// (Mute and solo are host parameters, so a host can automate them.)
+class KitSettings
+{
+public:
+    KitSettings() { reset(); }
+
+    // Kit off and unnamed, every pad on the drum map under its default name, pad 1 selected.
+    void reset();
+    // True when nothing differs from reset(): such a kit needs no place in a state.
+    bool isDefault() const;
+
+    // ---- Any thread ----
+    void setKitMode (bool on) noexcept;
+    bool kitMode() const noexcept { return kitOn.load(); }
+    // The note, channel, output and choke group of the settings, held to their ranges.
+    void setPad (int pad, const PadSettings& settings) noexcept;
+    // The pad's note, channel, output and choke group (mute and solo off).
+    PadSettings pad (int pad) const noexcept;
+
+    // ---- Audio thread: true once after any change above ----
+    bool takeChanges() noexcept { return changed.exchange (false, std::memory_order_acquire); }
+
+    // ---- Message thread ----
+    const juce::String& padName (int pad) const { return names[clampPad (pad)]; }
+    // Trimmed and cut to 32 characters; an empty name becomes "Pad N".
+    void setPadName (int pad, const juce::String& newName);
+    // The name of the kit last loaded or saved (empty for none).
+    const juce::String& kitName() const { return name; }
+    void setKitName (const juce::String& newName) { name = newName.trim().substring (0, kMaxPadNameLength); }
+    int selectedPad() const noexcept { return selected; }
+    void selectPad (int pad) noexcept { selected = clampPad (pad); }
+
+private:
+    struct Routing
+    {
+        std::atomic<int> note { 36 }, channel { 0 }, output { 0 }, chokeGroup { 0 };
+    };
+
+    std::atomic<bool> kitOn { false };
+    Routing routing[kNumPads];
+    std::atomic<bool> changed { true };
+    juce::String names[kNumPads];
+    juce::String name;
+    int selected = 0;
+
+    static int clampPad (int pad) noexcept { return juce::jlimit (0, kNumPads - 1, pad); }
+};

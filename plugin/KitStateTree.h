@@ -1,0 +1,17 @@
+#pragma once
+
+#include "KitSettings.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+// The kit in a plug-in state: <KIT mode="1" selected="0"> with a <PAD> per
+// pad (index, name, note, channel, output, choke). The pads' sounds, mute and
+// solo are host parameters and travel with the others.
+inline const juce::Identifier kKitTreeType { "KIT" };
+
+juce::ValueTree kitToTree (const KitSettings& kit);
+
+// Restores the kit a tree describes, every value held to its range and every
+// missing one at its default; an invalid tree (a state from before kits)
+// restores the default kit, off.
+void kitFromTree (const juce::ValueTree& tree, KitSettings& kit);

@@ -1,0 +1,97 @@
+// Kits as files hold them: taking the processor's kit out and putting one in.
+
+#include "KavorexProcessor.h"
+
+#include "../presets/FactoryKits.h"
+
+namespace
+{
+float valueOrDefault (const std::map<juce::String, float>& values, int row)
+{
+    const auto found = values.find (kParamSpecs[row].id);
+    // A file may hold anything: a wild value is held to the range here.
+    return clampParamValue (row, found != values.end() ? found->second : kParamSpecs[row].defaultValue);
+}
+} // namespace
+
+KitData KavorexProcessor::currentKit() const
+{
+    auto plain = [this] (int hostIndex) {
+        return valueTreeState.getRawParameterValue (hostParamSpec (hostIndex).id)->load();
+    };
+    KitData kit;
+    kit.name = kitSettings.kitName();
+    for (int pad = 0; pad < kNumPads; ++pad)
+    {
+        auto& data = kit.pads[static_cast<size_t> (pad)];
+        data.name = kitSettings.padName (pad);
+        data.settings = kitSettings.pad (pad);
+        data.settings.mute = plain (padMuteParam (pad)) > 0.5f;
+        data.settings.solo = plain (padSoloParam (pad)) > 0.5f;
+        for (int row = 0; row < kNumPadSoundParams; ++row)
+            data.values[kParamSpecs[row].id] = plain (padSoundParam (pad, row));
+    }
+    for (int row = kNumPadSoundParams; row < kNumParams; ++row)
+        kit.master[kParamSpecs[row].id] = plain (row);
+    return kit;
+}
+
+void KavorexProcessor::loadKit (const KitData& kit)
+{
+    auto set = [this] (int hostIndex, float plain) {
+        if (auto* param = valueTreeState.getParameter (hostParamSpec (hostIndex).id))
+        {
+            param->beginChangeGesture();
+            param->setValueNotifyingHost (param->convertTo0to1 (plain));
+            param->endChangeGesture();
+        }
+    };
+    for (int pad = 0; pad < kNumPads; ++pad)
+    {
+        const auto& data = kit.pads[static_cast<size_t> (pad)];
+        for (int row = 0; row < kNumPadSoundParams; ++row)
+            set (padSoundParam (pad, row), valueOrDefault (data.values, row));
+        set (padMuteParam (pad), data.settings.mute ? 1.0f : 0.0f);
+        set (padSoloParam (pad), data.settings.solo ? 1.0f : 0.0f);
+        kitSettings.setPad (pad, data.settings);
+        kitSettings.setPadName (pad, data.name);
+    }
+    for (int row = kNumPadSoundParams; row < kNumParams; ++row)
+        set (row, valueOrDefault (kit.master, row));
+    kitSettings.setKitName (kit.name);
+    kitSettings.setKitMode (true);
+    updateSoundTarget();
+}
+
+bool KavorexProcessor::loadKitFile (const juce::File& file, juce::String& error)
+{
+    const auto kit = readKitFile (file, error);
+    if (! kit)
+        return false;
+    loadKit (*kit);
+    if (kitSettings.kitName().isEmpty())
+        kitSettings.setKitName (file.getFileNameWithoutExtension());
+    return true;
+}
+
+bool KavorexProcessor::saveKitFile (const juce::File& file)
+{
+    auto kit = currentKit();
+    if (kit.name.isEmpty())
+        kit.name = file.getFileNameWithoutExtension();
+    if (! file.getParentDirectory().createDirectory() || ! writeKitFile (kit, file))
+        return false;
+    kitSettings.setKitName (kit.name);
+    return true;
+}
+
+void KavorexProcessor::loadFactoryKit (int index)
+{
+    if (index >= 0 && index < kNumFactoryKits && ! presetManager.banks.empty())
+        loadKit (makeFactoryKit (kFactoryKits[index], presetManager.banks.front()));
+}
+
+juce::File KavorexProcessor::kitsFolder()
+{
+    return PresetManager::getDataFolder().getChildFile ("Kits");
+}

@@ -1,0 +1,156 @@
+#include "KitFile.h"
+
+#include "../io/NumberText.h"
+#include "../io/SafeXml.h"
+
+#include <set>
+
+namespace
+{
+void writeValues (juce::XmlElement& parent, const std::map<juce::String, float>& values)
+{
+    for (const auto& [id, value] : values)
+    {
+        auto* param = parent.createNewChildElement ("Param");
+        param->setAttribute ("id", id);
+        param->setAttribute ("value", static_cast<double> (value));
+    }
+}
+
+// Reads the element's Param children; false when one has no id or a value
+// that is not a finite number.
+bool readValues (const juce::XmlElement& parent, std::map<juce::String, float>& values)
+{
+    for (auto* param : parent.getChildWithTagNameIterator ("Param"))
+    {
+        const auto id = param->getStringAttribute ("id");
+        const auto value = parseFloatValue (param->getStringAttribute ("value").toStdString());
+        if (id.isEmpty() || ! value)
+            return false;
+        values[id] = *value;
+    }
+    return true;
+}
+
+// A whole-number attribute held to [low, high]; the fallback when absent, and
+// false when present but not a number.
+bool readField (const juce::XmlElement& xml, const char* key, int low, int high, int& field)
+{
+    if (! xml.hasAttribute (key))
+        return true;
+    const auto text = xml.getStringAttribute (key).toStdString();
+    if (! parseFiniteNumber (text))
+        return false;
+    field = parseClampedInt (text, low, high, field);
+    return true;
+}
+
+bool readPad (const juce::XmlElement& xml, int index, KitPadData& pad)
+{
+    PadSettings& s = pad.settings;
+    int mute = 0, solo = 0;
+    if (! readField (xml, "note", 0, 127, s.note) || ! readField (xml, "channel", 0, 16, s.channel)
+        || ! readField (xml, "output", 0, kNumOutputs - 1, s.output)
+        || ! readField (xml, "choke", 0, kNumChokeGroups, s.chokeGroup) || ! readField (xml, "mute", 0, 1, mute)
+        || ! readField (xml, "solo", 0, 1, solo) || ! readValues (xml, pad.values))
+        return false;
+    s.mute = mute != 0;
+    s.solo = solo != 0;
+    pad.name = cleanPadName (index, xml.getStringAttribute ("name"));
+    return true;
+}
+} // namespace
+
+juce::String defaultPadName (int pad)
+{
+    return "Pad " + juce::String (juce::jlimit (0, kNumPads - 1, pad) + 1);
+}
+
+juce::String cleanPadName (int pad, const juce::String& name)
+{
+    const auto trimmed = name.trim().substring (0, kMaxPadNameLength).trim();
+    return trimmed.isEmpty() ? defaultPadName (pad) : trimmed;
+}
+
+bool writeKitFile (const KitData& kit, const juce::File& file)
+{
+    juce::XmlElement root ("KavorexKit");
+    root.setAttribute ("name", kit.name);
+    root.setAttribute ("version", 1);
+    for (int i = 0; i < kNumPads; ++i)
+    {
+        const auto& pad = kit.pads[static_cast<size_t> (i)];
+        auto* padXml = root.createNewChildElement ("Pad");
+        padXml->setAttribute ("number", i + 1);
+        padXml->setAttribute ("name", pad.name);
+        padXml->setAttribute ("note", pad.settings.note);
+        padXml->setAttribute ("channel", pad.settings.channel);
+        padXml->setAttribute ("output", pad.settings.output);
+        padXml->setAttribute ("choke", pad.settings.chokeGroup);
+        padXml->setAttribute ("mute", pad.settings.mute ? 1 : 0);
+        padXml->setAttribute ("solo", pad.settings.solo ? 1 : 0);
+        writeValues (*padXml, pad.values);
+    }
+    writeValues (*root.createNewChildElement ("Master"), kit.master);
+    return root.writeTo (file);
+}
+
+std::optional<KitData> kitFromXml (const juce::XmlElement& root, juce::String& error)
+{
+    if (! root.hasTagName ("KavorexKit"))
+    {
+        error = "not a kit file";
+        return std::nullopt;
+    }
+    KitData kit;
+    kit.name = root.getStringAttribute ("name").trim();
+    for (int i = 0; i < kNumPads; ++i)
+    {
+        kit.pads[static_cast<size_t> (i)].settings = defaultPadSettings (i);
+        kit.pads[static_cast<size_t> (i)].name = defaultPadName (i);
+    }
+
+    std::set<int> seen;
+    for (auto* padXml : root.getChildWithTagNameIterator ("Pad"))
+    {
+        const auto number = parseWholeNumber (padXml->getStringAttribute ("number").toStdString());
+        if (! number || *number < 1 || *number > kNumPads || ! seen.insert (static_cast<int> (*number)).second)
+        {
+            error = "a pad's number is missing, outside 1 to 16 or given twice";
+            return std::nullopt;
+        }
+        const int index = static_cast<int> (*number) - 1;
+        if (! readPad (*padXml, index, kit.pads[static_cast<size_t> (index)]))
+        {
+            error = "pad " + juce::String (index + 1) + " holds a value that is not a number";
+            return std::nullopt;
+        }
+    }
+    if (auto* master = root.getChildByName ("Master"); master != nullptr && ! readValues (*master, kit.master))
+    {
+        error = "the master section holds a value that is not a number";
+        return std::nullopt;
+    }
+    return kit;
+}
+
+std::optional<KitData> readKitFile (const juce::File& file, juce::String& error)
+{
+    if (! file.existsAsFile())
+    {
+        error = "no such file";
+        return std::nullopt;
+    }
+    if (file.getSize() > kMaxKitFileBytes)
+    {
+        error = "the file is too large for a kit";
+        return std::nullopt;
+    }
+    const auto root = parseCheckedXmlFile (file, kMaxKitFileBytes);
+    if (root == nullptr)
+    {
+        error = "the file is not well-formed XML";
+        return std::nullopt;
+    }
+    return kitFromXml (*root, error);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "../params/PadParams.h"
+#include "../params/PadSettings.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <map>
+#include <optional>
+
+// A kit as a file holds it: sixteen pads, each a sound (plain values by
+// parameter id, the 52 rows of a pad's sound), a name, a trigger note and
+// channel, an output, a choke group, mute and solo; and the master section
+// (the rows after a pad's sound, by id).
+struct KitPadData
+{
+    juce::String name;
+    PadSettings settings;
+    std::map<juce::String, float> values;
+};
+
+struct KitData
+{
+    juce::String name;
+    std::array<KitPadData, kNumPads> pads;
+    std::map<juce::String, float> master;
+};
+
+// "Pad N", the name of a pad that has none of its own.
+juce::String defaultPadName (int pad);
+// A name as a pad keeps it: trimmed, cut to 32 characters, "Pad N" when empty.
+juce::String cleanPadName (int pad, const juce::String& name);
+
+// ".kvkit": a "KavorexKit" XML document, written to a temporary file first so
+// that a failed write leaves the old file as it was.
+constexpr const char* kKitFileExtension = ".kvkit";
+constexpr juce::int64 kMaxKitFileBytes = 1024 * 1024; // a full kit takes about 60 KB
+bool writeKitFile (const KitData& kit, const juce::File& file);
+
+// Reads a kit file whole or not at all: nullopt, with the reason in error, when
+// the file is missing, too large, not a kit, or damaged anywhere (a pad number
+// outside 1..16 or given twice, a field or value that is not a number).
+// Numbers out of range are held to their ranges, names cut to 32 characters;
+// pads the file leaves out are at their defaults.
+std::optional<KitData> readKitFile (const juce::File& file, juce::String& error);
+// The same for a document already parsed.
+std::optional<KitData> kitFromXml (const juce::XmlElement& root, juce::String& error);
