@@ -6,8 +6,7 @@
 //   core%      = share of one core that real-time playback takes.
 // Run: build/bench/kavorex_bench --benchmark_filter=Report
 
-#include "BenchEnvironment.h"
-#include "plugin/KavorexProcessor.h"
+#include "ProcessorBenchSupport.h"
 #include "dsp/FixedPoint.h"
 
 #include <benchmark/benchmark.h>
@@ -20,16 +19,6 @@
 
 namespace
 {
-constexpr double kHostRate = 48000.0;
-constexpr int kBlock = 256;
-constexpr int kBlocksPerSecond = 188; // 188 x 256 = 48128 samples, just over one second
-
-void setPlain (KavorexProcessor& processor, int index, float value)
-{
-    auto* param = processor.getParameters()[index];
-    param->setValueNotifyingHost (processor.parameters().getParameter (kParamSpecs[index].id)->convertTo0to1 (value));
-}
-
 void setAllDefaults (KavorexProcessor& processor)
 {
     for (int i = 0; i < kNumParams; ++i)
@@ -67,42 +56,6 @@ void heaviestVoice (KavorexProcessor& processor)
     };
     for (const auto& [index, value] : settings)
         setPlain (processor, index, value);
-}
-
-using Events = std::function<void (juce::MidiBuffer&, int block)>;
-
-// Renders one second per iteration with the given MIDI per block.
-void renderSeconds (benchmark::State& state, KavorexProcessor& processor, const Events& events,
-                    const std::function<void()>& everySecond = {})
-{
-    juce::AudioBuffer<float> buffer (2, kBlock);
-    juce::MidiBuffer midi;
-    midi.ensureSize (4096);
-    for (auto _ : state)
-    {
-        if (everySecond)
-            everySecond();
-        for (int block = 0; block < kBlocksPerSecond; ++block)
-        {
-            midi.clear();
-            if (events)
-                events (midi, block);
-            processor.processBlock (buffer, midi);
-        }
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-    const double audioSeconds = kBlocksPerSecond * kBlock / kHostRate;
-    state.counters["x_realtime"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["core%"] = benchmark::Counter (audioSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate
-                                                                            | benchmark::Counter::kInvert);
-}
-
-std::unique_ptr<KavorexProcessor> preparedProcessor()
-{
-    ensureBenchEnvironment();
-    auto processor = std::make_unique<KavorexProcessor>();
-    processor->prepareToPlay (kHostRate, kBlock);
-    return processor;
 }
 
 void Report_1_IdleInstance (benchmark::State& state)

@@ -58,6 +58,19 @@ const BadLine kBadLines[] = {
     { { "--bank", "{dir}/junk.kvbank" }, "junk.kvbank" },
     { { "--midi", "{dir}/missing.mid" }, "missing.mid" },
     { { "--midi", "{dir}/junk.mid" }, "junk.mid" },
+    { { "--set", "p17_tonePitch=100" }, "p17_tonePitch" },
+    { { "--set", "p7_mute=2" }, "p7_mute" },
+    { { "--kit", "No Such Kit" }, "No Such Kit" },
+    { { "--kit", "{dir}/missing.kvkit" }, "missing.kvkit" },
+    { { "--kit", "{dir}/junk.kvkit" }, "not well-formed" },
+    { { "--pad-sound", "17=PUNCH KICK" }, "pad" },
+    { { "--pad-sound", "3=No Such Preset" }, "No Such Preset" },
+    { { "--pad-sound", "3=" }, "preset name" },
+    { { "--pad-note", "3" }, "PAD=VALUE" },
+    { { "--pad-note", "3=200" }, "note" },
+    { { "--pad-output", "3=17" }, "output" },
+    { { "--pad-output", "3=0" }, "output" },
+    { { "--pad-choke", "3=9" }, "choke group" },
 };
 
 juce::StringArray expand (const std::vector<const char*>& args, const ScratchFolder& scratch)
@@ -78,6 +91,7 @@ protected:
     {
         scratch.file ("junk.kvbank").replaceWithText ("this is not a bank");
         scratch.file ("junk.mid").replaceWithText ("this is not a MIDI file");
+        scratch.file ("junk.kvkit").replaceWithText ("<KavorexKit><Pad number=");
     }
 };
 
@@ -95,7 +109,7 @@ TEST_F (BadCommandLine, EachIsRefusedWithStatus2AndNoFile)
         EXPECT_EQ (run.status, kStatusBadInput);
         EXPECT_NE (run.err.find (line.named), std::string::npos) << run.err;
         EXPECT_FALSE (output.exists());
-        EXPECT_EQ (scratch.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+        EXPECT_EQ (scratch.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 3);
     }
 }
 
@@ -128,6 +142,11 @@ TEST_F (BadCommandLine, MissingOutputOrFolderIsNamed)
         { { "--export-all", scratch.path ("export"), "--note", "0:60:100" }, "--note" },
         { { "--export-all", scratch.path ("export"), "--preset", "PUNCH KICK" }, "--preset" },
         { { "--export-all", scratch.path ("export"), "--bank", "No Such Bank" }, "No Such Bank" },
+        { { "--export-kit", scratch.path ("export"), "-o", scratch.path ("out.wav") }, "-o" },
+        { { "--export-kit", scratch.path ("export"), "--note", "0:36:100" }, "--note" },
+        { { "--export-kit", scratch.path ("export"), "--kit", "No Such Kit" }, "No Such Kit" },
+        { { "--stems", scratch.path ("stems"), "--note", "0:36:100" }, "--kit" },
+        { { "--stems", scratch.path ("stems"), "--kit", "Foundry", "-o", scratch.path ("out.wav") }, "-o" },
     };
     for (const auto& c : cases)
     {
@@ -136,8 +155,8 @@ TEST_F (BadCommandLine, MissingOutputOrFolderIsNamed)
         EXPECT_EQ (run.status, kStatusBadInput);
         EXPECT_NE (run.err.find (c.named), std::string::npos) << run.err;
     }
-    // Only the two unreadable inputs made by SetUp: no output, no export folder.
-    EXPECT_EQ (scratch.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+    // Only the three unreadable inputs made by SetUp: no output, no export folder.
+    EXPECT_EQ (scratch.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 3);
 }
 
 TEST (RenderProgram, RunsAsACommandWithItsExitStatus)

@@ -1,6 +1,7 @@
 #include "ProcessorSetup.h"
 
 #include "presets/BankFile.h"
+#include "presets/FactoryKits.h"
 
 namespace
 {
@@ -55,6 +56,52 @@ bool selectPresetByName (KavorexProcessor& processor, const juce::String& name, 
     error = "unknown preset \"" + name + "\" in bank \"" + manager.currentBankRef().name + "\"";
     return false;
 }
+
+// A factory kit by name, or a kit file (read whole or refused with its reason).
+bool selectKit (KavorexProcessor& processor, const juce::String& kit, juce::String& error)
+{
+    if (kit.endsWithIgnoreCase (kKitFileExtension))
+    {
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (kit);
+        juce::String reason;
+        if (processor.loadKitFile (file, reason))
+            return true;
+        error = "cannot read kit file \"" + file.getFullPathName() + "\": " + reason;
+        return false;
+    }
+    const int index = findFactoryKit (kit);
+    if (index >= 0)
+    {
+        processor.loadFactoryKit (index);
+        return true;
+    }
+    juce::StringArray names;
+    for (const auto& record : kFactoryKits)
+        names.add (record.name);
+    error = "unknown kit \"" + kit + "\" (factory kits: " + names.joinIntoString (", ") + "; or a file ending in "
+            + kKitFileExtension + ")";
+    return false;
+}
+
+bool applyPadChange (KavorexProcessor& processor, const PadAssignment& change, juce::String& error)
+{
+    PadSettings settings = processor.kit().pad (change.pad);
+    switch (change.field)
+    {
+        case PadAssignment::Field::Sound:
+        {
+            processor.selectPad (change.pad);
+            const bool found = selectPresetByName (processor, change.sound, error);
+            processor.selectPad (0);
+            return found;
+        }
+        case PadAssignment::Field::Note: settings.note = change.number; break;
+        case PadAssignment::Field::Output: settings.output = change.number; break;
+        case PadAssignment::Field::Choke: settings.chokeGroup = change.number; break;
+    }
+    processor.kit().setPad (change.pad, settings);
+    return true;
+}
 } // namespace
 
 bool isBankFilePath (const juce::String& bank)
@@ -67,7 +114,7 @@ void applyAssignment (KavorexProcessor& processor, const Assignment& assignment)
     const auto& target = assignment.target;
     if (target.paramIndex >= 0)
     {
-        auto* param = processor.parameters().getParameter (kParamSpecs[target.paramIndex].id);
+        auto* param = processor.parameters().getParameter (hostParamSpec (target.paramIndex).id);
         param->beginChangeGesture();
         param->setValueNotifyingHost (param->convertTo0to1 (assignment.value));
         param->endChangeGesture();
@@ -94,12 +141,21 @@ bool configureProcessor (KavorexProcessor& processor, const RenderOptions& optio
             return false;
     }
 
+    if (options.kit.isNotEmpty() && ! selectKit (processor, options.kit, error))
+        return false;
+    if (options.usesKit() && ! processor.kit().kitMode())
+        processor.setKitMode (true);
+
     if (presetIndex >= 0)
         processor.presets().loadPreset (presetIndex);
     else if (options.init)
         processor.presets().initPreset();
     else if (options.preset.isNotEmpty() && ! selectPresetByName (processor, options.preset, error))
         return false;
+
+    for (const auto& change : options.padChanges)
+        if (! applyPadChange (processor, change, error))
+            return false;
 
     for (const auto& assignment : options.sets)
         applyAssignment (processor, assignment);

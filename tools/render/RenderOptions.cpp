@@ -1,7 +1,8 @@
 #include "RenderOptions.h"
 
 #include "ValueParsing.h"
-#include "params/ParamTable.h"
+#include "params/PadParams.h"
+#include "params/PadSettings.h"
 
 #include <cmath>
 
@@ -34,7 +35,7 @@ const SettingRange& settingRange (EngineSetting setting)
 
 juce::String targetName (const AssignmentTarget& target)
 {
-    return target.paramIndex >= 0 ? juce::String (kParamSpecs[target.paramIndex].id)
+    return target.paramIndex >= 0 ? juce::String (hostParamSpec (target.paramIndex).id)
                                   : juce::String (settingRange (target.setting).id);
 }
 
@@ -122,7 +123,7 @@ private:
         bool whole = true;
         if (target->paramIndex >= 0)
         {
-            const auto& spec = kParamSpecs[target->paramIndex];
+            const auto& spec = hostParamSpec (target->paramIndex);
             min = spec.min;
             max = spec.max;
             whole = spec.kind != ParamKind::Float;
@@ -204,6 +205,47 @@ private:
         const auto amount = wholeInRange (parts[2], "controller value", 0, 127);
         if (at && controller && amount)
             options.events.push_back ({ *at, juce::MidiMessage::controllerEvent (1, *controller, *amount) });
+    }
+
+    // "N=VALUE" for pad N (1..16).
+    void readPad (const juce::String& option, PadAssignment::Field field)
+    {
+        const auto text = value (option);
+        const int equals = text.indexOfChar ('=');
+        if (error.isNotEmpty())
+            return;
+        if (equals <= 0)
+        {
+            fail ("malformed " + option + " \"" + text + "\" (expected PAD=VALUE, pad 1 to 16)");
+            return;
+        }
+        const auto pad = wholeInRange (text.substring (0, equals), "pad", 1, kNumPads);
+        const auto valueText = text.substring (equals + 1);
+        PadAssignment change;
+        change.field = field;
+        switch (field)
+        {
+            case PadAssignment::Field::Sound:
+                change.sound = valueText;
+                if (valueText.isEmpty())
+                    fail (option + " needs a preset name after the pad");
+                break;
+            case PadAssignment::Field::Note:
+                change.number = wholeInRange (valueText, "note", 0, 127).value_or (0);
+                break;
+            case PadAssignment::Field::Output:
+                // Outputs are numbered as a host shows them: 1 is Main, 2..16 are Out 2 .. Out 16.
+                change.number = wholeInRange (valueText, "output", 1, kNumOutputs).value_or (1) - 1;
+                break;
+            case PadAssignment::Field::Choke:
+                change.number = wholeInRange (valueText, "choke group", 0, kNumChokeGroups).value_or (0);
+                break;
+        }
+        if (pad)
+        {
+            change.pad = *pad - 1;
+            options.padChanges.push_back (change);
+        }
     }
 
     void readAutomation (const juce::String& text)
@@ -294,6 +336,20 @@ private:
             options.listPresets = true;
         else if (option == "--export-all")
             options.exportDir = value (option);
+        else if (option == "--kit")
+            options.kit = value (option);
+        else if (option == "--pad-sound")
+            readPad (option, PadAssignment::Field::Sound);
+        else if (option == "--pad-note")
+            readPad (option, PadAssignment::Field::Note);
+        else if (option == "--pad-output")
+            readPad (option, PadAssignment::Field::Output);
+        else if (option == "--pad-choke")
+            readPad (option, PadAssignment::Field::Choke);
+        else if (option == "--stems")
+            options.stemsDir = value (option);
+        else if (option == "--export-kit")
+            options.exportKitDir = value (option);
         else if (option == "--help" || option == "-h")
             options.help = true;
         else
@@ -316,15 +372,28 @@ private:
                 fail ("--export-all plays its own note (60, velocity 100); leave out --note, --off, --pitch, --cc and "
                       "--midi");
         }
-        else if (options.output.isEmpty() && ! options.printParams && ! options.listPresets && ! options.help)
-            fail ("no output file: give -o OUT.wav (or --export-all DIR, --print-params, --list-presets)");
+        else if (options.exportKitDir.isNotEmpty())
+        {
+            if (options.output.isNotEmpty() || options.stemsDir.isNotEmpty())
+                fail ("--export-kit writes its own files; leave out -o and --stems");
+            else if (! options.events.empty() || ! options.midiFiles.isEmpty())
+                fail ("--export-kit plays each pad's own note; leave out --note, --off, --pitch, --cc and --midi");
+        }
+        else if (options.stemsDir.isNotEmpty() && options.output.isNotEmpty())
+            fail ("--stems writes the main mix beside the stems; leave out -o");
+        else if (options.stemsDir.isNotEmpty() && ! options.usesKit())
+            fail ("--stems renders a kit's pads: give --kit or --pad-sound");
+        else if (options.output.isEmpty() && options.stemsDir.isEmpty() && ! options.printParams
+                 && ! options.listPresets && ! options.help)
+            fail ("no output file: give -o OUT.wav (or --stems DIR, --export-all DIR, --export-kit DIR, "
+                  "--print-params, --list-presets)");
     }
 };
 } // namespace
 
 std::optional<AssignmentTarget> findAssignmentTarget (const juce::String& id)
 {
-    const int index = findParamIndex (id.toRawUTF8());
+    const int index = findHostParamIndex (id.toRawUTF8());
     if (index >= 0)
         return AssignmentTarget { index, EngineSetting::None };
     for (const auto& row : kSettings)
@@ -359,5 +428,12 @@ juce::String usageText()
            "  --print-params               print \"ID VALUE\" for every parameter\n"
            "  --list-presets               print index, category and name of the current bank's presets\n"
            "  --category NAME              limit --list-presets and --export-all to one category\n"
-           "  --export-all DIR             render every preset to DIR/<category>/<name>.wav\n";
+           "  --export-all DIR             render every preset to DIR/<category>/<name>.wav\n"
+           "kits (pads 1..16; --set also takes the pads' ids, such as p7_tonePitch):\n"
+           "  --kit NAME|FILE.kvkit        play a factory kit by name, or a kit file\n"
+           "  --pad-sound PAD=PRESET       put a preset of the current bank on a pad\n"
+           "  --pad-note PAD=NOTE  --pad-output PAD=1..16 (1 = Main)  --pad-choke PAD=0..8 (0 = none)\n"
+           "  --stems DIR                  write DIR/Main.wav and, for every pad that sounded, its hit alone\n"
+           "                               and dry as DIR/<pad> <name>.wav\n"
+           "  --export-kit DIR             each pad's hit at five velocities and DIR/<kit>.sfz mapping them\n";
 }

@@ -5,8 +5,9 @@
 #include <optional>
 #include <vector>
 
-// What a value assignment changes: one of the 98 host parameters, or one of the
-// three engine settings that are not host parameters.
+// What a value assignment changes: one of the host parameters (the 98 of the
+// sound and master section, and the kit's further pads), or one of the three
+// engine settings that are not host parameters.
 enum class EngineSetting
 {
     None,
@@ -17,7 +18,7 @@ enum class EngineSetting
 
 struct AssignmentTarget
 {
-    int paramIndex = -1;                         // 0..97 when a host parameter
+    int paramIndex = -1;                         // 0..909 when a host parameter
     EngineSetting setting = EngineSetting::None; // otherwise the engine setting
 };
 
@@ -41,6 +42,22 @@ struct TimedMidi
     juce::MidiMessage message;
 };
 
+// A pad field the command line sets: --pad-sound, --pad-note, --pad-output, --pad-choke.
+struct PadAssignment
+{
+    enum class Field
+    {
+        Sound,
+        Note,
+        Output,
+        Choke
+    };
+    Field field = Field::Sound;
+    int pad = 0;        // 0..15 (pad 1..16 on the command line)
+    int number = 0;     // the note, output (0 = Main) or choke group
+    juce::String sound; // a preset name of the current bank
+};
+
 // Everything the command line asks for, checked for form and range but not yet
 // resolved against banks, presets or files.
 struct RenderOptions
@@ -62,7 +79,13 @@ struct RenderOptions
     bool listPresets = false;
     bool help = false;
     juce::String exportDir;
+    juce::String kit;                      // a factory kit's name, or a path ending in ".kvkit"
+    std::vector<PadAssignment> padChanges; // in command-line order; they turn the kit on
+    juce::String stemsDir;
+    juce::String exportKitDir;
     juce::String output;
+
+    bool usesKit() const { return kit.isNotEmpty() || ! padChanges.empty() || exportKitDir.isNotEmpty(); }
 };
 
 struct ParseResult

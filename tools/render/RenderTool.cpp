@@ -1,5 +1,6 @@
 #include "RenderTool.h"
 
+#include "KitRender.h"
 #include "Listings.h"
 #include "PresetExport.h"
 #include "ProcessorSetup.h"
@@ -47,6 +48,16 @@ int runRenderTool (const juce::StringArray& args, std::ostream& out, std::ostrea
     {
         bool badInput = false;
         if (! exportAllPresets (options, out, error, badInput))
+            return report (err, error, badInput ? kStatusBadInput : kStatusFailed);
+        return kStatusOk;
+    }
+
+    if (options.exportKitDir.isNotEmpty() || options.stemsDir.isNotEmpty())
+    {
+        bool badInput = false;
+        const bool done = options.exportKitDir.isNotEmpty() ? exportKit (options, out, error, badInput)
+                                                            : writeStems (options, out, error, badInput);
+        if (! done)
             return report (err, error, badInput ? kStatusBadInput : kStatusFailed);
         return kStatusOk;
     }

@@ -37,7 +37,7 @@ private:
 } // namespace
 
 juce::AudioBuffer<float> renderWithProcessor (KavorexProcessor& processor, int rate, int blockSize,
-                                              const RenderScript& script, const RenderLength& length)
+                                              const RenderScript& script, const RenderLength& length, int outputBus)
 {
     const bool untilSilent = ! length.seconds.has_value();
     juce::int64 end = hostSampleAt (untilSilent ? RenderLength::kMaxSeconds : *length.seconds, rate);
@@ -45,11 +45,14 @@ juce::AudioBuffer<float> renderWithProcessor (KavorexProcessor& processor, int r
                              juce::jmax<juce::int64> (1, hostSampleAt (RenderLength::kQuietSeconds, rate)));
 
     processor.setNonRealtime (true);
+    if (outputBus > 0)
+        processor.enableAllBuses();
     processor.setRateAndBufferSizeDetails (rate, blockSize);
     processor.prepareToPlay (rate, blockSize);
+    const int firstChannel = processor.getChannelIndexInProcessBlockBuffer (false, outputBus, 0);
 
     std::vector<float> left, right;
-    juce::AudioBuffer<float> block (2, blockSize);
+    juce::AudioBuffer<float> block (processor.getTotalNumOutputChannels(), blockSize);
     juce::MidiBuffer midi;
     size_t nextEvent = 0, nextChange = 0;
 
@@ -68,8 +71,8 @@ juce::AudioBuffer<float> renderWithProcessor (KavorexProcessor& processor, int r
         block.clear();
         processor.processBlock (block, midi);
 
-        const auto* blockLeft = block.getReadPointer (0);
-        const auto* blockRight = block.getReadPointer (1);
+        const auto* blockLeft = block.getReadPointer (firstChannel);
+        const auto* blockRight = block.getReadPointer (firstChannel + 1);
         for (int i = 0; i < blockSize && start + i < end; ++i)
         {
             left.push_back (blockLeft[i]);

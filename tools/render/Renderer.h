@@ -15,6 +15,7 @@ struct RenderLength
 // Drives the processor as a host would: prepared for the rate and block size,
 // then block after block of processBlock with each block's MIDI at its sample
 // positions and the automation applied before the block it belongs to.
-// Returns the stereo output, cut to the requested length.
+// Returns the stereo output, cut to the requested length: Main, or for an
+// output above 0 (Out 2 .. Out 16) that output, with every output enabled.
 juce::AudioBuffer<float> renderWithProcessor (KavorexProcessor& processor, int rate, int blockSize,
-                                              const RenderScript& script, const RenderLength& length);
+                                              const RenderScript& script, const RenderLength& length, int outputBus = 0);
