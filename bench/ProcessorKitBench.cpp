@@ -3,7 +3,7 @@
 // the same notes played by today's single-sound instrument (kit off) and by a
 // kit whose sixteen pads all hold that one sound, which isolates what the
 // kit's bookkeeping costs.
-// Run: build/bench/kavorex_bench --benchmark_filter="Report_1[6-9]"
+// Run: build/bench/kavorex_bench --benchmark_filter="Report_(1[6-9]|20)"
 
 #include "ProcessorBenchSupport.h"
 
@@ -88,9 +88,21 @@ void Report_19_SingleSoundSamePattern (benchmark::State& state)
     renderSeconds (state, *processor, playPattern);
     state.SetLabel (asKit ? "kit, one sound on every pad" : "kit off");
 }
+// A project's kit saved and reopened: every pad's values, routing and names.
+void Report_20_KitStateRoundTrip (benchmark::State& state)
+{
+    auto processor = kitProcessor (false);
+    for (auto _ : state)
+    {
+        juce::MemoryBlock saved;
+        processor->getStateInformation (saved);
+        processor->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    }
+}
 } // namespace
 
 BENCHMARK (Report_16_KitPatternOnMain)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_17_KitPatternEachPadOnItsOwnOutput)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_18_SilentKit)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_19_SingleSoundSamePattern)->ArgName ("kit")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (Report_20_KitStateRoundTrip)->Unit (benchmark::kMillisecond);

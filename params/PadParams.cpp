@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,7 +14,7 @@ struct PadParamTable
 {
     std::vector<std::string> ids, names;
     std::vector<ParamSpec> specs;
-    std::unordered_map<std::string, int> indexOfId;
+    std::unordered_map<std::string_view, int> indexOfId; // views of the table's and the strings above
 
     PadParamTable()
     {
@@ -44,7 +45,7 @@ struct PadParamTable
         for (int i = 0; i < kNumParams; ++i)
             indexOfId.emplace (kParamSpecs[i].id, i);
         for (int i = 0; i < extraCount; ++i)
-            indexOfId.emplace (ids[static_cast<size_t> (i)], kNumParams + i);
+            indexOfId.emplace (std::string_view (ids[static_cast<size_t> (i)]), kNumParams + i);
     }
 
     void addName (int pad, const char* id, const char* name)
@@ -88,6 +89,6 @@ int findHostParamIndex (const char* id)
     if (id == nullptr)
         return -1;
     const auto& map = padParamTable().indexOfId;
-    const auto found = map.find (id);
+    const auto found = map.find (std::string_view (id));
     return found == map.end() ? -1 : found->second;
 }

@@ -139,7 +139,9 @@ private:
     void readKitParameters (uint32_t changedGroups) noexcept;
     void mapOutputChannels();
     void dropDefaultPadValues (juce::ValueTree& state) const;
-    void addMissingPadValues (juce::ValueTree& tree) const;
+    // A state child's host parameter index (-1 for none), and the parameter at an index.
+    static int hostIndexOf (const juce::ValueTree& child);
+    juce::RangedAudioParameter* hostParameter (int index) const;
     void updateSoundTarget();
     void sanitiseParameterValues (juce::ValueTree& tree);
     void resyncHostValues (const juce::ValueTree& tree);

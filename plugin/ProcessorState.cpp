@@ -55,6 +55,8 @@ void KavorexProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 namespace
 {
+const juce::Identifier kIdKey { "id" }, kValueKey { "value" };
+
 // The library's binary state wrapper is a magic number, a little-endian text
 // length and the text; getXmlFromBinary parses the smaller of that length and
 // the bytes that follow. Exactly those bytes are checked here.
@@ -95,12 +97,12 @@ void KavorexProcessor::sanitiseParameterValues (juce::ValueTree& tree)
 {
     for (auto child : tree)
     {
-        auto* param = valueTreeState.getParameter (child.getProperty ("id").toString());
-        if (param == nullptr || ! child.hasProperty ("value"))
+        auto* param = hostParameter (hostIndexOf (child));
+        if (param == nullptr || ! child.hasProperty (kValueKey))
             continue;
-        const auto value = parseFloatValue (propertyText (child, "value").toStdString());
+        const auto value = parseFloatValue (child.getProperty (kValueKey).toString().toStdString());
         const float plain = value ? *value : param->convertFrom0to1 (param->getDefaultValue());
-        child.setProperty ("value", static_cast<double> (plain), nullptr);
+        child.setProperty (kValueKey, static_cast<double> (plain), nullptr);
     }
 }
 
@@ -116,7 +118,6 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
     auto tree = juce::ValueTree::fromXml (*xml);
     const auto kitTree = tree.getChildWithName (kKitTreeType);
     tree.removeChild (kitTree, nullptr); // the parameter state holds parameters only
-    addMissingPadValues (tree);
     sanitiseParameterValues (tree);
     using S = EngineSettings;
     settings.engineMode.store (settingFromState (tree, "engineMode", 0, S::kEngineModes - 1, 0));
@@ -141,16 +142,27 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
 // The value tree skips parameters whose stored value equals the one it holds, but
 // a host may have left an on/off parameter at an in-between position (0.3 reads
 // as off): put every parameter the state names exactly where the state says.
+// What a state leaves out of the further pads is at its default (a state from
+// before kits leaves out all of them, and a kit's state those at their default).
 void KavorexProcessor::resyncHostValues (const juce::ValueTree& tree)
 {
+    std::vector<bool> named (static_cast<size_t> (kNumHostParams), false);
     for (const auto& child : tree)
     {
-        auto* param = valueTreeState.getParameter (child.getProperty ("id").toString());
-        if (param == nullptr || ! child.hasProperty ("value"))
+        const int index = hostIndexOf (child);
+        auto* param = hostParameter (index);
+        if (param == nullptr || ! child.hasProperty (kValueKey))
             continue;
-        const float target = param->convertTo0to1 (static_cast<float> (child.getProperty ("value")));
+        named[static_cast<size_t> (index)] = true;
+        const float target = param->convertTo0to1 (static_cast<float> (child.getProperty (kValueKey)));
         if (param->getValue() != target)
             param->setValueNotifyingHost (target);
+    }
+    for (int i = kNumParams; i < kNumHostParams; ++i)
+    {
+        auto* param = hostParameter (i);
+        if (! named[static_cast<size_t> (i)] && param->getValue() != param->getDefaultValue())
+            param->setValueNotifyingHost (param->getDefaultValue());
     }
 }
 
@@ -161,33 +173,31 @@ void KavorexProcessor::dropDefaultPadValues (juce::ValueTree& state) const
 {
     for (int i = state.getNumChildren(); --i >= 0;)
     {
-        const auto child = state.getChild (i);
-        const int index = findHostParamIndex (child.getProperty ("id").toString().toRawUTF8());
-        if (index >= kNumParams
-            && static_cast<float> (child.getProperty ("value")) == hostParamSpec (index).defaultValue)
+        auto child = state.getChild (i);
+        const int index = hostIndexOf (child);
+        if (index < kNumParams)
+            continue;
+        // A pad value a restored state left out has a child without a value
+        // until it next changes: its parameter holds it.
+        const float value = child.hasProperty (kValueKey) ? static_cast<float> (child.getProperty (kValueKey))
+                                                           : paramValuePtrs[index]->load();
+        if (value == hostParamSpec (index).defaultValue)
             state.removeChild (i, nullptr);
+        else
+            child.setProperty (kValueKey, static_cast<double> (value), nullptr);
     }
 }
 
-// What a state leaves out of the further pads is at its default (a state from
-// before kits leaves out all of them).
-void KavorexProcessor::addMissingPadValues (juce::ValueTree& tree) const
+int KavorexProcessor::hostIndexOf (const juce::ValueTree& child)
 {
-    std::vector<bool> named (static_cast<size_t> (kNumHostParams), false);
-    for (const auto& child : tree)
-    {
-        const int index = findHostParamIndex (child.getProperty ("id").toString().toRawUTF8());
-        if (index >= 0)
-            named[static_cast<size_t> (index)] = true;
-    }
-    for (int i = kNumParams; i < kNumHostParams; ++i)
-        if (! named[static_cast<size_t> (i)])
-        {
-            juce::ValueTree child ("PARAM");
-            child.setProperty ("id", hostParamSpec (i).id, nullptr);
-            child.setProperty ("value", static_cast<double> (hostParamSpec (i).defaultValue), nullptr);
-            tree.appendChild (child, nullptr);
-        }
+    return findHostParamIndex (child.getProperty (kIdKey).toString().toRawUTF8());
+}
+
+juce::RangedAudioParameter* KavorexProcessor::hostParameter (int index) const
+{
+    if (index < 0 || index >= kNumHostParams)
+        return nullptr;
+    return static_cast<juce::RangedAudioParameter*> (getParameters()[index]);
 }
 
 void KavorexProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)

@@ -58,6 +58,7 @@ void SynthEngine::prepare (double sampleRate, int capacity)
     for (auto& pair : auxDecimators)
         for (auto& decimator : pair)
             decimator.reset();
+    auxDecimatorsRunning = 0;
 
     effectsChain.prepare (sampleRate, blockCapacity);
     voiceSettingsChanged();

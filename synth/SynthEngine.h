@@ -164,6 +164,7 @@ private:
     // Out 2 .. Out 16: a decimator pair each; one scratch for all, as they
     // render one after another.
     HalfbandDecimator auxDecimators[kNumOutputs - 1][2];
+    uint32_t auxDecimatorsRunning = 0; // a bit per output whose decimators may still hold a tail
     std::vector<int32_t> auxOsLeft, auxOsRight, auxBusLeft, auxBusRight;
     std::unique_ptr<VoiceLaneScratch> laneScratch;
     EngineMonitor monitorValues;
@@ -202,7 +203,8 @@ private:
     // Renders, decimates and converts one of the outputs after Main; returns
     // whether it had anything to render.
     bool renderAuxOutput (int output, const OutputPair* aux, int count) noexcept;
-    bool auxOutputsSilent() const noexcept;
+    bool auxDecimatorsSilent (int output) noexcept;
+    bool auxOutputsSilent() noexcept;
     // Every voice with the kit off (or no other output), else the pads on Main.
     void renderMainVoices (const OutputPair* aux, int32_t* left, int32_t* right, int count) noexcept;
     static void silenceAuxOutputs (const OutputPair* aux, int count) noexcept;

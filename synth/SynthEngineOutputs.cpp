@@ -41,12 +41,26 @@ void SynthEngine::renderOutputVoices (int output, const OutputPair* aux, int32_t
     }
 }
 
-bool SynthEngine::auxOutputsSilent() const noexcept
+// Only the decimators that have run since they were last found silent need
+// a look at their history: a silent kit pays for none of them.
+bool SynthEngine::auxDecimatorsSilent (int output) noexcept
+{
+    const uint32_t bit = 1u << (output - 1);
+    if ((auxDecimatorsRunning & bit) == 0)
+        return true;
+    const auto& pair = auxDecimators[output - 1];
+    if (! pair[0].isSilent() || ! pair[1].isSilent())
+        return false;
+    auxDecimatorsRunning &= ~bit;
+    return true;
+}
+
+bool SynthEngine::auxOutputsSilent() noexcept
 {
     if (oversampling == 1)
         return true;
-    for (const auto& pair : auxDecimators)
-        if (! pair[0].isSilent() || ! pair[1].isSilent())
+    for (int output = 1; output < kNumOutputs; ++output)
+        if (! auxDecimatorsSilent (output))
             return false;
     return true;
 }
@@ -61,7 +75,7 @@ bool SynthEngine::renderAuxOutput (int output, const OutputPair* aux, int count)
     for (int i = 0; i < kNumVoices && ! sounding; ++i)
         sounding = voiceSlots[i].active && outputOfPad (voicePads[i], aux) == output;
     auto& decimators = auxDecimators[output - 1];
-    if (! sounding && (oversampling == 1 || (decimators[0].isSilent() && decimators[1].isSilent())))
+    if (! sounding && (oversampling == 1 || auxDecimatorsSilent (output)))
     {
         fillSilence (out, count); // a bus no pad plays on costs no more than this
         return false;
@@ -80,6 +94,7 @@ bool SynthEngine::renderAuxOutput (int output, const OutputPair* aux, int count)
         renderOutputVoices (output, aux, auxOsLeft.data(), auxOsRight.data(), 2 * count);
         decimators[0].process (auxOsLeft.data(), auxBusLeft.data(), count);
         decimators[1].process (auxOsRight.data(), auxBusRight.data(), count);
+        auxDecimatorsRunning |= 1u << (output - 1);
     }
 
     // As Main's output stage with the limiter off and the volume at 0 dB.
