@@ -128,6 +128,25 @@ void Report_5_TwentyFourHeaviestVoicesAllEffects (benchmark::State& state)
     });
 }
 
+// An instance that has played: one hit of "CLAP SNARE" through its reverb,
+// then silence, measured from 10 s after the hit (the tail has ended by then).
+void Report_21_SilenceAfterAHit (benchmark::State& state)
+{
+    auto processor = preparedProcessor();
+    const auto& factory = processor->presets().banks.front().presets;
+    for (size_t i = 0; i < factory.size(); ++i)
+        if (factory[i].name == "CLAP SNARE")
+            processor->presets().loadPreset (static_cast<int> (i));
+    juce::AudioBuffer<float> buffer (2, kBlock);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 38, (juce::uint8) 120), 0);
+    processor->processBlock (buffer, midi);
+    midi.clear();
+    for (int block = 0; block < 10 * kBlocksPerSecond; ++block)
+        processor->processBlock (buffer, midi);
+    renderSeconds (state, *processor, {});
+}
+
 void Report_6_ConstructProcessor (benchmark::State& state)
 {
     ensureBenchEnvironment();
@@ -205,6 +224,7 @@ BENCHMARK (Report_5_TwentyFourHeaviestVoicesAllEffects)->Unit (benchmark::kMilli
 BENCHMARK (Report_6_ConstructProcessor)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_7_StateRoundTrip)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_8_ApplyPreset)->Unit (benchmark::kMillisecond);
+BENCHMARK (Report_21_SilenceAfterAHit)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_15_AllSoundOffCallback)
     ->Unit (benchmark::kMillisecond)
     ->ArgNames ({ "rate", "channels" })

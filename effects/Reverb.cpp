@@ -58,6 +58,7 @@ void Reverb::clearMemory() noexcept
     gateHoldCounter = 0;
     holdCounter = 0;
     heldSample = 0;
+    quietRun = 0;
     memoryIsZero = true;
 }
 
@@ -110,7 +111,8 @@ struct Reverb::NetworkView
     return static_cast<int32_t> (y0 + (((t & 65535) * (y1 - y0)) >> 16));
 }
 
-[[gnu::always_inline]] inline void Reverb::network (NetworkView& view, int32_t a, int64_t& wetL, int64_t& wetR) noexcept
+[[gnu::always_inline]] inline void Reverb::network (NetworkView& view, int32_t a, int64_t& wetL, int64_t& wetR,
+                                                    bool& quiet) noexcept
 {
     view.predelay.write (0, a);
     int32_t x = view.predelay.read (0, predelay);
@@ -150,6 +152,10 @@ struct Reverb::NetworkView
         lines.write (i, clampSample (fed[i] - g + (i % 2 == 0 ? o : -o)));
     }
     lines.advance();
+
+    quiet = a == 0 && withinTailFloor (o);
+    for (int i = 0; i < kLines; ++i)
+        quiet = quiet && withinTailFloor (r[i]);
 
     wetL = (r[0] + r[1] - r[2] - r[3] + r[4] + r[5] - r[6] - r[7]) >> 2;
     wetR = (r[0] - r[1] + r[2] - r[3] + r[4] - r[5] + r[6] - r[7]) >> 2;
@@ -200,39 +206,53 @@ void Reverb::process (int32_t* left, int32_t* right, int count) noexcept
         return;
     }
 
-    // Every ring advances once per sample at most.
-    samplesSinceClear += static_cast<uint64_t> (count);
-    if (memoryIsZero)
+    while (count > 0)
     {
-        // Silence into a silent reverb is silence out (the block stays as it is).
-        bool silentInput = true;
-        for (int i = 0; i < count; ++i)
-            silentInput = silentInput && (left[i] | right[i]) == 0;
-        if (silentInput)
+        // Every ring advances once per sample at most.
+        samplesSinceClear += static_cast<uint64_t> (count);
+        if (memoryIsZero)
         {
-            turnThroughSilence (count);
-            return;
+            // Silence into a silent reverb is silence out (the block stays as it is).
+            bool silentInput = true;
+            for (int i = 0; i < count; ++i)
+                silentInput = silentInput && (left[i] | right[i]) == 0;
+            if (silentInput)
+            {
+                turnThroughSilence (count);
+                return;
+            }
+            memoryIsZero = false;
         }
-        memoryIsZero = false;
+        int done = 0;
+        if (stored.type == Reverse)
+            done = runReverse (left, right, count);
+        else if (stored.type == Gated)
+            done = run<true> (left, right, count);
+        else
+            done = run<false> (left, right, count);
+        if (! tailHasEnded())
+            return;
+        // The tail has ended: what is left of the block starts from silence.
+        clearMemory();
+        ++endedTails;
+        left += done;
+        right += done;
+        count -= done;
     }
-    if (stored.type == Reverse)
-        runReverse (left, right, count);
-    else if (stored.type == Gated)
-        run<true> (left, right, count);
-    else
-        run<false> (left, right, count);
 }
 
 template <bool IsGated>
-void Reverb::run (int32_t* left, int32_t* right, int count) noexcept
+int Reverb::run (int32_t* left, int32_t* right, int count) noexcept
 {
     NetworkView view (*this);
     OutputStage output (*this);
+    int done = count;
     for (int i = 0; i < count; ++i)
     {
         const int32_t a = colouredInput (left[i], right[i]);
         int64_t wetL, wetR;
-        network (view, a, wetL, wetR);
+        bool quiet;
+        network (view, a, wetL, wetR, quiet);
         if constexpr (IsGated)
         {
             const int64_t factor = gateFactor (a);
@@ -240,7 +260,13 @@ void Reverb::run (int32_t* left, int32_t* right, int count) noexcept
             wetR = clampSample ((wetR * factor) >> 15);
         }
         output.mix (left[i], right[i], wetL, wetR);
+        if (tailEndsAfter (quiet))
+        {
+            done = i + 1;
+            break;
+        }
     }
     view.storeTo (*this);
     output.storeTo (*this);
+    return done;
 }

@@ -30,6 +30,11 @@ public:
     static constexpr int kTaps = 48;
     static constexpr int kReverseChunk = 64;         // samples whose taps "Reverse" sums in one pass
     static constexpr int32_t kGateThreshold = 67108; // about -48 dB
+    // A tail ends once, with the input exactly silent, every value that carries
+    // it (the network's line reads and input, or the "Reverse" diffusers'
+    // outputs) has stayed within this many steps of zero (-102 dBFS) for as
+    // long as the memories reach: its integer feedback would only circle there.
+    static constexpr int64_t kTailFloor = 128;
 
     struct Settings
     {
@@ -63,6 +68,8 @@ public:
     // change stops the old tail by clearing the network.
     void configure (const Settings& settings) noexcept;
 
+    // The tail ends as all-sound-off ends it (clearMemory), right after the
+    // sample that completes the quiet window, so that the idle skip takes over.
     void process (int32_t* left, int32_t* right, int count) noexcept;
 
     // All-sound-off: zeroes every ring and signal state; counters, modulation
@@ -84,6 +91,11 @@ public:
     int holdLength() const noexcept { return gateHoldLength; }
     uint32_t tap (int channel, int i) const noexcept { return taps[channel][i]; }
     int32_t tapGain (int i) const noexcept { return tapGains[i]; }
+    int64_t tailEndWindow() const noexcept { return tailWindow; }
+    uint64_t tailsEnded() const noexcept { return endedTails; }
+    // Lets tails circle on forever when off (to prove that ending them changes
+    // nothing before they end).
+    void setTailEnding (bool enabled) noexcept { tailEndingDisabled = ! enabled; }
 
 private:
     void computeCoefficients() noexcept;
@@ -93,13 +105,25 @@ private:
     struct NetworkView;
 
     // One sample of the network; returns the wet pair before the filters.
-    void network (NetworkView& view, int32_t a, int64_t& wetL, int64_t& wetR) noexcept;
+    // One sample of the network; gives the wet pair before the filters, and
+    // whether the line reads and the network input are all within the tail floor.
+    void network (NetworkView& view, int32_t a, int64_t& wetL, int64_t& wetR, bool& quiet) noexcept;
     int64_t gateFactor (int32_t a) noexcept;
     int32_t readModulatedLine (const NetworkView& view, int line, uint32_t phase) const noexcept;
 
+    // Both return how many samples they processed: count, or fewer when the
+    // tail ended after the last of them (tailHasEnded tells).
     template <bool IsGated>
-    void run (int32_t* left, int32_t* right, int count) noexcept;
-    void runReverse (int32_t* left, int32_t* right, int count) noexcept;
+    int run (int32_t* left, int32_t* right, int count) noexcept;
+    int runReverse (int32_t* left, int32_t* right, int count) noexcept;
+    // Counts a sample towards the end of the tail; true when it completes the window.
+    bool tailEndsAfter (bool quietSample) noexcept
+    {
+        quietRun = quietSample ? quietRun + 1 : 0;
+        return tailHasEnded();
+    }
+    bool tailHasEnded() const noexcept { return quietRun >= tailWindow && ! tailEndingDisabled; }
+    static bool withinTailFloor (int64_t x) noexcept { return x >= -kTailFloor && x <= kTailFloor; }
     // What count silent samples do to a reverb whose memory is all zero.
     void turnThroughSilence (int count) noexcept;
 
@@ -166,6 +190,10 @@ private:
     DelayRing predelayMemory;
     uint64_t samplesSinceClear = 0; // how far the rings can have advanced since clearMemory
     bool memoryIsZero = true;       // every ring and signal state zero: cleared, and only silence in since
+    int64_t tailWindow = 1;         // samples of quiet that end a tail
+    int64_t quietRun = 0;           // quiet samples in a row so far
+    uint64_t endedTails = 0;
+    bool tailEndingDisabled = false;
     uint32_t predelay = 0;
     uint32_t taps[2][kTaps] {};
     int32_t tapGains[kTaps] {};

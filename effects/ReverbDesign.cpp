@@ -163,6 +163,21 @@ void Reverb::computeCoefficients() noexcept
         tapGains[i] = (i % 2 == 1) ? -g : g;
     }
 
+    // The reach of the memories from the input to the output: a tail that has
+    // stayed quiet for this long holds nothing louder anywhere.
+    if (type == Reverse)
+    {
+        tailWindow = int64_t { longestTap } + 1;
+        for (const auto& diffuser : outputDiffusers)
+            tailWindow += diffuser.delay;
+    }
+    else
+    {
+        tailWindow = int64_t { predelay } + 2 + *std::max_element (std::begin (lineLengths), std::end (lineLengths));
+        for (const auto& diffuser : inputDiffusers)
+            tailWindow += diffuser.delay;
+    }
+
     for (int channel = 0; channel < 2; ++channel)
     {
         lowCut[channel].setCutoff (s.lowCut, fs);

@@ -9,7 +9,7 @@
 // sample as in a sample-by-sample run as long as none of the chunk's later
 // writes lands there: that needs every delay to be at most the memory size
 // minus the chunk length.
-void Reverb::runReverse (int32_t* left, int32_t* right, int count) noexcept
+int Reverb::runReverse (int32_t* left, int32_t* right, int count) noexcept
 {
     int32_t* const memory = predelayMemory.data.data();
     const uint32_t mask = predelayMemory.mask;
@@ -36,7 +36,6 @@ void Reverb::runReverse (int32_t* left, int32_t* right, int count) noexcept
         std::fill_n (sumsR, n, 0);
         sum (tapsL, counter, n, sumsL);
         sum (tapsR, counter, n, sumsR);
-        counter += static_cast<uint32_t> (n);
 
         for (int j = 0; j < n; ++j)
         {
@@ -44,9 +43,22 @@ void Reverb::runReverse (int32_t* left, int32_t* right, int count) noexcept
             const int32_t wetR = diffusers.process (2, 4, clampSample (sumsR[j] >> 15));
             diffusers.rings.advance();
             output.mix (l[j], r[j], wetL, wetR);
+            const bool quiet = memory[(counter + static_cast<uint32_t> (j)) & mask] == 0 && withinTailFloor (wetL)
+                               && withinTailFloor (wetR);
+            if (tailEndsAfter (quiet))
+            {
+                // The chunk's later input, already written, is written again
+                // after the clear when the rest of the block runs.
+                predelayMemory.counter = counter + static_cast<uint32_t> (j + 1);
+                diffusers.storeCounter (outputDiffusers);
+                output.storeTo (*this);
+                return start + j + 1;
+            }
         }
+        counter += static_cast<uint32_t> (n);
     }
     predelayMemory.counter = counter;
     diffusers.storeCounter (outputDiffusers);
     output.storeTo (*this);
+    return count;
 }

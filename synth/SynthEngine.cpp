@@ -341,11 +341,15 @@ void SynthEngine::render (float* left, float* right, int count, const OutputPair
         return;
     }
 
-    if (oversampling == 1)
+    const bool voiceBusSilent = ! anyVoiceActive();
+    if (oversampling == 1 || (voiceBusSilent && decimatorLeft.isSilent() && decimatorRight.isSilent()))
     {
+        // Silent voices through a decimator with an empty history give exact
+        // zeros: while a tail rings in the effects, only they need work.
         std::fill_n (busLeft.data(), count, 0);
         std::fill_n (busRight.data(), count, 0);
-        renderMainVoices (aux, busLeft.data(), busRight.data(), count);
+        if (! voiceBusSilent)
+            renderMainVoices (aux, busLeft.data(), busRight.data(), count);
     }
     else
     {
