@@ -19,10 +19,15 @@ int32_t toStored (int64_t x) noexcept
 }
 } // namespace
 
+int Limiter::lookAheadFor (double rate) noexcept
+{
+    return std::max (8, truncToInt32 (0.0015 * rate));
+}
+
 void Limiter::prepare (double rate)
 {
     sampleRate = rate;
-    lookAheadLength = std::max (8, truncToInt32 (0.0015 * rate));
+    lookAheadLength = lookAheadFor (rate);
     delayLeft.assign (static_cast<size_t> (lookAheadLength + 1), 0);
     delayRight.assign (static_cast<size_t> (lookAheadLength + 1), 0);
     gain = held = static_cast<int32_t> (kUnity);

@@ -36,6 +36,8 @@ public:
 
     bool isOn() const noexcept { return on; }
     int lookAhead() const noexcept { return lookAheadLength; }
+    // The look-ahead L at a sample rate; an active limiter delays by L + 1.
+    static int lookAheadFor (double rate) noexcept;
     int32_t ceilingGain() const noexcept { return ceiling; }
 
 private:

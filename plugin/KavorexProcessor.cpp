@@ -19,7 +19,7 @@ juce::AudioProcessor::BusesProperties KavorexProcessor::outputsOfThisFormat()
 
 KavorexProcessor::KavorexProcessor()
     : AudioProcessor (outputsOfThisFormat()), valueTreeState (*this, nullptr, "KAVOREX", createLayout()),
-      paramChanges (valueTreeState), presetManager (valueTreeState)
+      paramChanges (valueTreeState), latencyReport (*this, valueTreeState), presetManager (valueTreeState)
 {
     for (int i = 0; i < kNumHostParams; ++i)
         paramValuePtrs[i] = valueTreeState.getRawParameterValue (hostParamSpec (i).id);

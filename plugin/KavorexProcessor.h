@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KitSettings.h"
+#include "LatencyReport.h"
 #include "ParamChangeFlags.h"
 
 #include "../params/PadParams.h"
@@ -110,6 +111,7 @@ public:
 private:
     juce::AudioProcessorValueTreeState valueTreeState;
     ParamChangeFlags paramChanges;
+    LatencyReport latencyReport;
     juce::MidiKeyboardState keyboardState;
     PresetManager presetManager;
     EngineSettings settings;

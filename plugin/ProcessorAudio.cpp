@@ -14,6 +14,7 @@ void KavorexProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     channelMidi.ensureSize (kChannelMidiReserveBytes);
     keyboardState.reset();
     mapOutputChannels();
+    latencyReport.update (sampleRate);
 }
 
 void KavorexProcessor::mapOutputChannels()

@@ -212,6 +212,26 @@ TEST (Vst3Host, AutomatingAPadsSoundChangesThatPadOnly)
     EXPECT_TRUE (same (pad6, pad6Automated));
 }
 
+// Hosts compensate the limiter's look-ahead when they are told of it.
+TEST (Vst3Host, ReportsTheLimitersLookAheadAsLatency)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    // The plug-in knows its rate once activated, and tells the host through a
+    // component restart, which reaches the host on its message thread.
+    plugin->prepareToPlay (48000, 512);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    EXPECT_EQ (plugin->getLatencySamples(), 73);
+
+    plugin->getParameters()[kLimOn]->setValue (0.0f);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    plugin->processBlock (buffer, midi); // the change reaches the plug-in with the next call
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+    EXPECT_EQ (plugin->getLatencySamples(), 0);
+    plugin->releaseResources();
+}
+
 TEST (Vst3Host, RendersAnyBlockSizeAtCommonRates)
 {
     for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })

@@ -107,7 +107,8 @@ TEST (Export, WritesOneFilePerPresetInsideTheFolder)
     EXPECT_EQ (scratch.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2); // the bank and the pack
 }
 
-TEST (Export, EachFileEqualsASingleRenderOfThatPreset)
+// An exported file starts on its hit: it is the single render on the grid.
+TEST (Export, EachFileEqualsASingleRenderOfThatPresetOnTheGrid)
 {
     ScratchFolder scratch;
     const auto bankFile = writeTestBank (scratch).getFullPathName();
@@ -119,7 +120,8 @@ TEST (Export, EachFileEqualsASingleRenderOfThatPreset)
     EXPECT_EQ (scratch.file ("pack").findChildFiles (juce::File::findFiles, true).size(), 1);
 
     auto singleArgs = common;
-    singleArgs.addArray ({ "--preset", "Rattle", "--note", "0:60:100", "-o", scratch.path ("single.wav") });
+    singleArgs.addArray (
+        { "--preset", "Rattle", "--note", "0:60:100", "--compensate", "-o", scratch.path ("single.wav") });
     ASSERT_EQ (runTool (singleArgs).status, kStatusOk);
 
     juce::MemoryBlock exported, single;

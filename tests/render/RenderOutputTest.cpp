@@ -203,3 +203,31 @@ TEST (RenderOutput, ReplacesAnExistingFileWithTheCompleteRender)
     // Nothing but the output is left behind in its folder.
     EXPECT_EQ (scratch.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
+
+// On the grid, a hit starts where it was played whether the limiter (and its
+// look-ahead) is on or off.
+TEST (RenderOutput, OnTheGridAHitStartsWhereItWasPlayedWithOrWithoutTheLimiter)
+{
+    ScratchFolder scratch;
+    for (const char* preset : { "PUNCH KICK", "CRACK SNARE", "CLOSED HAT" })
+        for (const char* rate : { "44100", "48000", "96000" })
+        {
+            int onsets[2] = { -1, -1 };
+            for (int limiter = 0; limiter < 2; ++limiter)
+            {
+                const auto wav =
+                    renderToFile (scratch, "hit.wav",
+                                  { "--preset", preset, "--rate", rate, "--set", limiter == 1 ? "limOn=1" : "limOn=0",
+                                    "--note", "0.01:60:110", "--length", "0.1", "--compensate" });
+                ASSERT_TRUE (wav.ok);
+                for (int i = 0; i < wav.audio.getNumSamples() && onsets[limiter] < 0; ++i)
+                    if (std::abs (wav.audio.getSample (0, i)) > 1.0e-4f
+                        || std::abs (wav.audio.getSample (1, i)) > 1.0e-4f)
+                        onsets[limiter] = i;
+            }
+            SCOPED_TRACE (testing::Message() << preset << " at " << rate << " Hz");
+            const int played = static_cast<int> (std::lround (0.01 * std::atof (rate)));
+            EXPECT_NEAR (onsets[0], played, 8); // the voice's own onset and the decimator's
+            EXPECT_NEAR (onsets[1], onsets[0], 1);
+        }
+}

@@ -59,7 +59,8 @@ bool writeStems (const RenderOptions& options, std::ostream& progress, juce::Str
     if (! makeFolder (folder, error))
         return false;
     const auto script = makeRenderScript (events, options.automation, options.rate);
-    const auto mixAudio = renderWithProcessor (mix, options.rate, options.block, script, { options.length });
+    // The mix without the limiter's look-ahead, so that it lines up with the dry stems.
+    const auto mixAudio = renderWithProcessor (mix, options.rate, options.block, script, { options.length }, 0, true);
     if (! writeWavFile (folder.getChildFile ("Main.wav"), mixAudio, options.rate, options.bits, error))
         return false;
     progress << "Main.wav\n" << std::flush;

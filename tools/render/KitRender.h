@@ -4,7 +4,8 @@
 
 #include <ostream>
 
-// --stems DIR: renders the performance once as the main mix (DIR/Main.wav),
+// --stems DIR: renders the performance once as the main mix (DIR/Main.wav,
+// without the limiter's look-ahead, so that it lines up with the stems),
 // then once for every pad with that pad alone on an output of its own, dry
 // (no master effect, unity gain) and as long as the mix; a pad that sounded
 // is written as DIR/<NN> <pad name>.wav. Every pad plays in every pass, so

@@ -76,7 +76,9 @@ bool exportAllPresets (const RenderOptions& options, std::ostream& progress, juc
         KavorexProcessor processor;
         if (! configureProcessor (processor, options, error, item.index))
             return false;
-        const auto audio = renderWithProcessor (processor, options.rate, options.block, script, { options.length });
+        // A sample starts on its hit: the limiter's look-ahead is dropped.
+        const auto audio =
+            renderWithProcessor (processor, options.rate, options.block, script, { options.length }, 0, true);
         if (! writeWavFile (target, audio, options.rate, options.bits, error))
             return false;
 

@@ -330,6 +330,8 @@ private:
             else
                 options.bits = text.getIntValue();
         }
+        else if (option == "--compensate")
+            options.onTheGrid = true;
         else if (option == "--print-params")
             options.printParams = true;
         else if (option == "--list-presets")
@@ -425,6 +427,8 @@ juce::String usageText()
            "  --midi FILE.mid              notes, pitch wheel and controllers of a MIDI file\n"
            "  --length SECONDS             total length (default: until silent, at most 30 s)\n"
            "  --bits 16|24|32              WAV format (32 = float, default)\n"
+           "  --compensate                 drop the latency the instrument reports (the limiter's look-ahead)\n"
+           "                               from the start, as a host does: a hit at t sounds at t\n"
            "  --print-params               print \"ID VALUE\" for every parameter\n"
            "  --list-presets               print index, category and name of the current bank's presets\n"
            "  --category NAME              limit --list-presets and --export-all to one category\n"

@@ -75,6 +75,7 @@ struct RenderOptions
     juce::StringArray midiFiles;
     std::optional<double> length; // seconds; empty = until the output falls silent
     int bits = 32;
+    bool onTheGrid = false; // --compensate: drop the reported latency from the start
     bool printParams = false;
     bool listPresets = false;
     bool help = false;

@@ -79,7 +79,8 @@ int runRenderTool (const juce::StringArray& args, std::ostream& out, std::ostrea
         return kStatusOk;
 
     const auto script = makeRenderScript (events, options.automation, options.rate);
-    const auto audio = renderWithProcessor (processor, options.rate, options.block, script, { options.length });
+    const auto audio =
+        renderWithProcessor (processor, options.rate, options.block, script, { options.length }, 0, options.onTheGrid);
     if (! writeWavFile (output, audio, options.rate, options.bits, error))
         return report (err, error, kStatusFailed);
     return kStatusOk;

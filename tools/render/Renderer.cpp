@@ -37,7 +37,8 @@ private:
 } // namespace
 
 juce::AudioBuffer<float> renderWithProcessor (KavorexProcessor& processor, int rate, int blockSize,
-                                              const RenderScript& script, const RenderLength& length, int outputBus)
+                                              const RenderScript& script, const RenderLength& length, int outputBus,
+                                              bool onTheGrid)
 {
     const bool untilSilent = ! length.seconds.has_value();
     juce::int64 end = hostSampleAt (untilSilent ? RenderLength::kMaxSeconds : *length.seconds, rate);
@@ -50,6 +51,8 @@ juce::AudioBuffer<float> renderWithProcessor (KavorexProcessor& processor, int r
     processor.setRateAndBufferSizeDetails (rate, blockSize);
     processor.prepareToPlay (rate, blockSize);
     const int firstChannel = processor.getChannelIndexInProcessBlockBuffer (false, outputBus, 0);
+    const juce::int64 dropped = onTheGrid && outputBus == 0 ? processor.getLatencySamples() : 0;
+    end += dropped;
 
     std::vector<float> left, right;
     juce::AudioBuffer<float> block (processor.getTotalNumOutputChannels(), blockSize);
@@ -75,8 +78,11 @@ juce::AudioBuffer<float> renderWithProcessor (KavorexProcessor& processor, int r
         const auto* blockRight = block.getReadPointer (firstChannel + 1);
         for (int i = 0; i < blockSize && start + i < end; ++i)
         {
-            left.push_back (blockLeft[i]);
-            right.push_back (blockRight[i]);
+            if (start + i >= dropped)
+            {
+                left.push_back (blockLeft[i]);
+                right.push_back (blockRight[i]);
+            }
             if (untilSilent)
                 if (const auto quietEnd = silence.feed (start + i, blockLeft[i], blockRight[i]))
                     end = *quietEnd;
