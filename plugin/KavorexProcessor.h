@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AuxOutputDelay.h"
 #include "KitSettings.h"
 #include "LatencyReport.h"
 #include "ParamChangeFlags.h"
@@ -127,6 +128,8 @@ private:
     float pendingValues[kNumParams] {};
     int mainChannelCount = 2;
     int auxFirstChannel[kNumOutputs - 1] {};
+    AuxOutputDelay auxDelay;
+    int limiterDelay = 0; // samples Main's limiter delays Main by while it is on
 
     static constexpr int kChannelMidiReserveBytes = 64 * 1024; // some 7000 three-byte events
 

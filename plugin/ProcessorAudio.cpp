@@ -15,6 +15,8 @@ void KavorexProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     keyboardState.reset();
     mapOutputChannels();
     latencyReport.update (sampleRate);
+    limiterDelay = LatencyReport::latencyFor (sampleRate, true);
+    auxDelay.prepare (limiterDelay);
 }
 
 void KavorexProcessor::mapOutputChannels()
@@ -124,6 +126,7 @@ void KavorexProcessor::renderStretch (juce::AudioBuffer<float>& buffer, int star
                 aux[i] = { buffer.getWritePointer (first, start), buffer.getWritePointer (first + 1, start) };
         }
         synthEngine.render (renderLeft.data(), renderRight.data(), count, aux);
+        auxDelay.process (aux, count, synthEngine.parameterValues()[kLimOn] > 0.5f ? limiterDelay : 0);
         if (channels == 1)
         {
             float* out = buffer.getWritePointer (0, start);

@@ -180,7 +180,7 @@ void KavorexProcessor::dropDefaultPadValues (juce::ValueTree& state) const
         // A pad value a restored state left out has a child without a value
         // until it next changes: its parameter holds it.
         const float value = child.hasProperty (kValueKey) ? static_cast<float> (child.getProperty (kValueKey))
-                                                           : paramValuePtrs[index]->load();
+                                                          : paramValuePtrs[index]->load();
         if (value == hostParamSpec (index).defaultValue)
             state.removeChild (i, nullptr);
         else

@@ -73,7 +73,7 @@ bool writeStems (const RenderOptions& options, std::ostream& progress, juce::Str
         if (! configureSoloPad (processor, options, pad, error))
             return false;
         const auto audio =
-            renderWithProcessor (processor, options.rate, options.block, script, sameLength, kSoloOutput);
+            renderWithProcessor (processor, options.rate, options.block, script, sameLength, kSoloOutput, true);
         if (audio.getMagnitude (0, audio.getNumSamples()) == 0.0f)
             continue; // the pad did not sound
         const auto name = padLabel (processor, pad, " ") + ".wav";
@@ -126,7 +126,8 @@ bool exportKit (const RenderOptions& options, std::ostream& progress, juce::Stri
             const auto hit = juce::MidiMessage::noteOn (juce::jmax (1, settings.channel), settings.note,
                                                         static_cast<juce::uint8> (velocity));
             const auto script = makeRenderScript ({ { 0.0, hit } }, {}, options.rate);
-            const auto audio = renderWithProcessor (processor, options.rate, options.block, script, {}, kSoloOutput);
+            const auto audio =
+                renderWithProcessor (processor, options.rate, options.block, script, {}, kSoloOutput, true);
             const auto name = label + "_v" + juce::String (velocity) + ".wav";
             if (! writeWavFile (padFolder.getChildFile (name), audio, options.rate, options.bits, error))
                 return false;

@@ -51,7 +51,7 @@ juce::AudioBuffer<float> renderWithProcessor (KavorexProcessor& processor, int r
     processor.setRateAndBufferSizeDetails (rate, blockSize);
     processor.prepareToPlay (rate, blockSize);
     const int firstChannel = processor.getChannelIndexInProcessBlockBuffer (false, outputBus, 0);
-    const juce::int64 dropped = onTheGrid && outputBus == 0 ? processor.getLatencySamples() : 0;
+    const juce::int64 dropped = onTheGrid ? processor.getLatencySamples() : 0;
     end += dropped;
 
     std::vector<float> left, right;

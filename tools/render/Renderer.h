@@ -17,10 +17,10 @@ struct RenderLength
 // positions and the automation applied before the block it belongs to.
 // Returns the stereo output, cut to the requested length: Main, or for an
 // output above 0 (Out 2 .. Out 16) that output, with every output enabled.
-// With `onTheGrid`, the latency the processor reports for Main (the limiter's
-// look-ahead) is dropped from the start, so that a hit at time t sounds at t
-// in the result, as in a host that compensates it; the other outputs are dry
-// and have none.
+// With `onTheGrid`, the latency the processor reports (the limiter's
+// look-ahead, which the other outputs carry too) is dropped from the start,
+// so that a hit at time t sounds at t in the result, as in a host that
+// compensates it.
 juce::AudioBuffer<float> renderWithProcessor (KavorexProcessor& processor, int rate, int blockSize,
                                               const RenderScript& script, const RenderLength& length, int outputBus = 0,
                                               bool onTheGrid = false);
