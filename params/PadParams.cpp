@@ -9,7 +9,7 @@
 namespace
 {
 // The specs after the table's rows, built once. The ids and names are stored
-// before any spec points at them, so their characters never move.
+// before any row points at them, so their characters never move.
 struct PadParamTable
 {
     std::vector<std::string> ids, names;

@@ -35,7 +35,7 @@ constexpr int padSoloParam (int pad) noexcept
     return padMuteParam (pad) + 1;
 }
 
-// What a host parameter is. For a pad's sound value the spec is its table row
+// What a host parameter is. A pad's sound value is described by its table row
 // under the pad's id and name (index and everything else as the row's); the
 // switches are on/off rows of their own (index -1).
 const ParamSpec& hostParamSpec (int hostIndex);
