@@ -91,7 +91,6 @@ public:
     int holdLength() const noexcept { return gateHoldLength; }
     uint32_t tap (int channel, int i) const noexcept { return taps[channel][i]; }
     int32_t tapGain (int i) const noexcept { return tapGains[i]; }
-    int64_t tailEndWindow() const noexcept { return tailWindow; }
     uint64_t tailsEnded() const noexcept { return endedTails; }
     // Lets tails circle on forever when off (to prove that ending them changes
     // nothing before they end).
