@@ -6,6 +6,21 @@
 
 add_subdirectory(${PROJECT_SOURCE_DIR}/resources ${CMAKE_BINARY_DIR}/resources)
 
+# Offline rendering (render/): the render tool's code and the editor's
+# drag-out of a hit, built the same way as the editor, below it.
+file(GLOB KAVOREX_RENDER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/render/*.cpp)
+add_library(kavorex_render STATIC ${KAVOREX_RENDER_SOURCES})
+target_include_directories(kavorex_render
+  PRIVATE $<TARGET_PROPERTY:Kavorex,INCLUDE_DIRECTORIES>
+  PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/render)
+target_compile_definitions(kavorex_render PRIVATE $<TARGET_PROPERTY:Kavorex,COMPILE_DEFINITIONS>)
+target_link_libraries(kavorex_render
+  PRIVATE
+    juce::juce_recommended_config_flags
+    juce::juce_recommended_warning_flags
+  INTERFACE
+    Kavorex)
+
 file(GLOB KAVOREX_EDITOR_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/skin/*.cpp
   ${PROJECT_SOURCE_DIR}/controls/*.cpp
@@ -16,6 +31,7 @@ target_compile_definitions(kavorex_editor PRIVATE $<TARGET_PROPERTY:Kavorex,COMP
 target_link_libraries(kavorex_editor
   PRIVATE
     kavorex_fonts
+    kavorex_render
     juce::juce_recommended_config_flags
     juce::juce_recommended_warning_flags
   # Static libraries may depend on each other in a cycle: the linker is given
@@ -24,3 +40,7 @@ target_link_libraries(kavorex_editor
     Kavorex)
 
 target_link_libraries(Kavorex PRIVATE kavorex_editor)
+
+# The plug-in, the editor and the renderer call into each other as static
+# libraries; the linker is given the cycle three times so every call is found.
+set_property(TARGET Kavorex kavorex_editor kavorex_render PROPERTY LINK_INTERFACE_MULTIPLICITY 3)

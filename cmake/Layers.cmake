@@ -16,9 +16,10 @@ set(KAVOREX_LAYERS
   "io"
   "presets:params,io"
   "plugin:params,dsp,voice,effects,synth,io,presets"
+  "render:params,dsp,voice,effects,synth,io,presets,plugin"
   "skin"
   "controls:params,effects,synth,skin"
-  "editor:params,io,presets,synth,plugin,skin,controls")
+  "editor:params,io,presets,synth,plugin,render,skin,controls")
 
 # Fails with every offending include listed when a file in a layer of root
 # includes a file in a folder its layer does not build on.

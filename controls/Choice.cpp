@@ -14,8 +14,15 @@ Choice::Choice (juce::AudioProcessorValueTreeState& state, ParamIndex paramIndex
     const ParamSpec& spec = kParamSpecs[paramIndex];
     combo.addItemList (juce::StringArray::fromTokens (spec.choices, "|", ""), 1);
     addAndMakeVisible (combo);
-    if (state.getParameter (spec.id) != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, spec.id, combo);
+    bindTo (state, spec.id);
+}
+
+void Choice::bindTo (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
+{
+    attachment.reset();
+    if (state.getParameter (parameterId) != nullptr)
+        attachment =
+            std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, parameterId, combo);
 }
 
 void Choice::paint (juce::Graphics& g)

@@ -12,6 +12,9 @@ class Choice : public juce::Component
 public:
     Choice (juce::AudioProcessorValueTreeState& state, ParamIndex paramIndex);
 
+    // Binds the list to another parameter of the same row (a kit pad's copy of it, by host id).
+    void bindTo (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId);
+
     void paint (juce::Graphics&) override;
     void resized() override;
 

@@ -152,11 +152,22 @@ void EnvelopeView::paint (juce::Graphics& g)
 
     paintLegend (g, *this, plot, layers);
 
+    // The window's length at the bottom right, on a patch of the plot's own
+    // background so that no curve runs through it.
+    const auto font = skinFontFor (*this, 10.0f, 0);
+    const auto length = formatDuration (E);
+    const juce::Rectangle<int> lengthArea (static_cast<int> (roundEven (X)), static_cast<int> (roundEven (Y)),
+                                           static_cast<int> (roundEven (W)),
+                                           static_cast<int> (roundEven (juce::jmax (0.0f, Hp - 2))));
+    const int textWidth = juce::roundToInt (font.getStringWidthFloat (length)) + 6;
+    const int textHeight = juce::roundToInt (font.getHeight()) + 2;
+    g.setColour (juce::Colour (p.graphBackground));
+    g.fillRect (juce::Rectangle<int> (lengthArea.getRight() - textWidth, lengthArea.getBottom() - textHeight, textWidth,
+                                      textHeight)
+                    .getIntersection (lengthArea));
     g.setColour (juce::Colour (grey));
-    g.setFont (skinFontFor (*this, 10.0f, 0));
-    g.drawText (formatDuration (E), static_cast<int> (roundEven (X)), static_cast<int> (roundEven (Y)),
-                static_cast<int> (roundEven (W)), static_cast<int> (roundEven (juce::jmax (0.0f, Hp - 2))),
-                juce::Justification::bottomRight, true);
+    g.setFont (font);
+    g.drawText (length, lengthArea, juce::Justification::bottomRight, true);
 }
 
 // Apart from the parameters, only the playhead moves the picture, and only

@@ -111,7 +111,12 @@ float EqGraph::yToGain (float py) const
 juce::Point<float> EqGraph::bandPosition (int band) const
 {
     const EqBand& b = eqBandFor (band);
-    return { freqToX (raw (b.freqParam)), gainToY (b.gainParam >= 0 ? raw (b.gainParam) : 0.0f) };
+    // Held inside the plot by a node's radius, so a band at either end of the
+    // range is drawn (and grabbed) whole.
+    const auto a = plotArea().reduced (juce::jmin (kSelectedNodeRadius, plotArea().getWidth() / 2),
+                                       juce::jmin (kSelectedNodeRadius, plotArea().getHeight() / 2));
+    return { juce::jlimit (a.getX(), a.getRight(), freqToX (raw (b.freqParam))),
+             juce::jlimit (a.getY(), a.getBottom(), gainToY (b.gainParam >= 0 ? raw (b.gainParam) : 0.0f)) };
 }
 
 void EqGraph::paint (juce::Graphics& g)
@@ -196,23 +201,25 @@ void EqGraph::paintCurve (juce::Graphics& g, juce::Rectangle<float> a, const flo
 
 void EqGraph::paintNodes (juce::Graphics& g) const
 {
-    g.setFont (skinFontFor (*this, 8.5f, 2));
+    const juce::Colour background (skinPaletteFor (*this).graphBackground);
+    g.setFont (skinFontFor (*this, 9.5f, 2));
     for (int k = 0; k < kNumEqBands; ++k)
     {
         const EqBand& band = eqBands[k];
         const bool active =
             band.gainParam >= 0 ? std::abs (raw (band.gainParam)) > 0.01f : raw (band.slopeParam) > 0.5f;
         const bool selected = k == selectedBand();
-        const float r = selected ? 7.0f : 5.5f;
+        const float r = selected ? kSelectedNodeRadius : kNodeRadius;
         const auto centre = bandPosition (k);
         const juce::Rectangle<float> square (centre.x - r, centre.y - r, 2 * r, 2 * r);
 
+        // Opaque, so the curve never runs through a letter; a band at rest is its colour dimmed.
         const juce::Colour colour (band.colour);
-        g.setColour (active ? colour : colour.withAlpha (0.35f));
+        g.setColour (active ? colour : background.interpolatedWith (colour, 0.35f));
         g.fillEllipse (square);
         g.setColour (selected ? juce::Colours::white : juce::Colours::black);
         g.drawEllipse (square, selected ? 1.6f : 1.0f);
-        g.setColour (juce::Colours::black);
-        g.drawText (band.label, square, juce::Justification::centred, true);
+        g.setColour (active ? juce::Colours::black : juce::Colours::white.withAlpha (0.9f));
+        g.drawText (band.label, square.expanded (2.0f, 0.0f), juce::Justification::centred, false);
     }
 }

@@ -37,6 +37,8 @@ public:
 
     static constexpr double kDesignRate = 48000.0;
     static constexpr int kTimerHz = 25;
+    // Nodes large enough for their letters ("LS", "HC") to be read.
+    static constexpr float kNodeRadius = 7.5f, kSelectedNodeRadius = 9.0f;
 
     juce::AudioProcessorValueTreeState& state;
     EqControls* controls;

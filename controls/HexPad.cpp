@@ -29,26 +29,48 @@ HexPad::Geometry HexPad::geometry() const
     return geo;
 }
 
+float HexPad::velocityFromCentre (float distance, float halfWidth) noexcept
+{
+    return juce::jlimit (0.2f, 1.0f, 1.0f - distance / juce::jmax (1.0f, halfWidth) * 0.7f);
+}
+
 float HexPad::velocityAt (juce::Point<float> position) const
 {
-    const float distance = position.getDistanceFrom (geometry().centre);
-    const float halfWidth = 0.5f * static_cast<float> (juce::jmax (1, getWidth()));
-    return juce::jlimit (0.2f, 1.0f, 1.0f - distance / halfWidth * 0.7f);
+    return velocityFromCentre (position.getDistanceFrom (geometry().centre),
+                               0.5f * static_cast<float> (juce::jmax (1, getWidth())));
 }
 
 void HexPad::mouseDown (const juce::MouseEvent& e)
 {
     pressed = true;
     repaint();
-    keyboardState.noteOn (kChannel, kNote, velocityAt (e.position));
+    // The note is kept, so the release ends the note that was played.
+    pressedNote = note;
+    pressedChannel = channel;
+    keyboardState.noteOn (pressedChannel, pressedNote, velocityAt (e.position));
+}
+
+void HexPad::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! pressed || onDragOut == nullptr || e.getDistanceFromDragStart() < kDragOutDistance
+        || contains (e.getPosition()))
+        return;
+    release();
+    onDragOut();
 }
 
 // The note lasts from press to release, wherever the pointer went in between.
 void HexPad::mouseUp (const juce::MouseEvent&)
 {
+    if (pressed)
+        release();
+}
+
+void HexPad::release()
+{
     pressed = false;
     repaint();
-    keyboardState.noteOff (kChannel, kNote, 0.0f);
+    keyboardState.noteOff (pressedChannel, pressedNote, 0.0f);
 }
 
 void HexPad::paint (juce::Graphics& g)

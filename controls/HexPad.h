@@ -3,8 +3,11 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// A hexagonal trigger pad: pressing it plays note 60 on channel 1 through the
-// processor's keyboard state, louder the closer to the centre; releasing ends it.
+#include <functional>
+
+// A hexagonal trigger pad: pressing it plays its note (60 on channel 1 unless
+// told otherwise, as a kit's selected pad does) through the processor's
+// keyboard state, louder the closer to the centre; releasing ends it.
 class HexPad : public juce::Component
 {
 public:
@@ -15,15 +18,30 @@ public:
 
     juce::MidiKeyboardState& keyboardState;
     bool pressed = false;
+    int note = kNote, channel = kChannel; // what the next press plays
+
+    // Called once a press has been dragged out of the pad (the note has then ended).
+    std::function<void()> onDragOut;
 
     void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
     // 1 at the centre, falling with the distance, never below 0.2.
     float velocityAt (juce::Point<float> position) const;
 
+    // The same rule for any pad: 1 at the centre, 0.2 from 8/7 of the half width out.
+    static float velocityFromCentre (float distance, float halfWidth) noexcept;
+
+    // A press dragged this far (in the pad's pixels) becomes a drag out.
+    static constexpr int kDragOutDistance = 8;
+
 private:
+    int pressedNote = kNote, pressedChannel = kChannel;
+
+    void release();
+
     struct Geometry
     {
         float innerWidth, innerHeight, bodyHeight, captionHeight, radius;

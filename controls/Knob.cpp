@@ -9,8 +9,10 @@ namespace
 {
 constexpr int kCaptionHeight = 14;
 constexpr int kValueStripHeight = 15;
+constexpr int kCaptionMargin = 3; // keeps neighbouring captions apart
 
-const char* const kKnobHelp = "  -  Ctrl/Alt + drag or wheel: fine steps.  Double-click knob: default."
+// Broken into lines of its own, so the tooltip never leaves a lone word on a last line.
+const char* const kKnobHelp = "\nCtrl/Alt + drag or wheel: fine steps.\nDouble-click knob: default."
                               "  Double-click value: type it in.";
 } // namespace
 
@@ -31,9 +33,7 @@ Knob::Knob (juce::AudioProcessorValueTreeState& state, ParamIndex index, juce::C
     slider.fineStep = [this] (double value) { return fineStepFor (value); };
     addAndMakeVisible (slider);
 
-    parameter = state.getParameter (spec.id);
-    if (parameter != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, spec.id, slider);
+    bindTo (state, spec.id);
 
     // Alt+click would reset in the library; FineSlider hands Alt on as Ctrl, so only a double-click resets.
     slider.setDoubleClickReturnValue (true, spec.defaultValue, juce::ModifierKeys::altModifier);
@@ -57,6 +57,15 @@ Knob::Knob (juce::AudioProcessorValueTreeState& state, ParamIndex index, juce::C
 
     setComponentID (spec.id);
     updateValueLabel();
+}
+
+void Knob::bindTo (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
+{
+    attachment.reset();
+    parameter = state.getParameter (parameterId);
+    if (parameter != nullptr)
+        attachment =
+            std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, slider);
 }
 
 Knob::~Knob()
@@ -132,9 +141,15 @@ void Knob::paint (juce::Graphics& g)
 {
     const SkinPalette& p = skinPaletteFor (*this);
     g.setColour (juce::Colour (p.textDim));
-    g.setFont (skinFontFor (*this, 10.5f, 2));
-    g.drawText (name.toUpperCase(), 0, 0, getWidth(), juce::jmin (getHeight(), kCaptionHeight),
-                juce::Justification::centred, false);
+    const auto font = skinFontFor (*this, 10.5f, 2);
+    g.setFont (font);
+    const auto caption = name.toUpperCase();
+    const juce::Rectangle<int> area (0, 0, getWidth(), juce::jmin (getHeight(), kCaptionHeight));
+    // A caption wider than its knob is narrowed to fit, neither cut off nor run into its neighbour's.
+    if (font.getStringWidthFloat (caption) > static_cast<float> (getWidth() - 2 * kCaptionMargin))
+        g.drawFittedText (caption, area.reduced (kCaptionMargin, 0), juce::Justification::centred, 1, 0.6f);
+    else
+        g.drawText (caption, area, juce::Justification::centred, false);
 
     g.setColour (juce::Colour (p.display));
     g.fillRoundedRectangle (valueWell().toFloat(), 2.0f);

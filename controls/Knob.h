@@ -16,6 +16,11 @@ public:
     Knob (juce::AudioProcessorValueTreeState& state, ParamIndex paramIndex, juce::Colour colour);
     ~Knob() override;
 
+    // Binds the knob to another parameter of the same row (a kit pad's copy of
+    // it, by host id) without rebuilding it: the dial and value box follow the
+    // new parameter, and drags and typed values edit it.
+    void bindTo (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId);
+
     // The fine step for a value of this knob's parameter, chosen by its unit.
     double fineStepFor (double value) const;
 

@@ -10,6 +10,13 @@ VizBase::VizBase (const LiveSource& source) : monitor (source.monitor), settings
         values[i] = source.parameters.getRawParameterValue (kParamSpecs[i].id);
 }
 
+void VizBase::showPad (const juce::AudioProcessorValueTreeState& parameters, int pad)
+{
+    pad = juce::jlimit (0, kNumPads - 1, pad);
+    for (int row = 0; row < kNumPadSoundParams; ++row)
+        values[row] = parameters.getRawParameterValue (hostParamSpec (padSoundParam (pad, row)).id);
+}
+
 double VizBase::now()
 {
     return juce::Time::getMillisecondCounterHiRes() * 0.001;

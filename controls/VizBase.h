@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../params/PadParams.h"
 #include "../params/ParamTable.h"
 #include "LiveSource.h"
 
@@ -23,6 +24,10 @@ public:
 
     // Called by the main view's timer.
     void tick();
+
+    // Shows the sound of a kit pad (0: the instrument's own sound): the sound
+    // rows are read from that pad's parameters, the master rows stay.
+    void showPad (const juce::AudioProcessorValueTreeState& parameters, int pad);
 
     // Draws the panel and its title; returns the area left for the content.
     juce::Rectangle<float> paintFrame (juce::Graphics&, const juce::String& title) const;

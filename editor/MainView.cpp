@@ -7,7 +7,8 @@
 MainView::MainView (KavorexProcessor& p, bool modern)
     : isModern (modern), activeLook (modern ? static_cast<juce::LookAndFeel*> (&modernLook)
                                             : static_cast<juce::LookAndFeel*> (&retroLook)),
-      processor (p), keyboard (p.keyboard(), juce::MidiKeyboardComponent::horizontalKeyboard), hexPad (p.keyboard())
+      processor (p), keyboard (p.keyboard(), juce::MidiKeyboardComponent::horizontalKeyboard), hexPad (p.keyboard()),
+      padStrip (p.parameters(), p.keyboard(), p.monitor())
 {
     setLookAndFeel (activeLook);
     setOpaque (true);
@@ -15,8 +16,10 @@ MainView::MainView (KavorexProcessor& p, bool modern)
 
     for (auto* box : { &bankBox, &categoryBox, &presetBox })
         addAndMakeVisible (*box);
-    for (auto* button : { &prevButton, &nextButton, &saveButton, &bankButton, &optionsButton, &aboutButton })
+    for (auto* button :
+         { &prevButton, &nextButton, &saveButton, &bankButton, &kitButton, &optionsButton, &aboutButton })
         addAndMakeVisible (*button);
+    kitButton.setTooltip ("Kits: up to sixteen sounds on pads, each on its own note");
     bankBox.setTooltip ("Bank");
     categoryBox.setTooltip ("Category filter");
     presetBox.setTooltip ("Preset");
@@ -55,6 +58,10 @@ MainView::MainView (KavorexProcessor& p, bool modern)
     setUpKeyboard();
     addAndMakeVisible (keyboard);
     addAndMakeVisible (hexPad);
+    addChildComponent (padStrip);
+    addChildComponent (padsTab);
+    addChildComponent (keysTab);
+    connectPadStrip();
     addChildComponent (aboutOverlay);
 
     processor.presets().addChangeListener (this);
@@ -63,6 +70,7 @@ MainView::MainView (KavorexProcessor& p, bool modern)
     if (isModern)
         setPage (1);
 
+    syncKit();
     setSize (kBaseWidth, kBaseHeight);
     startTimerHz (30);
 }
@@ -153,19 +161,17 @@ void MainView::placeFixedComponents()
         { &nextButton, { 842, 20, 26, 26 }, { 740, 14, 28, 28 } },
         { &saveButton, { 874, 20, 58, 26 }, { 776, 14, 60, 28 } },
         { &bankButton, { 936, 20, 58, 26 }, { 840, 14, 60, 28 } },
+        { &kitButton, { 998, 20, 54, 26 }, { 904, 14, 60, 28 } },
         { &optionsButton, { 1060, 20, 86, 26 }, { 1066, 14, 84, 28 } },
         { &aboutButton, { 1152, 20, 76, 26 }, { 1156, 14, 70, 28 } },
         // The bottom strip: 8 below the last Retro row down to y 792.
         { &pitchWheelControl, { 8, 688, 38, 104 }, { 12, 716, 34, 74 } },
         { &modWheelControl, { 46, 688, 38, 104 }, { 50, 716, 34, 74 } },
-        { &keyboard, { 92, 688, 1036, 104 }, { 94, 716, 1044, 74 } },
         { &hexPad, { 1138, 688, 92, 104 }, { 1148, 716, 80, 74 } },
     };
     for (const auto& place : bar)
         place.component->setBounds (isModern ? place.modern : place.retro);
-
-    // 43 white keys from note 24 to note 96.
-    keyboard.setKeyWidth (static_cast<float> (keyboard.getWidth()) / 43.0f);
+    placeBottomStrip();
 
     if (isModern)
     {
@@ -175,6 +181,32 @@ void MainView::placeFixedComponents()
         synthTab.setBounds (12, 282, 96, 28);
         fxTab.setBounds (112, 282, 96, 28);
     }
+}
+
+// The keyboard, or in kit mode the pads or the keyboard behind the PADS and KEYS switches.
+void MainView::placeBottomStrip()
+{
+    const bool kit = processor.kit().kitMode();
+    auto area = isModern ? juce::Rectangle<int> (94, 716, 1044, 74) : juce::Rectangle<int> (92, 688, 1036, 104);
+    padsTab.setVisible (kit);
+    keysTab.setVisible (kit);
+    padStrip.setVisible (kit && ! keysInKitMode);
+    keyboard.setVisible (! kit || keysInKitMode);
+    if (kit)
+    {
+        // Wide enough for the skin's button type to spell "PADS" and "KEYS".
+        auto switches = area.removeFromLeft (isModern ? 40 : 50);
+        area.removeFromLeft (6);
+        padsTab.setBounds (switches.removeFromTop ((switches.getHeight() - 4) / 2));
+        switches.removeFromTop (4);
+        keysTab.setBounds (switches);
+        padsTab.setToggleState (! keysInKitMode, juce::dontSendNotification);
+        keysTab.setToggleState (keysInKitMode, juce::dontSendNotification);
+    }
+    keyboard.setBounds (area);
+    padStrip.setBounds (area);
+    // 43 white keys from note 24 to note 96.
+    keyboard.setKeyWidth (static_cast<float> (keyboard.getWidth()) / 43.0f);
 }
 
 void MainView::layoutGroups()
@@ -207,6 +239,10 @@ void MainView::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void MainView::timerCallback()
 {
+    syncKit();
+    if (padStrip.isVisible())
+        padStrip.tick (VizBase::now());
+
     if (isModern)
         for (auto* viz : { static_cast<VizBase*> (envelopeView.get()), static_cast<VizBase*> (filterView.get()),
                            static_cast<VizBase*> (flowView.get()) })

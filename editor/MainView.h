@@ -9,17 +9,25 @@
 #include "../controls/FlowView.h"
 #include "../controls/GrMeter.h"
 #include "../controls/HexPad.h"
+#include "../controls/PadStrip.h"
 #include "../controls/Wheel.h"
 #include "../params/ParamTable.h"
+#include "../presets/KitFile.h"
+#include "../render/HitRender.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
+class Choice;
 class KavorexProcessor;
+class Knob;
 
 // A control placed in a section, with its share of the section's width.
 struct SectionItem
@@ -82,8 +90,54 @@ public:
     void exportChosenFile (const juce::File& file);
     void finishSaveDialog (bool rename, const juce::String& name, const juce::String& category);
 
+    void showMenuFor (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> handle);
+    void chooseFile (const juce::String& title, const juce::File& start, const juce::String& pattern, bool save,
+                     std::function<void (const juce::File&)> onChosen);
+
     // The open dialogs among the view's children.
     std::vector<juce::AlertWindow*> openDialogs() const;
+    // Opens a dialog as a modal child of the view, centred and in the view's skin.
+    void openDialog (juce::AlertWindow* dialog, std::function<void (int)> onResult);
+    static void showWarning (const juce::String& text);
+
+    // Kits (MainViewKit.cpp): follows the processor's kit (mode, names, notes,
+    // outputs, the selected pad) on every tick, and binds the sound's controls
+    // and views to the selected pad.
+    void syncKit();
+    void showPad (int pad);
+    int shownPad() const noexcept { return boundPad; }
+    void showKeysInKitMode (bool keys);
+    std::array<PadFace, kNumPads> padFaces() const;
+
+    // The kit menu of the preset bar and its dialogs (MainViewKitMenu.cpp).
+    juce::PopupMenu buildKitMenu();
+    void showKitMenu();
+    void handleKitMenuResult (int result);
+    void showSaveKitDialog();
+    void finishSaveKitDialog (const juce::String& name);
+    void showImportKitChooser();
+    void showExportKitChooser();
+    void importKitFile (const juce::File& file);
+    void exportKitFile (const juce::File& file);
+    void loadUserKit (const juce::File& file);
+    // The kit files of the Kits folder, by name; the one holding the current kit, if any.
+    static juce::Array<juce::File> userKitFiles();
+    juce::File currentUserKitFile() const;
+
+    // Dragging a hit out (MainViewDragOut.cpp): the pad's hit (kit on) or the
+    // sound's (kit off, pad -1) rendered into the Renders folder and dragged as a file.
+    void dragOutHit (int pad);
+    void hitRendered (const juce::File& file, const juce::String& error);
+    HitSpec hitSpecFor (int pad, juce::String& soundName) const;
+    HitRenderer hitRenderer;
+    juce::File lastHitFile;                          // the file of the latest drag
+    std::map<juce::String, juce::File> renderedHits; // by the sound and spec rendered
+
+    // A pad's menu and its dialog (MainViewPadMenu.cpp).
+    juce::PopupMenu buildPadMenu (int pad);
+    void showPadMenu (int pad);
+    void handlePadMenuResult (int pad, int result);
+    void showRenamePadDialog (int pad);
 
     std::function<void()> onScaleChanged, onSkinChanged;
 
@@ -105,6 +159,9 @@ public:
     Wheel modWheelControl { "MOD", false };
     juce::MidiKeyboardComponent keyboard;
     HexPad hexPad;
+    PadStrip padStrip;
+    juce::TextButton padsTab { "PADS" }, keysTab { "KEYS" }, kitButton { "KIT" };
+    std::optional<KitPadData> padClipboard; // what the pad menu copied
     AboutOverlay aboutOverlay;
     juce::TooltipWindow tooltipWindow { this, 700 };
     bool updatingPresetBar = false;
@@ -120,6 +177,16 @@ private:
     void connectPresetBar();
     void setUpKeyboard();
     void placeFixedComponents();
+    void placeBottomStrip();
+    void connectPadStrip();
+    void showPadNameInPresetBar();
+
+    // What the kit looked like at the last sync.
+    bool shownKitMode = false, keysInKitMode = false;
+    int boundPad = 0;
+    // The controls of the sound's rows, rebound when another pad is shown.
+    std::vector<Knob*> soundKnobs;
+    std::vector<std::pair<Choice*, int>> soundChoices;
     void layoutGroups();
 
     // Section builders: each control becomes a visible child owned by the view.

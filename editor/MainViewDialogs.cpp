@@ -2,23 +2,20 @@
 
 #include "../plugin/KavorexProcessor.h"
 
-namespace
-{
-void showWarning (const juce::String& text)
+void MainView::showWarning (const juce::String& text)
 {
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Kavorex", text);
 }
 
 // The dialog lives as a child of the view, centred on it and modal; the modal
 // manager deletes it when it is dismissed.
-void openDialog (MainView& view, juce::AlertWindow* dialog, std::function<void (int)> onResult)
+void MainView::openDialog (juce::AlertWindow* dialog, std::function<void (int)> onResult)
 {
-    dialog->setLookAndFeel (view.activeLook);
-    view.addAndMakeVisible (dialog);
-    dialog->setCentrePosition (view.getLocalBounds().getCentre());
+    dialog->setLookAndFeel (activeLook);
+    addAndMakeVisible (dialog);
+    dialog->setCentrePosition (getLocalBounds().getCentre());
     dialog->enterModalState (true, juce::ModalCallbackFunction::create (std::move (onResult)), true);
 }
-} // namespace
 
 void MainView::showNewBankDialog()
 {
@@ -28,7 +25,7 @@ void MainView::showNewBankDialog()
     dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
     juce::Component::SafePointer<MainView> safe (this);
-    openDialog (*this, dialog, [safe, dialog] (int result) {
+    openDialog (dialog, [safe, dialog] (int result) {
         if (safe != nullptr && result == 1)
             safe->processor.presets().newBank (dialog->getTextEditorContents ("name").trim());
     });
@@ -55,7 +52,7 @@ void MainView::showSaveDialog (bool rename)
     dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
     juce::Component::SafePointer<MainView> safe (this);
-    openDialog (*this, dialog, [safe, dialog, rename] (int result) {
+    openDialog (dialog, [safe, dialog, rename] (int result) {
         if (safe != nullptr && result == 1)
             safe->finishSaveDialog (rename, dialog->getTextEditorContents ("name").trim(),
                                     dialog->getComboBoxComponent ("category")->getText());
@@ -72,16 +69,27 @@ void MainView::finishSaveDialog (bool rename, const juce::String& name, const ju
         showWarning ("Could not write the bank file.");
 }
 
+// The file chooser opens without blocking; `onChosen` gets an existing file to
+// open, or any named file to save to, unless the view is gone by then.
+void MainView::chooseFile (const juce::String& title, const juce::File& start, const juce::String& pattern, bool save,
+                           std::function<void (const juce::File&)> onChosen)
+{
+    using Browser = juce::FileBrowserComponent;
+    fileChooser = std::make_unique<juce::FileChooser> (title, start, pattern);
+    juce::Component::SafePointer<MainView> safe (this);
+    const int flags = save ? Browser::saveMode | Browser::canSelectFiles | Browser::warnAboutOverwriting
+                           : Browser::openMode | Browser::canSelectFiles;
+    fileChooser->launchAsync (flags, [safe, save, onChosen = std::move (onChosen)] (const juce::FileChooser& chooser) {
+        const auto file = chooser.getResult();
+        if (safe != nullptr && (save ? file.getFullPathName().isNotEmpty() : file.existsAsFile()))
+            onChosen (file);
+    });
+}
+
 void MainView::showImportChooser()
 {
-    fileChooser =
-        std::make_unique<juce::FileChooser> ("Import Kavorex bank", PresetManager::getDataFolder(), "*.kvbank");
-    juce::Component::SafePointer<MainView> safe (this);
-    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                              [safe] (const juce::FileChooser& chooser) {
-                                  if (safe != nullptr && chooser.getResult().existsAsFile())
-                                      safe->importChosenFile (chooser.getResult());
-                              });
+    chooseFile ("Import Kavorex bank", PresetManager::getDataFolder(), "*.kvbank", false,
+                [this] (const juce::File& file) { importChosenFile (file); });
 }
 
 void MainView::importChosenFile (const juce::File& file)
@@ -95,15 +103,8 @@ void MainView::showExportChooser()
     // Exports go where the user keeps documents, not into the program's own folder.
     const auto suggested = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
                                .getChildFile (processor.presets().currentBankRef().name + ".kvbank");
-    fileChooser = std::make_unique<juce::FileChooser> ("Export Kavorex bank", suggested, "*.kvbank");
-    juce::Component::SafePointer<MainView> safe (this);
-    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                  | juce::FileBrowserComponent::warnAboutOverwriting,
-                              [safe] (const juce::FileChooser& chooser) {
-                                  const auto file = chooser.getResult();
-                                  if (safe != nullptr && file.getFullPathName().isNotEmpty())
-                                      safe->exportChosenFile (file);
-                              });
+    chooseFile ("Export Kavorex bank", suggested, "*.kvbank", true,
+                [this] (const juce::File& file) { exportChosenFile (file); });
 }
 
 void MainView::exportChosenFile (const juce::File& file)

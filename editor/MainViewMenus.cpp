@@ -66,31 +66,30 @@ juce::PopupMenu MainView::buildOptionsMenu()
     return menu;
 }
 
-void MainView::showBankMenu()
+// The menu drawn with this view's look-and-feel; its result reaches `handle`
+// (not for a dismissed menu, nor once the view is gone).
+void MainView::showMenuFor (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> handle)
 {
     juce::Component::SafePointer<MainView> safe (this);
     menuOpen = true;
-    buildBankMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&bankButton), [safe] (int result) {
-        if (safe == nullptr)
-            return;
-        safe->menuOpen = false;
-        if (result != 0)
-            safe->handleBankMenuResult (result);
-    });
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
+                        [safe, handle = std::move (handle)] (int result) {
+                            if (safe == nullptr)
+                                return;
+                            safe->menuOpen = false;
+                            if (result != 0)
+                                handle (result);
+                        });
+}
+
+void MainView::showBankMenu()
+{
+    showMenuFor (buildBankMenu(), bankButton, [this] (int result) { handleBankMenuResult (result); });
 }
 
 void MainView::showOptionsMenu()
 {
-    juce::Component::SafePointer<MainView> safe (this);
-    menuOpen = true;
-    buildOptionsMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&optionsButton),
-                                      [safe] (int result) {
-                                          if (safe == nullptr)
-                                              return;
-                                          safe->menuOpen = false;
-                                          if (result != 0)
-                                              safe->handleOptionsMenuResult (result);
-                                      });
+    showMenuFor (buildOptionsMenu(), optionsButton, [this] (int result) { handleOptionsMenuResult (result); });
 }
 
 void MainView::handleBankMenuResult (int result)

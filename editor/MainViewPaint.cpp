@@ -57,7 +57,8 @@ void MainView::paintRetro (juce::Graphics& g)
     paintCaptionAbove (g, bankBox, "BANK");
     paintCaptionAbove (g, categoryBox, "CATEGORY");
     paintCaptionAbove (g, presetBox, "PRESET");
-    g.drawText ("v1.0", optionsButton.getX() - 60, optionsButton.getY(), 52, optionsButton.getHeight(),
+    // Above the ABOUT button, as the boxes have their captions: the KIT button stands where it was.
+    g.drawText ("v1.0", aboutButton.getX(), aboutButton.getY() - 13, aboutButton.getWidth(), 12,
                 juce::Justification::centredRight, false);
 
     for (const auto& group : groups)

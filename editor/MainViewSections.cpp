@@ -31,12 +31,18 @@ ControlType& MainView::own (std::unique_ptr<ControlType> control)
 
 SectionItem MainView::knob (ParamIndex index, juce::Colour colour, int weight)
 {
-    return { &own (std::make_unique<Knob> (processor.parameters(), index, colour)), weight };
+    auto& control = own (std::make_unique<Knob> (processor.parameters(), index, colour));
+    if (index < kNumPadSoundParams)
+        soundKnobs.push_back (&control);
+    return { &control, weight };
 }
 
 SectionItem MainView::choice (ParamIndex index, int weight)
 {
-    return { &own (std::make_unique<Choice> (processor.parameters(), index)), weight };
+    auto& control = own (std::make_unique<Choice> (processor.parameters(), index));
+    if (index < kNumPadSoundParams)
+        soundChoices.emplace_back (&control, index);
+    return { &control, weight };
 }
 
 SectionItem MainView::led (ParamIndex index)

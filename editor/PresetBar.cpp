@@ -19,6 +19,7 @@ void MainView::connectPresetBar()
     nextButton.onClick = [this] { processor.presets().stepPreset (+1); };
     saveButton.onClick = [this] { showSaveDialog (false); };
     bankButton.onClick = [this] { showBankMenu(); };
+    kitButton.onClick = [this] { showKitMenu(); };
     optionsButton.onClick = [this] { showOptionsMenu(); };
     aboutButton.onClick = [this] {
         aboutOverlay.setVisible (true);
@@ -81,6 +82,7 @@ void MainView::refreshPresetBar()
         presetBox.setText (manager.getCurrentPresetName(), juce::dontSendNotification);
     else
         presetBox.setSelectedId (manager.currentPreset + 1, juce::dontSendNotification);
+    showPadNameInPresetBar();
 }
 
 void MainView::categoryChanged()

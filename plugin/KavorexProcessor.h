@@ -81,6 +81,24 @@ public:
     // The "Kits" folder beside the user banks.
     static juce::File kitsFolder();
 
+    // Message thread: what the pad menu edits. A pad's contents are its sound
+    // and name; its note, channel, output, choke group, mute and solo stay with
+    // the pad. Every value reaches the host as an edit of its own.
+    KitPadData padContents (int pad) const;
+    void setPadContents (int pad, const KitPadData& contents);
+    void swapPads (int a, int b);
+    // The parameter defaults under the name "Pad N".
+    void initPad (int pad);
+    // A preset of the current bank onto a pad: its sound, and its name as the pad's.
+    void loadSoundOntoPad (int pad, int presetIndex);
+    // Any thread: the next note-on (from MIDI or the on-screen keyboard) becomes
+    // the pad's note and plays it; -1 stops listening.
+    void learnNoteForPad (int pad) noexcept { learningPad.store (pad < 0 ? -1 : juce::jmin (pad, kNumPads - 1)); }
+    int padLearningNote() const noexcept { return learningPad.load(); }
+    // Message thread: whether the host has an output switched on (0 Main, 1..15
+    // Out 2 .. Out 16). A pad routed to one that is off sounds on Main.
+    bool isOutputEnabled (int output) const;
+
     // ---- Message thread: the editor, the tools and the tests ----
     juce::AudioProcessorValueTreeState& parameters() noexcept { return valueTreeState; }
     const juce::AudioProcessorValueTreeState& parameters() const noexcept { return valueTreeState; }
@@ -118,6 +136,7 @@ private:
     EngineSettings settings;
     KitSettings kitSettings;
     std::atomic<int> windowScalePercent { 100 };
+    std::atomic<int> learningPad { -1 };
 
     // The audio thread's own: the engine, the parameters' value pointers and
     // the block's copy of the values, the first channel of each output after
@@ -148,6 +167,9 @@ private:
     static int hostIndexOf (const juce::ValueTree& child);
     juce::RangedAudioParameter* hostParameter (int index) const;
     void updateSoundTarget();
+    // Begin, set and end: one edit the host records.
+    void setAsEdit (int hostIndex, float plain);
+    void learnNote (int note) noexcept;
     void sanitiseParameterValues (juce::ValueTree& tree);
     void resyncHostValues (const juce::ValueTree& tree);
     void handleMidiEvent (const juce::MidiMessage& message) noexcept;

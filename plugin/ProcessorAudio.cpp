@@ -97,7 +97,11 @@ void KavorexProcessor::readKitParameters (uint32_t changedGroups) noexcept
 void KavorexProcessor::handleMidiEvent (const juce::MidiMessage& message) noexcept
 {
     if (message.isNoteOn())
+    {
+        if (learningPad.load (std::memory_order_relaxed) >= 0)
+            learnNote (message.getNoteNumber());
         synthEngine.noteOn (message.getNoteNumber(), message.getVelocity(), message.getChannel());
+    }
     else if (message.isNoteOff())
         synthEngine.noteOff (message.getNoteNumber());
     else if (message.isPitchWheel())
@@ -110,6 +114,20 @@ void KavorexProcessor::handleMidiEvent (const juce::MidiMessage& message) noexce
         else if (controller == 120 || controller == 123)
             synthEngine.allSoundOff();
     }
+}
+
+// The listening pad takes the note at once, so the note that taught it plays it.
+void KavorexProcessor::learnNote (int note) noexcept
+{
+    const int pad = learningPad.exchange (-1);
+    if (pad < 0)
+        return;
+    PadSettings padSettings = kitSettings.pad (pad);
+    padSettings.note = note;
+    kitSettings.setPad (pad, padSettings);
+    padSettings.mute = paramValuePtrs[padMuteParam (pad)]->load() > 0.5f;
+    padSettings.solo = paramValuePtrs[padSoloParam (pad)]->load() > 0.5f;
+    synthEngine.setPadSettings (pad, padSettings);
 }
 
 void KavorexProcessor::renderStretch (juce::AudioBuffer<float>& buffer, int start, int end) noexcept

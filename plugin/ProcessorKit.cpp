@@ -36,16 +36,19 @@ KitData KavorexProcessor::currentKit() const
     return kit;
 }
 
+void KavorexProcessor::setAsEdit (int hostIndex, float plain)
+{
+    if (auto* param = valueTreeState.getParameter (hostParamSpec (hostIndex).id))
+    {
+        param->beginChangeGesture();
+        param->setValueNotifyingHost (param->convertTo0to1 (plain));
+        param->endChangeGesture();
+    }
+}
+
 void KavorexProcessor::loadKit (const KitData& kit)
 {
-    auto set = [this] (int hostIndex, float plain) {
-        if (auto* param = valueTreeState.getParameter (hostParamSpec (hostIndex).id))
-        {
-            param->beginChangeGesture();
-            param->setValueNotifyingHost (param->convertTo0to1 (plain));
-            param->endChangeGesture();
-        }
-    };
+    auto set = [this] (int hostIndex, float plain) { setAsEdit (hostIndex, plain); };
     for (int pad = 0; pad < kNumPads; ++pad)
     {
         const auto& data = kit.pads[static_cast<size_t> (pad)];
@@ -94,4 +97,53 @@ void KavorexProcessor::loadFactoryKit (int index)
 juce::File KavorexProcessor::kitsFolder()
 {
     return PresetManager::getDataFolder().getChildFile ("Kits");
+}
+
+KitPadData KavorexProcessor::padContents (int pad) const
+{
+    pad = juce::jlimit (0, kNumPads - 1, pad);
+    KitPadData contents;
+    contents.name = kitSettings.padName (pad);
+    contents.settings = kitSettings.pad (pad);
+    for (int row = 0; row < kNumPadSoundParams; ++row)
+        contents.values[kParamSpecs[row].id] =
+            valueTreeState.getRawParameterValue (hostParamSpec (padSoundParam (pad, row)).id)->load();
+    return contents;
+}
+
+void KavorexProcessor::setPadContents (int pad, const KitPadData& contents)
+{
+    pad = juce::jlimit (0, kNumPads - 1, pad);
+    for (int row = 0; row < kNumPadSoundParams; ++row)
+        setAsEdit (padSoundParam (pad, row), valueOrDefault (contents.values, row));
+    kitSettings.setPadName (pad, contents.name);
+}
+
+void KavorexProcessor::swapPads (int a, int b)
+{
+    const auto first = padContents (a), second = padContents (b);
+    setPadContents (a, second);
+    setPadContents (b, first);
+}
+
+void KavorexProcessor::initPad (int pad)
+{
+    KitPadData blank;
+    blank.name = defaultPadName (juce::jlimit (0, kNumPads - 1, pad));
+    setPadContents (pad, blank);
+}
+
+void KavorexProcessor::loadSoundOntoPad (int pad, int presetIndex)
+{
+    presetManager.setSoundTarget (pad);
+    presetManager.loadPreset (presetIndex);
+    updateSoundTarget();
+}
+
+bool KavorexProcessor::isOutputEnabled (int output) const
+{
+    if (output == 0)
+        return true;
+    const auto* bus = getBus (false, output);
+    return bus != nullptr && bus->isEnabled();
 }

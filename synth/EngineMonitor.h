@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../params/PadParams.h"
+
 #include <atomic>
 
 // What the engine publishes for the editor's views and meters: written by the
@@ -12,6 +14,9 @@ struct EngineMonitor
     std::atomic<int> triggerCount { 0 };
     std::atomic<int> lastNote { 60 };
     std::atomic<int> lastVelocity { 100 };
+    // Hits per pad (pad 0 is the sound itself when the kit is off), so the pad
+    // strip can flash a pad's light however short its hit.
+    std::atomic<int> padHits[kNumPads] {};
 
     // The latest hit's voice: each source's peak and the whole voice's (full scale
     // 1.0) since the previous block, and its envelopes (0..1); zero once it ends.

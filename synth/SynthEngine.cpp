@@ -222,6 +222,7 @@ void SynthEngine::startVoice (const VoiceParams& p, int voiceNote, int velocity,
     monitorValues.lastNote.store (voiceNote);
     monitorValues.lastVelocity.store (velocity);
     monitorValues.triggerCount.fetch_add (1);
+    monitorValues.padHits[pad].fetch_add (1, std::memory_order_relaxed);
 }
 
 void SynthEngine::noteOff (int note) noexcept

@@ -242,8 +242,8 @@ TEST_P (EqGraphLook, CurveAndFillFollowTheSwitchAndNodesDimWhenFlat)
                                   EqGraph::kDesignRate);
     const juce::Point<float> onCurve (curveX, rig.graph.gainToY (static_cast<float> (dB)));
     const juce::Point<float> inFill (x - 40.0f, rig.graph.gainToY (1.0f));
-    // Below the 0 dB line and the curve, inside the node of band "1".
-    const juce::Point<float> flatNode = rig.node (kBand1) + juce::Point<float> (-3.0f, 2.0f);
+    // Below the 0 dB line and the curve, inside the node of band "1", clear of its letter.
+    const juce::Point<float> flatNode = rig.node (kBand1) + juce::Point<float> (-5.0f, 3.0f);
 
     struct Look
     {
@@ -291,7 +291,7 @@ TEST_P (EqGraphLook, DoubleClickResetsABellAndItsNodeDims)
     const auto& p = skinPaletteFor (rig.graph);
     const juce::Colour colour (eqBands[kBand1].colour);
     const auto background = juce::Colour (p.graphBackground);
-    auto nodeColour = [&] { return pixel (render (rig.graph), rig.node (kBand1) + juce::Point<float> (-3.0f, 2.0f)); };
+    auto nodeColour = [&] { return pixel (render (rig.graph), rig.node (kBand1) + juce::Point<float> (-5.0f, 3.0f)); };
 
     EXPECT_TRUE (nearColour (nodeColour(), colour.getARGB(), 3));
     rig.doubleClick (rig.node (kBand1));

@@ -5,8 +5,10 @@
 //   kavorex-screenshot [--scale PERCENT] [--out FOLDER] [--about]
 //
 // Writes kavorex-modern.png (SYNTH page), kavorex-modern-fx.png (FX page) and
-// kavorex-retro.png at PERCENT of the design size (50..200, default 100);
-// with --about also kavorex-about-modern.png and kavorex-about-retro.png.
+// kavorex-retro.png at PERCENT of the design size (50..200, default 100),
+// then kit mode with a factory kit as kavorex-kit-modern.png and
+// kavorex-kit-retro.png; with --about also kavorex-about-modern.png and
+// kavorex-about-retro.png.
 
 #include "plugin/KavorexProcessor.h"
 #include "editor/MainView.h"
@@ -99,6 +101,18 @@ int main (int argc, char** argv)
             retro.aboutOverlay.setVisible (true);
             ok &= writePng (retro, scale, options.folder.getChildFile ("kavorex-about-retro.png"));
         }
+    }
+
+    // Kit mode: a factory kit with its snare selected for editing.
+    processor.loadFactoryKit (0);
+    processor.selectPad (1);
+    for (const bool modern : { true, false })
+    {
+        MainView view (processor, modern);
+        view.setVisible (true);
+        view.syncKit();
+        ok &= writePng (view, scale,
+                        options.folder.getChildFile (modern ? "kavorex-kit-modern.png" : "kavorex-kit-retro.png"));
     }
     return ok ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #include "ValueParsing.h"
 
-#include "../../io/NumberText.h"
+#include "../io/NumberText.h"
 
 #include <string>
 #include <string_view>

@@ -1,0 +1,183 @@
+#include "PadCell.h"
+
+#include "HexPad.h"
+
+#include "../params/PadParams.h"
+#include "../skin/SkinLook.h"
+
+namespace
+{
+constexpr int kSwitchWidth = 16;
+constexpr int kInset = 3;
+constexpr int kLightSize = 7;
+
+juce::String noteName (int note)
+{
+    return juce::MidiMessage::getMidiNoteName (note, true, true, 4);
+}
+} // namespace
+
+PadCell::Switch::Switch (const juce::String& letter, juce::uint32 litColour) : juce::Button (letter), lit (litColour)
+{
+    setClickingTogglesState (true);
+}
+
+void PadCell::Switch::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    const SkinPalette& p = skinPaletteFor (*this);
+    const auto r = getLocalBounds().toFloat().reduced (0.5f);
+    const bool on = getToggleState();
+    g.setColour (on ? juce::Colour (lit) : juce::Colour (p.display));
+    g.fillRoundedRectangle (r, 2.5f);
+    g.setColour (juce::Colour (highlighted || down ? p.textDim : p.line));
+    g.drawRoundedRectangle (r, 2.5f, 1.0f);
+    g.setColour (on ? juce::Colour (0xff101014) : juce::Colour (p.textDim));
+    g.setFont (skinFontFor (*this, 9.5f, 2));
+    g.drawText (getButtonText(), getLocalBounds(), juce::Justification::centred, false);
+}
+
+PadCell::PadCell (juce::AudioProcessorValueTreeState& state, int padIndex) : pad (padIndex)
+{
+    using Attachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    muteSwitch.setTooltip ("Mute: the pad's new hits are silent");
+    soloSwitch.setTooltip ("Solo: while any pad is soloed, only soloed pads play");
+    for (auto* s : { &muteSwitch, &soloSwitch })
+        addAndMakeVisible (*s);
+    const auto& muteId = hostParamSpec (padMuteParam (pad)).id;
+    const auto& soloId = hostParamSpec (padSoloParam (pad)).id;
+    if (state.getParameter (muteId) != nullptr)
+        muteAttachment = std::make_unique<Attachment> (state, muteId, muteSwitch);
+    if (state.getParameter (soloId) != nullptr)
+        soloAttachment = std::make_unique<Attachment> (state, soloId, soloSwitch);
+    setComponentID ("pad" + juce::String (pad + 1));
+}
+
+PadCell::~PadCell() = default;
+
+void PadCell::setFace (const PadFace& face)
+{
+    if (face == shown)
+        return;
+    shown = face;
+    setTooltip (shown.name + "  -  click: play and edit   |   right-click: pad menu   |   drag out: audio file");
+    repaint();
+}
+
+int PadCell::switchColumn() const noexcept
+{
+    return juce::jmax (0, getWidth() - kInset - kSwitchWidth);
+}
+
+juce::Rectangle<int> PadCell::lightArea() const
+{
+    const int lineHeight = twoLines() ? getHeight() / 2 : getHeight();
+    return { kInset + 3, juce::jmax (0, (lineHeight - kLightSize) / 2 + (twoLines() ? 2 : 0)), kLightSize, kLightSize };
+}
+
+juce::Rectangle<int> PadCell::nameArea() const
+{
+    const int left = lightArea().getRight() + 5;
+    const int right = switchColumn() - 3;
+    if (! twoLines())
+        return { left, 0, juce::jmax (0, right - 30 - left), getHeight() };
+    return { left, 2, juce::jmax (0, right - left), getHeight() / 2 - 1 };
+}
+
+juce::Rectangle<int> PadCell::noteArea() const
+{
+    const int right = switchColumn() - 3;
+    if (! twoLines())
+        return { juce::jmax (0, right - 30), 0, juce::jmin (30, right), getHeight() };
+    const int left = nameArea().getX();
+    return { left, getHeight() / 2, juce::jmax (0, right - left), getHeight() / 2 - 2 };
+}
+
+void PadCell::resized()
+{
+    const int x = switchColumn();
+    const int gap = 2;
+    const int h = juce::jmax (0, (getHeight() - 2 * kInset - gap) / 2);
+    muteSwitch.setBounds (x, kInset, kSwitchWidth, h);
+    soloSwitch.setBounds (x, kInset + h + gap, kSwitchWidth, h);
+}
+
+void PadCell::paint (juce::Graphics& g)
+{
+    const SkinPalette& p = skinPaletteFor (*this);
+    const bool modern = p.modern != 0;
+    const auto r = getLocalBounds().toFloat().reduced (0.5f);
+    const float corner = modern ? 6.0f : 4.0f;
+    const juce::Colour accent (p.accent);
+
+    g.setColour (juce::Colour (shown.selected || pressed ? p.panelRaised : p.panel));
+    g.fillRoundedRectangle (r, corner);
+    g.setColour (shown.selected ? accent : juce::Colour (p.line));
+    g.drawRoundedRectangle (r, corner, shown.selected ? 1.6f : 1.0f);
+
+    const auto light = lightArea().toFloat();
+    g.setColour (shown.lit ? accent.brighter (0.4f) : juce::Colour (p.display));
+    g.fillEllipse (light);
+    g.setColour (shown.lit ? accent : juce::Colour (p.line));
+    g.drawEllipse (light, 1.0f);
+
+    g.setColour (juce::Colour (shown.selected ? p.text : p.textDim));
+    g.setFont (skinFontFor (*this, 11.0f, 2));
+    g.drawText (shown.name, nameArea(), juce::Justification::centredLeft, true);
+
+    juce::String where = shown.learning ? juce::String ("PLAY A NOTE") : noteName (shown.note);
+    if (shown.channel > 0 && ! shown.learning)
+        where << "  CH " << shown.channel;
+    g.setColour (juce::Colour (p.value));
+    g.setFont (skinFontFor (*this, 10.0f, 1));
+    const auto noteBox = noteArea();
+    if (shown.output == 0)
+    {
+        g.drawText (where, noteBox, juce::Justification::centredLeft, true);
+        return;
+    }
+    // The output after the note; an output the host has not switched on says where the pad plays instead.
+    const juce::String output = "OUT " + juce::String (shown.output + 1) + (shown.outputOff ? " > MAIN" : "");
+    const int outputWidth = juce::jmin (noteBox.getWidth() / 2 + 14, noteBox.getWidth());
+    g.drawText (where, noteBox.withTrimmedRight (outputWidth), juce::Justification::centredLeft, true);
+    g.setColour (shown.outputOff ? juce::Colour (0xffff5f5f) : juce::Colour (p.textDim));
+    g.drawText (output, noteBox.withTrimmedLeft (noteBox.getWidth() - outputWidth), juce::Justification::centredRight,
+                true);
+}
+
+void PadCell::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+    {
+        if (onMenu != nullptr)
+            onMenu (pad);
+        return;
+    }
+    pressed = true;
+    repaint();
+    const auto centre = getLocalBounds().toFloat().getCentre();
+    if (onPress != nullptr)
+        onPress (pad, HexPad::velocityFromCentre (e.position.getDistanceFrom (centre), 0.5f * (float) getWidth()));
+}
+
+void PadCell::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! pressed || onDragOut == nullptr || e.getDistanceFromDragStart() < HexPad::kDragOutDistance
+        || contains (e.getPosition()))
+        return;
+    release();
+    onDragOut (pad);
+}
+
+void PadCell::mouseUp (const juce::MouseEvent&)
+{
+    if (pressed)
+        release();
+}
+
+void PadCell::release()
+{
+    pressed = false;
+    repaint();
+    if (onRelease != nullptr)
+        onRelease (pad);
+}

@@ -1,0 +1,415 @@
+// Kit mode in the editor: the pad strip, the controls following the selected
+// pad, the pad menu and the kit menu with its files.
+#include "MainViewTestSupport.h"
+#include "RepaintCounter.h"
+
+#include "controls/Knob.h"
+#include "presets/FactoryKits.h"
+
+namespace
+{
+// A processor ready to play, with a whole view in one skin and the kit on.
+struct KitView : ViewFixture
+{
+    explicit KitView (Skin skin = Skin::Modern) : ViewFixture (skin)
+    {
+        processor.setRateAndBufferSizeDetails (48000.0, 256);
+        processor.prepareToPlay (48000.0, 256);
+        processor.setKitMode (true);
+        view.syncKit();
+    }
+
+    void play (int note, int channel = 1)
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100), 0);
+        processor.processBlock (buffer, midi);
+    }
+
+    void click (PadCell& cell, juce::ModifierKeys mods = kLeftButton)
+    {
+        const auto centre = cell.getLocalBounds().toFloat().getCentre();
+        cell.mouseDown (mouseAt (cell, centre, mods, centre));
+        cell.mouseUp (mouseAt (cell, centre, juce::ModifierKeys(), centre));
+    }
+
+    float value (int hostIndex) const
+    {
+        return processor.parameters().getRawParameterValue (hostParamSpec (hostIndex).id)->load();
+    }
+
+    void setValue (int hostIndex, float plainValue)
+    {
+        auto* param = processor.parameters().getParameter (hostParamSpec (hostIndex).id);
+        param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
+    }
+
+    PadCell& cell (int pad) { return view.padStrip.cell (pad); }
+};
+
+// The menu item (in any submenu) whose text starts with the given text, or null.
+const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().text.startsWith (text) && it.getItem().subMenu == nullptr)
+            return &it.getItem();
+    return nullptr;
+}
+
+// Its id, or 0.
+int itemStartingWith (const juce::PopupMenu& menu, const juce::String& text)
+{
+    const auto* item = findItem (menu, text);
+    return item != nullptr ? item->itemID : 0;
+}
+
+Knob& knobFor (MainView& view, ParamIndex row)
+{
+    auto* knob = findChild<Knob> (view, [row] (Knob& k) { return k.paramIndex == row; });
+    EXPECT_NE (knob, nullptr);
+    return *knob;
+}
+
+class KitStrip : public testing::TestWithParam<Skin>
+{};
+} // namespace
+
+TEST (KitMode, TheStripReplacesTheKeyboardAndTheKeysStayOneClickAway)
+{
+    ViewFixture off (Skin::Retro);
+    EXPECT_TRUE (off.view.keyboard.isVisible());
+    EXPECT_FALSE (off.view.padStrip.isVisible());
+    EXPECT_FALSE (off.view.keysTab.isVisible());
+    const auto keyboardWhenOff = off.view.keyboard.getBounds();
+
+    KitView f (Skin::Retro);
+    EXPECT_TRUE (f.view.padStrip.isVisible());
+    EXPECT_FALSE (f.view.keyboard.isVisible());
+    f.view.keysTab.triggerClick();
+    deliverPostedMessages();
+    EXPECT_TRUE (f.view.keyboard.isVisible());
+    EXPECT_FALSE (f.view.padStrip.isVisible());
+    EXPECT_TRUE (keyboardWhenOff.contains (f.view.keyboard.getBounds()));
+
+    f.processor.setKitMode (false);
+    f.view.syncKit();
+    EXPECT_TRUE (f.view.keyboard.isVisible());
+    EXPECT_FALSE (f.view.padStrip.isVisible());
+    EXPECT_EQ (f.view.keyboard.getBounds(), keyboardWhenOff) << "kit off, the keyboard is where it always was";
+}
+
+TEST_P (KitStrip, CellsTileTheStripWithoutOverlapAtEveryScale)
+{
+    for (int scale : { 50, 100, 150 })
+    {
+        storeSettings (scale, GetParam());
+        KavorexProcessor processor;
+        processor.setKitMode (true);
+        KavorexEditor editor (processor);
+        auto& view = *editor.view;
+        view.syncKit();
+        const auto strip = editor.getLocalArea (&view.padStrip, view.padStrip.getLocalBounds());
+        EXPECT_TRUE (editor.getLocalBounds().contains (strip)) << scale;
+
+        for (int pad = 0; pad < kNumPads; ++pad)
+        {
+            auto& c = view.padStrip.cell (pad);
+            const auto r = editor.getLocalArea (&c, c.getLocalBounds());
+            EXPECT_TRUE (strip.contains (r)) << scale << " pad " << pad + 1;
+            EXPECT_GE (c.getWidth(), 110) << "two rows of eight keep names readable";
+            for (int other = pad + 1; other < kNumPads; ++other)
+                EXPECT_FALSE (c.getBounds().intersects (view.padStrip.cell (other).getBounds()));
+            EXPECT_LT (c.nameArea().getRight(), c.muteSwitch.getX());
+            EXPECT_LT (c.noteArea().getRight(), c.soloSwitch.getX());
+            EXPECT_FALSE (c.lightArea().intersects (c.nameArea()));
+        }
+        // Scaled exactly with the window: pad 16 ends where the strip does.
+        const auto last = editor.getLocalArea (&view.padStrip.cell (15), view.padStrip.cell (15).getLocalBounds());
+        EXPECT_NEAR (last.getRight(), strip.getRight(), 1) << scale;
+        EXPECT_NEAR (last.getBottom(), strip.getBottom(), 1) << scale;
+    }
+    storeSettings (100, Skin::Modern);
+}
+
+TEST_P (KitStrip, ALongNameIsCutBeforeTheSwitchesAndALightFlashesOnAHit)
+{
+    KitView f (GetParam());
+    f.processor.kit().setPadName (4, "A VERY LONG NAME FOR A CLAP THAT GOES ON");
+    f.view.syncKit();
+    auto& cell = f.cell (4);
+    const auto name = cell.nameArea();
+    const auto palette = skinPaletteFor (cell);
+
+    const auto image = render (cell);
+    int textInName = 0, textPastName = 0;
+    for (int y = name.getY(); y < name.getBottom(); ++y)
+    {
+        for (int x = name.getX(); x < name.getRight(); ++x)
+            textInName += nearColour (pixel (image, x, y), palette.textDim, 60) ? 1 : 0;
+        for (int x = name.getRight() + 1; x < cell.muteSwitch.getX(); ++x)
+            textPastName += nearColour (pixel (image, x, y), palette.textDim, 60) ? 1 : 0;
+    }
+    EXPECT_GT (textInName, 20);
+    EXPECT_EQ (textPastName, 0);
+
+    const auto light = cell.lightArea().getCentre();
+    EXPECT_FALSE (nearColour (pixel (render (cell), light.x, light.y), palette.accent, 70));
+    const double now = VizBase::now();
+    f.play (39); // pad 5, the clap
+    f.view.padStrip.tick (now);
+    EXPECT_TRUE (cell.face().lit);
+    EXPECT_FALSE (f.cell (0).face().lit);
+    EXPECT_TRUE (nearColour (pixel (render (cell), light.x, light.y) | 0xff000000u,
+                             juce::Colour (palette.accent).brighter (0.4f).getARGB(), 20));
+    f.view.padStrip.tick (now + PadStrip::kFlashSeconds + 0.05);
+    EXPECT_FALSE (cell.face().lit);
+}
+
+TEST_P (KitStrip, TheSelectedPadIsMarked)
+{
+    KitView f (GetParam());
+    const auto accent = skinPaletteFor (f.cell (0)).accent;
+    auto topEdge = [&f] (int pad) {
+        const auto image = render (f.cell (pad));
+        return pixel (image, image.getWidth() / 2, 0) | 0xff000000u;
+    };
+    EXPECT_TRUE (nearColour (topEdge (0), accent, 40));
+    EXPECT_FALSE (nearColour (topEdge (1), accent, 40));
+    f.click (f.cell (1));
+    EXPECT_TRUE (nearColour (topEdge (1), accent, 40));
+    EXPECT_FALSE (nearColour (topEdge (0), accent, 40));
+}
+
+TEST_P (KitStrip, AnIdleViewRepaintsNothing)
+{
+    KitView f (GetParam());
+    f.view.timerCallback(); // settles on its first picture
+    std::vector<RepaintCounter*> counters;
+    for (int pad = 0; pad < kNumPads; ++pad)
+        counters.push_back (&RepaintCounter::attachTo (f.cell (pad)));
+    for (juce::Component* c : { (juce::Component*) &f.view.padStrip, (juce::Component*) &f.view.presetBox,
+                                (juce::Component*) &f.view.backdrop })
+        counters.push_back (&RepaintCounter::attachTo (*c));
+    for (int tick = 0; tick < 5; ++tick)
+        f.view.timerCallback();
+    for (auto* counter : counters)
+        EXPECT_EQ (counter->takeCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (BothSkins, KitStrip, testing::Values (Skin::Retro, Skin::Modern), skinName);
+
+TEST (KitMode, AClickSelectsAndPlaysThePadAndTheControlsEditIt)
+{
+    KitView f;
+    f.click (f.cell (4));
+    EXPECT_EQ (f.processor.kit().selectedPad(), 4);
+    EXPECT_EQ (f.view.shownPad(), 4);
+    EXPECT_TRUE (f.cell (4).face().selected);
+    EXPECT_FALSE (f.cell (0).face().selected);
+    EXPECT_EQ (f.view.presetBox.getText(), f.processor.kit().padName (4));
+    EXPECT_EQ (f.view.hexPad.note, 39) << "the HIT pad plays the selected pad";
+
+    const float pad1Pitch = f.value (kTonePitch);
+    const float pad5Before = f.value (padSoundParam (4, kTonePitch));
+    HostRecorder host (f.processor);
+    auto& pitch = knobFor (f.view, kTonePitch);
+    const auto centre = pitch.slider.getLocalBounds().toFloat().getCentre();
+    drag (pitch.slider, centre, { { { 0, -30 }, 0 } }, 0);
+
+    const int hostIndex = padSoundParam (4, kTonePitch);
+    EXPECT_EQ (host.summary(), "begin " + std::to_string (hostIndex) + "|change " + std::to_string (hostIndex) + "|end "
+                                   + std::to_string (hostIndex));
+    EXPECT_NE (f.value (hostIndex), pad5Before);
+    EXPECT_EQ (f.value (kTonePitch), pad1Pitch) << "pad 1 keeps its pitch";
+
+    // The views describe pad 5.
+    f.setValue (padSoundParam (4, kAmpDecay), 1234.0f);
+    float values[kNumParams];
+    f.view.envelopeView->readParams (values);
+    EXPECT_EQ (values[kAmpDecay], 1234.0f);
+    EXPECT_EQ (values[kTonePitch], f.value (hostIndex));
+
+    // Kit off, everything is the instrument's own sound again.
+    f.processor.setKitMode (false);
+    f.view.syncKit();
+    EXPECT_EQ (f.view.shownPad(), 0);
+    f.view.flowView->readParams (values);
+    EXPECT_EQ (values[kTonePitch], pad1Pitch);
+    EXPECT_EQ (f.view.hexPad.note, HexPad::kNote);
+}
+
+TEST (PadMenu, CopyPasteSwapAndInitMoveWholeSoundsExactly)
+{
+    KitView f;
+    f.processor.loadFactoryKit (0);
+    f.view.syncKit();
+    auto sound = [&f] (int pad) {
+        std::vector<float> values;
+        for (int row = 0; row < kNumPadSoundParams; ++row)
+            values.push_back (f.value (padSoundParam (pad, row)));
+        return values;
+    };
+    const auto kick = sound (0), snare = sound (1);
+    const auto kickName = f.processor.kit().padName (0), snareName = f.processor.kit().padName (1);
+    ASSERT_NE (kick, snare);
+
+    f.view.handlePadMenuResult (0, itemStartingWith (f.view.buildPadMenu (0), "Copy"));
+    const int paste = itemStartingWith (f.view.buildPadMenu (6), "Paste \"" + kickName);
+    ASSERT_NE (paste, 0);
+    f.view.handlePadMenuResult (6, paste);
+    EXPECT_EQ (sound (6), kick);
+    EXPECT_EQ (f.processor.kit().padName (6), kickName);
+    EXPECT_EQ (f.processor.kit().pad (6).note, 48) << "the pad keeps its note";
+
+    f.view.handlePadMenuResult (0, itemStartingWith (f.view.buildPadMenu (0), "Pad 2 "));
+    EXPECT_EQ (sound (0), snare);
+    EXPECT_EQ (sound (1), kick);
+    EXPECT_EQ (f.processor.kit().padName (0), snareName);
+    EXPECT_EQ (f.processor.kit().padName (1), kickName);
+
+    f.view.handlePadMenuResult (1, itemStartingWith (f.view.buildPadMenu (1), "Init Pad"));
+    for (int row = 0; row < kNumPadSoundParams; ++row)
+        EXPECT_EQ (f.value (padSoundParam (1, row)), kParamSpecs[row].defaultValue) << kParamSpecs[row].id;
+    EXPECT_EQ (f.processor.kit().padName (1), "Pad 2");
+    f.view.syncKit();
+    EXPECT_EQ (f.cell (1).face().name, "Pad 2");
+}
+
+TEST (PadMenu, LoadsABankSoundOntoThePadAndNamesIt)
+{
+    KitView f;
+    const auto& bank = f.processor.presets().currentBankRef();
+    const auto& wanted = bank.presets[5];
+    const int item = itemStartingWith (f.view.buildPadMenu (3), wanted.name);
+    ASSERT_EQ (item, 10000 + 5);
+    f.view.handlePadMenuResult (3, item);
+    EXPECT_EQ (f.processor.kit().padName (3), wanted.name);
+    EXPECT_EQ (f.processor.presets().soundTarget(), 0) << "later loads still go to the selected pad";
+
+    // The pad's sound is the preset's, as kit-off mode would load it.
+    KavorexProcessor reference;
+    reference.presets().loadPreset (5);
+    for (int row = 0; row < kNumPadSoundParams; ++row)
+        EXPECT_EQ (f.value (padSoundParam (3, row)), plain (reference, row)) << kParamSpecs[row].id;
+}
+
+TEST (PadMenu, LearnsTheNoteFromTheNextNoteOnAndPlaysIt)
+{
+    KitView f;
+    f.view.handlePadMenuResult (2, itemStartingWith (f.view.buildPadMenu (2), "Learn Note"));
+    EXPECT_EQ (f.processor.padLearningNote(), 2);
+    f.view.syncKit();
+    EXPECT_TRUE (f.cell (2).face().learning);
+
+    const int hitsBefore = f.processor.monitor().padHits[2].load();
+    f.play (72, 5);
+    EXPECT_EQ (f.processor.kit().pad (2).note, 72);
+    EXPECT_EQ (f.processor.padLearningNote(), -1);
+    EXPECT_EQ (f.processor.monitor().padHits[2].load(), hitsBefore + 1) << "the teaching note plays the pad";
+    f.view.syncKit();
+    EXPECT_FALSE (f.cell (2).face().learning);
+    EXPECT_EQ (f.cell (2).face().note, 72);
+}
+
+TEST (PadMenu, ChokeOutputMuteAndSolo)
+{
+    KitView f;
+    const auto menu = f.view.buildPadMenu (5);
+    ASSERT_NE (findItem (menu, "None"), nullptr);
+    EXPECT_TRUE (findItem (menu, "None")->isTicked) << "pad 6 starts in no choke group";
+    f.view.handlePadMenuResult (5, itemStartingWith (menu, "Group 4"));
+    EXPECT_EQ (f.processor.kit().pad (5).chokeGroup, 4);
+
+    // The plug-in's extra outputs start switched off in the host, and the menu says so.
+    EXPECT_NE (itemStartingWith (menu, "Out 5   (off in the host: plays on Main)"), 0);
+    f.view.handlePadMenuResult (5, itemStartingWith (menu, "Out 5"));
+    EXPECT_EQ (f.processor.kit().pad (5).output, 4);
+    f.view.syncKit();
+    EXPECT_TRUE (f.cell (5).face().outputOff);
+
+    f.view.handlePadMenuResult (5, itemStartingWith (menu, "Mute"));
+    EXPECT_EQ (f.value (padMuteParam (5)), 1.0f);
+    EXPECT_TRUE (f.cell (5).muteSwitch.getToggleState());
+    f.view.handlePadMenuResult (5, itemStartingWith (menu, "Solo"));
+    EXPECT_EQ (f.value (padSoloParam (5)), 1.0f);
+    f.view.handlePadMenuResult (5, itemStartingWith (f.view.buildPadMenu (5), "Mute"));
+    EXPECT_EQ (f.value (padMuteParam (5)), 0.0f);
+    EXPECT_TRUE (findItem (f.view.buildPadMenu (5), "Group 4")->isTicked);
+}
+
+TEST (PadMenu, RenameThroughTheDialog)
+{
+    KitView f;
+    f.view.handlePadMenuResult (7, itemStartingWith (f.view.buildPadMenu (7), "Rename"));
+    auto dialogs = f.view.openDialogs();
+    ASSERT_EQ (dialogs.size(), 1u);
+    dialogs[0]->getTextEditor ("name")->setText ("  Big Room Tom  ");
+    dialogs[0]->exitModalState (1);
+    deliverPostedMessages();
+    EXPECT_EQ (f.processor.kit().padName (7), "Big Room Tom");
+    EXPECT_EQ (f.cell (7).face().name, "Big Room Tom");
+}
+
+TEST (KitMenu, SaveThroughTheDialogThenLoadItBack)
+{
+    KitView f;
+    KavorexProcessor::kitsFolder().deleteRecursively();
+    f.processor.loadFactoryKit (2);
+    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), "Save Kit As"));
+    auto dialogs = f.view.openDialogs();
+    ASSERT_EQ (dialogs.size(), 1u);
+    dialogs[0]->getTextEditor ("name")->setText ("Night Shift");
+    dialogs[0]->exitModalState (1);
+    deliverPostedMessages();
+    const auto file = KavorexProcessor::kitsFolder().getChildFile ("Night Shift.kvkit");
+    ASSERT_TRUE (file.existsAsFile());
+    const auto saved = f.processor.currentKit();
+
+    f.processor.loadFactoryKit (0);
+    f.processor.setKitMode (false);
+    const auto menu = f.view.buildKitMenu();
+    const auto items = describeMenu (menu);
+    EXPECT_NE (std::find (items.begin(), items.end(), "2:off:Save Kit (overwrite)"), items.end())
+        << "a factory kit has no file to overwrite";
+    f.view.handleKitMenuResult (itemStartingWith (menu, "Night Shift"));
+    EXPECT_TRUE (f.processor.kit().kitMode());
+    EXPECT_EQ (f.processor.kit().kitName(), "Night Shift");
+    const auto loaded = f.processor.currentKit();
+    for (int pad = 0; pad < kNumPads; ++pad)
+    {
+        EXPECT_EQ (loaded.pads[(size_t) pad].values, saved.pads[(size_t) pad].values);
+        EXPECT_EQ (loaded.pads[(size_t) pad].name, saved.pads[(size_t) pad].name);
+    }
+    EXPECT_EQ (loaded.master, saved.master);
+    KavorexProcessor::kitsFolder().deleteRecursively();
+}
+
+TEST (KitMenu, ADamagedKitFileIsReportedAndChangesNothing)
+{
+    SKIP_WITHOUT_DISPLAY();
+    KitView f;
+    KavorexProcessor::kitsFolder().deleteRecursively();
+    ASSERT_TRUE (KavorexProcessor::kitsFolder().createDirectory());
+    const auto file = KavorexProcessor::kitsFolder().getChildFile ("Broken.kvkit");
+    ASSERT_TRUE (file.replaceWithText ("<KavorexKit><Pad number=\"1\" note=\"x"));
+    f.processor.loadFactoryKit (1);
+    const auto before = f.processor.currentKit();
+
+    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), "Broken"));
+    deliverPostedMessages();
+    ASSERT_EQ (desktopAlerts().size(), 1u);
+    EXPECT_TRUE (desktopAlerts()[0]->getDescription().startsWith ("Kavorex. This kit file cannot be loaded"));
+    closeDesktopAlerts();
+    const auto after = f.processor.currentKit();
+    EXPECT_EQ (after.name, before.name);
+    for (int pad = 0; pad < kNumPads; ++pad)
+        EXPECT_EQ (after.pads[(size_t) pad].values, before.pads[(size_t) pad].values);
+
+    f.view.importKitFile (file);
+    deliverPostedMessages();
+    ASSERT_EQ (desktopAlerts().size(), 1u);
+    closeDesktopAlerts();
+    EXPECT_EQ (MainView::userKitFiles().size(), 1) << "a damaged import is not copied";
+    KavorexProcessor::kitsFolder().deleteRecursively();
+}
