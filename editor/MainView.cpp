@@ -12,6 +12,7 @@ MainView::MainView (KavorexProcessor& p, bool modern)
 {
     setLookAndFeel (activeLook);
     setOpaque (true);
+    setWantsKeyboardFocus (true); // undo and redo keys
     addAndMakeVisible (backdrop); // first, so that every other child lies above it
 
     for (auto* box : { &bankBox, &categoryBox, &presetBox })

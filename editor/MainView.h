@@ -74,6 +74,11 @@ public:
 
     // Preset bar, menus and dialogs (PresetBar.cpp, MainViewMenus.cpp, MainViewDialogs.cpp).
     void refreshPresetBar();
+    void loadAsEdit (const std::function<void()>& load);
+    // Undo and redo (Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y), also in the options menu.
+    bool keyPressed (const juce::KeyPress& key) override;
+    void undo();
+    void redo();
     void categoryChanged();
     juce::PopupMenu buildBankMenu();
     juce::PopupMenu buildOptionsMenu();

@@ -88,6 +88,9 @@ void MainView::showKitMenu()
 
 void MainView::handleKitMenuResult (int result)
 {
+    // Loads and the mode switch are undo steps; the file operations change no sound.
+    auto& history = processor.history();
+    const EditHistory::ScopedEdit edit (history, "Kit");
     if (result >= firstUserKitItem)
     {
         const auto files = userKitFiles();
@@ -95,11 +98,17 @@ void MainView::handleKitMenuResult (int result)
             loadUserKit (files[result - firstUserKitItem]);
     }
     else if (result >= firstFactoryKitItem)
+    {
         processor.loadFactoryKit (result - firstFactoryKitItem);
+        history.setEditName ("Load Kit " + processor.kit().kitName());
+    }
     else
         switch (result)
         {
-            case kitModeItem: processor.setKitMode (! processor.kit().kitMode()); break;
+            case kitModeItem:
+                processor.setKitMode (! processor.kit().kitMode());
+                history.setEditName (processor.kit().kitMode() ? "Kit Mode On" : "Kit Mode Off");
+                break;
             case saveKitItem:
                 if (! processor.saveKitFile (currentUserKitFile()))
                     showWarning ("Could not write the kit file.");
@@ -122,6 +131,7 @@ void MainView::handleKitMenuResult (int result)
 
 void MainView::loadUserKit (const juce::File& file)
 {
+    const EditHistory::ScopedEdit edit (processor.history(), "Load Kit " + file.getFileNameWithoutExtension());
     juce::String error;
     if (! processor.loadKitFile (file, error))
         showWarning ("This kit file cannot be loaded: " + error);
@@ -174,6 +184,7 @@ void MainView::importKitFile (const juce::File& file)
     }
     if (kit->name.isEmpty())
         kit->name = file.getFileNameWithoutExtension();
+    const EditHistory::ScopedEdit edit (processor.history(), "Import Kit " + kit->name);
     processor.loadKit (*kit);
     if (! KavorexProcessor::kitsFolder().createDirectory() || ! processor.saveKitFile (freeKitFile (kit->name)))
         showWarning ("The kit is loaded, but it could not be stored in the Kits folder.");

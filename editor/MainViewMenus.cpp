@@ -8,6 +8,7 @@ namespace
 constexpr int kVoiceCounts[] = { 1, 2, 4, 6, 8, 12, 16 };
 constexpr int kBendRanges[] = { 1, 2, 3, 5, 7, 12, 24 };
 constexpr int kWindowSizes[] = { 70, 80, 90, 100, 115, 130 };
+constexpr int kUndoItem = 3000, kRedoItem = 3001;
 constexpr const char* kEngineModes[] = { "Integer Clean (24-bit)", "Integer Vintage (12-bit)",
                                          "Integer Lo-Fi (8-bit)" };
 } // namespace
@@ -41,6 +42,13 @@ juce::PopupMenu MainView::buildOptionsMenu()
 {
     juce::PopupMenu menu;
     menu.setLookAndFeel (activeLook);
+
+    const auto& history = processor.history();
+    menu.addSectionHeader ("EDIT");
+    menu.addItem (kUndoItem, history.canUndo() ? "Undo " + history.undoName() : juce::String ("Undo"),
+                  history.canUndo());
+    menu.addItem (kRedoItem, history.canRedo() ? "Redo " + history.redoName() : juce::String ("Redo"),
+                  history.canRedo());
 
     menu.addSectionHeader ("DSP ENGINE");
     for (int m = 0; m < 3; ++m)
@@ -105,7 +113,12 @@ void MainView::handleBankMenuResult (int result)
         case 6: showImportChooser(); break;
         case 7: showExportChooser(); break;
         case 8: manager.deleteBank(); break;
-        case 9: manager.initPreset(); break;
+        case 9:
+        {
+            const EditHistory::ScopedEdit edit (processor.history(), "Init Preset");
+            manager.initPreset();
+            break;
+        }
         case 10: PresetManager::getDataFolder().startAsProcess(); break;
         case 11: manager.rescanBanks(); break;
         default: break;
@@ -114,7 +127,11 @@ void MainView::handleBankMenuResult (int result)
 
 void MainView::handleOptionsMenuResult (int result)
 {
-    if (result == 2000 || result == 2001)
+    if (result == kUndoItem)
+        undo();
+    else if (result == kRedoItem)
+        redo();
+    else if (result == 2000 || result == 2001)
     {
         saveSkin (result - 2000);
         // Choosing the skin already shown only stores it again.
@@ -133,4 +150,31 @@ void MainView::handleOptionsMenuResult (int result)
         if (onScaleChanged)
             onScaleChanged();
     }
+}
+
+void MainView::undo()
+{
+    processor.history().undo();
+    syncKit();
+}
+
+void MainView::redo()
+{
+    processor.history().redo();
+    syncKit();
+}
+
+bool MainView::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    if (! mods.isCommandDown())
+        return false;
+    const int code = juce::CharacterFunctions::toLowerCase (static_cast<juce::juce_wchar> (key.getKeyCode()));
+    if (code == 'z' && ! mods.isShiftDown())
+        undo();
+    else if ((code == 'z' && mods.isShiftDown()) || code == 'y')
+        redo();
+    else
+        return false;
+    return true;
 }

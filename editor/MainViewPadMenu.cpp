@@ -26,6 +26,28 @@ juce::String outputName (int output)
 {
     return output == 0 ? juce::String ("Main") : "Out " + juce::String (output + 1);
 }
+
+// The undo step's name for a pad menu action.
+juce::String actionName (int pad, int result, const juce::String& soundName)
+{
+    const juce::String padText = "Pad " + juce::String (pad + 1);
+    if (result >= firstSoundItem)
+        return "Load " + soundName + " onto " + padText;
+    if (result >= firstOutputItem)
+        return padText + " Output";
+    if (result >= firstChokeItem)
+        return padText + " Choke Group";
+    if (result >= firstSwapItem)
+        return "Swap " + padText + " and Pad " + juce::String (result - firstSwapItem + 1);
+    switch (result)
+    {
+        case pasteItem: return "Paste onto " + padText;
+        case muteItem: return "Mute " + padText;
+        case soloItem: return "Solo " + padText;
+        case initItem: return "Init " + padText;
+        default: return padText;
+    }
+}
 } // namespace
 
 juce::PopupMenu MainView::buildPadMenu (int pad)
@@ -120,6 +142,9 @@ void MainView::handlePadMenuResult (int pad, int result)
         kit.setPad (pad, settings);
     };
 
+    // Every action is one undo step, named after what it did to the pad.
+    auto& history = processor.history();
+    const EditHistory::ScopedEdit edit (history, "Pad");
     if (result >= firstSoundItem)
         processor.loadSoundOntoPad (pad, result - firstSoundItem);
     else if (result >= firstOutputItem)
@@ -143,6 +168,7 @@ void MainView::handlePadMenuResult (int pad, int result)
             case initItem: processor.initPad (pad); break;
             default: break;
         }
+    history.setEditName (actionName (pad, result, kit.padName (pad)));
     syncKit();
 }
 
@@ -158,6 +184,7 @@ void MainView::showRenamePadDialog (int pad)
     openDialog (dialog, [safe, dialog, pad] (int result) {
         if (safe != nullptr && result == 1)
         {
+            const EditHistory::ScopedEdit edit (safe->processor.history(), "Rename Pad " + juce::String (pad + 1));
             safe->processor.kit().setPadName (pad, dialog->getTextEditorContents ("name"));
             safe->syncKit();
         }

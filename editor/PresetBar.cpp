@@ -8,15 +8,15 @@ void MainView::connectPresetBar()
 {
     bankBox.onChange = [this] {
         if (! updatingPresetBar && bankBox.getSelectedId() > 0)
-            processor.presets().selectBank (bankBox.getSelectedId() - 1);
+            loadAsEdit ([this] { processor.presets().selectBank (bankBox.getSelectedId() - 1); });
     };
     categoryBox.onChange = [this] { categoryChanged(); };
     presetBox.onChange = [this] {
         if (! updatingPresetBar && presetBox.getSelectedId() > 0)
-            processor.presets().loadPreset (presetBox.getSelectedId() - 1);
+            loadAsEdit ([this] { processor.presets().loadPreset (presetBox.getSelectedId() - 1); });
     };
-    prevButton.onClick = [this] { processor.presets().stepPreset (-1); };
-    nextButton.onClick = [this] { processor.presets().stepPreset (+1); };
+    prevButton.onClick = [this] { loadAsEdit ([this] { processor.presets().stepPreset (-1); }); };
+    nextButton.onClick = [this] { loadAsEdit ([this] { processor.presets().stepPreset (+1); }); };
     saveButton.onClick = [this] { showSaveDialog (false); };
     bankButton.onClick = [this] { showBankMenu(); };
     kitButton.onClick = [this] { showKitMenu(); };
@@ -25,6 +25,15 @@ void MainView::connectPresetBar()
         aboutOverlay.setVisible (true);
         aboutOverlay.toFront (false);
     };
+}
+
+// A preset load is one undo step, named after the sound it reached.
+void MainView::loadAsEdit (const std::function<void()>& load)
+{
+    auto& history = processor.history();
+    const EditHistory::ScopedEdit edit (history, "Load");
+    load();
+    history.setEditName ("Load " + processor.presets().getCurrentPresetName());
 }
 
 void MainView::refreshPresetBar()
@@ -97,7 +106,7 @@ void MainView::categoryChanged()
     // The current preset always belongs to the shown category, when it has any preset.
     const auto shown = manager.getFilteredIndices();
     if (! shown.empty() && std::find (shown.begin(), shown.end(), manager.currentPreset) == shown.end())
-        manager.loadPreset (shown.front());
+        loadAsEdit ([&manager, first = shown.front()] { manager.loadPreset (first); });
 
     refreshPresetBar();
 }

@@ -28,7 +28,9 @@ KavorexProcessor::KavorexProcessor()
     std::fill (std::begin (auxFirstChannel), std::end (auxFirstChannel), -1);
     presetManager.onPadSoundLoaded = [this] (int pad, const juce::String& name) { kitSettings.setPadName (pad, name); };
     windowScalePercent.store (loadWindowScale());
-    presetManager.loadPreset (0); // a new instance starts with the first factory preset
+    // A new instance starts with the first factory preset, which is not an edit.
+    const EditHistory::ScopedIgnore notAnEdit (editHistory);
+    presetManager.loadPreset (0);
 }
 
 KavorexProcessor::~KavorexProcessor() = default;

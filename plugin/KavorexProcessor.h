@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AuxOutputDelay.h"
+#include "EditHistory.h"
 #include "KitSettings.h"
 #include "LatencyReport.h"
 #include "ParamChangeFlags.h"
@@ -104,6 +105,8 @@ public:
     const juce::AudioProcessorValueTreeState& parameters() const noexcept { return valueTreeState; }
     PresetManager& presets() noexcept { return presetManager; }
     const PresetManager& presets() const noexcept { return presetManager; }
+    // The undo history of the edits made in the editor; it outlives the editor.
+    EditHistory& history() noexcept { return editHistory; }
     // The editor's keyboard and pad play through it; the audio thread takes its notes.
     juce::MidiKeyboardState& keyboard() noexcept { return keyboardState; }
 
@@ -135,6 +138,7 @@ private:
     PresetManager presetManager;
     EngineSettings settings;
     KitSettings kitSettings;
+    EditHistory editHistory { *this, valueTreeState, kitSettings, presetManager };
     std::atomic<int> windowScalePercent { 100 };
     std::atomic<int> learningPad { -1 };
 

@@ -20,8 +20,10 @@ int KavorexProcessor::getCurrentProgram()
 }
 
 // In kit mode a program loads onto the selected pad.
+// The host's program change is not an edit of the user's: it makes no undo step.
 void KavorexProcessor::setCurrentProgram (int index)
 {
+    const EditHistory::ScopedIgnore notAnEdit (editHistory);
     if (index != presetManager.currentPreset)
         presetManager.loadPreset (index);
 }
@@ -110,6 +112,10 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     if (! stateTextIsSafeToParse (data, sizeInBytes))
         return;
+    // A restored state is a new starting point: the steps before it no longer apply.
+    const EditHistory::ScopedIgnore notAnEdit (editHistory);
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        editHistory.clear();
 
     auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType()))

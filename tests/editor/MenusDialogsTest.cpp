@@ -74,6 +74,9 @@ TEST (OptionsMenu, ItemsTextsAndTicks)
     f.processor.setBendRange (12);
     f.processor.setWindowScale (115);
     const std::vector<std::string> expected {
+        "[EDIT]",
+        "3000:off:Undo",
+        "3001:off:Redo",
         "[DSP ENGINE]",
         "100:on:Integer Clean (24-bit)",
         "101:on:ticked:Integer Vintage (12-bit)",
