@@ -33,12 +33,26 @@ double Knob::parseTypedValue (const juce::String& text) const
     if (paramIndex == kPan)
         return parsePan (t);
 
-    const auto lead = t.initialSectionContainingOnly ("0123456789.-+ ").trim();
-    if (! lead.containsAnyOf ("0123456789"))
+    auto number = t.initialSectionContainingOnly ("0123456789.-+ ");
+    if (! number.containsAnyOf ("0123456789"))
         return kNotANumber;
+    // An exponent belongs to the number: "1e9" is a billion (held to the range
+    // later), not 1 with a unit that means nothing.
+    const auto after = t.substring (number.length());
+    if (after.startsWith ("e"))
+    {
+        const int sign = (after[1] == '+' || after[1] == '-') ? 1 : 0;
+        int digits = 0;
+        while (juce::CharacterFunctions::isDigit (after[1 + sign + digits]))
+            ++digits;
+        if (digits > 0)
+            number += after.substring (0, 1 + sign + digits);
+    }
 
-    double value = lead.getDoubleValue();
-    const auto suffix = t.fromFirstOccurrenceOf (lead, false, false).trim();
+    double value = number.trim().getDoubleValue();
+    if (std::isnan (value))
+        return kNotANumber;
+    const auto suffix = t.substring (number.length()).trim();
     const juce::String unit (kParamSpecs[paramIndex].unit);
     if (unit == "Hz" && suffix.startsWith ("k"))
         value *= 1000.0;

@@ -241,6 +241,7 @@ void MainView::changeListenerCallback (juce::ChangeBroadcaster*)
 void MainView::timerCallback()
 {
     syncKit();
+    showEditedMark();
     if (padStrip.isVisible())
         padStrip.tick (VizBase::now());
 

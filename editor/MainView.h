@@ -74,7 +74,8 @@ public:
 
     // Preset bar, menus and dialogs (PresetBar.cpp, MainViewMenus.cpp, MainViewDialogs.cpp).
     void refreshPresetBar();
-    void loadAsEdit (const std::function<void()>& load);
+    void showEditedMark();
+    bool shownEdited = false;
     // Undo and redo (Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y), also in the options menu.
     bool keyPressed (const juce::KeyPress& key) override;
     void undo();
@@ -104,6 +105,9 @@ public:
     // Opens a dialog as a modal child of the view, centred and in the view's skin.
     void openDialog (juce::AlertWindow* dialog, std::function<void (int)> onResult);
     static void showWarning (const juce::String& text);
+    // Asks before deleting; `remove (false)` moves to the trash, and when the
+    // trash cannot take it the user is asked again before `remove (true)`.
+    void confirmDeletion (const juce::String& what, std::function<bool (bool forGood)> remove);
 
     // Kits (MainViewKit.cpp): follows the processor's kit (mode, names, notes,
     // outputs, the selected pad) on every tick, and binds the sound's controls

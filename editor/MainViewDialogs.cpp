@@ -15,6 +15,34 @@ void MainView::openDialog (juce::AlertWindow* dialog, std::function<void (int)> 
     addAndMakeVisible (dialog);
     dialog->setCentrePosition (getLocalBounds().getCentre());
     dialog->enterModalState (true, juce::ModalCallbackFunction::create (std::move (onResult)), true);
+    // Typing replaces the offered name at once, and Return confirms it.
+    if (auto* name = dialog->getTextEditor ("name"))
+    {
+        name->grabKeyboardFocus();
+        name->selectAll();
+    }
+}
+
+void MainView::confirmDeletion (const juce::String& what, std::function<bool (bool forGood)> remove)
+{
+    auto* dialog = new juce::AlertWindow ("DELETE", "Delete " + what + "?", juce::MessageBoxIconType::NoIcon, this);
+    dialog->addButton ("DELETE", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    juce::Component::SafePointer<MainView> safe (this);
+    openDialog (dialog, [safe, what, remove] (int result) {
+        if (safe == nullptr || result != 1 || remove (false))
+            return;
+        // The desktop's trash could not take the file: nothing is gone yet.
+        auto* forGood = new juce::AlertWindow (
+            "DELETE", "The desktop's trash cannot take " + what + ". Delete it for good? This cannot be undone.",
+            juce::MessageBoxIconType::NoIcon, safe.getComponent());
+        forGood->addButton ("DELETE FOR GOOD", 1);
+        forGood->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+        safe->openDialog (forGood, [what, remove] (int answer) {
+            if (answer == 1 && ! remove (true))
+                showWarning ("Could not delete " + what + ".");
+        });
+    });
 }
 
 void MainView::showNewBankDialog()
@@ -67,6 +95,12 @@ void MainView::finishSaveDialog (bool rename, const juce::String& name, const ju
     const bool ok = rename ? manager.renamePreset (name, category) : manager.savePresetAs (name, category);
     if (! ok)
         showWarning ("Could not write the bank file.");
+    // The saved sound stays in sight: a filter that hides its category shows it.
+    if (ok && manager.filter != "All" && manager.filter != category)
+    {
+        manager.filter = category;
+        manager.sendChangeMessage();
+    }
 }
 
 // The file chooser opens without blocking; `onChosen` gets an existing file to

@@ -115,8 +115,13 @@ void MainView::handleKitMenuResult (int result)
                 break;
             case saveKitAsItem: showSaveKitDialog(); break;
             case deleteKitItem:
-                currentUserKitFile().moveToTrash();
-                processor.kit().setKitName ({});
+                confirmDeletion ("the kit \"" + processor.kit().kitName() + "\"",
+                                 [this, file = currentUserKitFile()] (bool forGood) {
+                                     if (! (forGood ? file.deleteFile() : file.moveToTrash()) || file.exists())
+                                         return false;
+                                     processor.kit().setKitName ({});
+                                     return true;
+                                 });
                 break;
             case importKitItem: showImportKitChooser(); break;
             case exportKitItem: showExportKitChooser(); break;

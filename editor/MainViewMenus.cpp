@@ -108,11 +108,22 @@ void MainView::handleBankMenuResult (int result)
         case 1: manager.savePreset(); break;
         case 2: showSaveDialog (false); break;
         case 3: showSaveDialog (true); break;
-        case 4: manager.deletePreset(); break;
+        case 4:
+            confirmDeletion ("the preset \"" + manager.getCurrentPresetName() + "\" from the bank \""
+                                 + manager.currentBankRef().name + "\"",
+                             [this] (bool) {
+                                 processor.presets().deletePreset();
+                                 return true;
+                             });
+            break;
         case 5: showNewBankDialog(); break;
         case 6: showImportChooser(); break;
         case 7: showExportChooser(); break;
-        case 8: manager.deleteBank(); break;
+        case 8:
+            confirmDeletion ("the bank \"" + manager.currentBankRef().name + "\" and its "
+                                 + juce::String (manager.currentBankRef().presets.size()) + " presets",
+                             [this] (bool forGood) { return processor.presets().deleteBank (forGood); });
+            break;
         case 9:
         {
             const EditHistory::ScopedEdit edit (processor.history(), "Init Preset");

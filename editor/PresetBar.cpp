@@ -8,15 +8,15 @@ void MainView::connectPresetBar()
 {
     bankBox.onChange = [this] {
         if (! updatingPresetBar && bankBox.getSelectedId() > 0)
-            loadAsEdit ([this] { processor.presets().selectBank (bankBox.getSelectedId() - 1); });
+            processor.presets().selectBank (bankBox.getSelectedId() - 1);
     };
     categoryBox.onChange = [this] { categoryChanged(); };
     presetBox.onChange = [this] {
         if (! updatingPresetBar && presetBox.getSelectedId() > 0)
-            loadAsEdit ([this] { processor.presets().loadPreset (presetBox.getSelectedId() - 1); });
+            processor.presets().loadPreset (presetBox.getSelectedId() - 1);
     };
-    prevButton.onClick = [this] { loadAsEdit ([this] { processor.presets().stepPreset (-1); }); };
-    nextButton.onClick = [this] { loadAsEdit ([this] { processor.presets().stepPreset (+1); }); };
+    prevButton.onClick = [this] { processor.presets().stepPreset (-1); };
+    nextButton.onClick = [this] { processor.presets().stepPreset (+1); };
     saveButton.onClick = [this] { showSaveDialog (false); };
     bankButton.onClick = [this] { showBankMenu(); };
     kitButton.onClick = [this] { showKitMenu(); };
@@ -25,15 +25,6 @@ void MainView::connectPresetBar()
         aboutOverlay.setVisible (true);
         aboutOverlay.toFront (false);
     };
-}
-
-// A preset load is one undo step, named after the sound it reached.
-void MainView::loadAsEdit (const std::function<void()>& load)
-{
-    auto& history = processor.history();
-    const EditHistory::ScopedEdit edit (history, "Load");
-    load();
-    history.setEditName ("Load " + processor.presets().getCurrentPresetName());
 }
 
 void MainView::refreshPresetBar()
@@ -77,9 +68,15 @@ void MainView::refreshPresetBar()
                     add (index);
                 }
         }
+        // Presets of a category the list does not know come last, under a heading of their own.
+        bool otherHeaded = false;
         for (int index : shown)
             if (! categories.contains (presets[(size_t) index].category))
+            {
+                if (! std::exchange (otherHeaded, true))
+                    presetBox.addSectionHeading ("Other");
                 add (index);
+            }
     }
     else
     {
@@ -91,7 +88,25 @@ void MainView::refreshPresetBar()
         presetBox.setText (manager.getCurrentPresetName(), juce::dontSendNotification);
     else
         presetBox.setSelectedId (manager.currentPreset + 1, juce::dontSendNotification);
+    shownEdited = false;
+    showEditedMark();
     showPadNameInPresetBar();
+}
+
+// An edited sound's name carries a trailing " *" until it is saved or another sound is loaded.
+void MainView::showEditedMark()
+{
+    const bool edited = processor.presets().soundEdited && ! processor.kit().kitMode();
+    if (edited == shownEdited)
+        return;
+    shownEdited = edited;
+    const auto name = processor.presets().getCurrentPresetName();
+    if (edited)
+        presetBox.setText (name + " *", juce::dontSendNotification);
+    else if (processor.presets().currentPreset >= 0)
+        presetBox.setSelectedId (processor.presets().currentPreset + 1, juce::dontSendNotification);
+    else
+        presetBox.setText (name, juce::dontSendNotification);
 }
 
 void MainView::categoryChanged()
@@ -106,7 +121,7 @@ void MainView::categoryChanged()
     // The current preset always belongs to the shown category, when it has any preset.
     const auto shown = manager.getFilteredIndices();
     if (! shown.empty() && std::find (shown.begin(), shown.end(), manager.currentPreset) == shown.end())
-        loadAsEdit ([&manager, first = shown.front()] { manager.loadPreset (first); });
+        manager.loadPreset (shown.front());
 
     refreshPresetBar();
 }

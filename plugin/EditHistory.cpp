@@ -15,7 +15,7 @@ bool EditHistory::KitPicture::operator== (const KitPicture& o) const
 
 bool EditHistory::PresetPicture::operator== (const PresetPicture& o) const
 {
-    return bank == o.bank && preset == o.preset && name == o.name && category == o.category;
+    return bank == o.bank && preset == o.preset && name == o.name && category == o.category && edited == o.edited;
 }
 
 EditHistory::EditHistory (juce::AudioProcessor& p, juce::AudioProcessorValueTreeState& s, KitSettings& k,
@@ -53,7 +53,7 @@ EditHistory::Picture EditHistory::takePicture() const
     }
     picture.kit.kitName = kit.kitName();
     picture.preset = { presets.currentBank, presets.currentPreset, presets.getCurrentPresetName(),
-                       presets.getCurrentPresetCategory() };
+                       presets.getCurrentPresetCategory(), presets.soundEdited };
     return picture;
 }
 
@@ -113,6 +113,14 @@ void EditHistory::finishStep (bool onlyTouched)
         if (std::memcmp (&before.values[i], &after.values[i], sizeof (float)) != 0)
             step.changes.push_back ({ static_cast<int> (i), before.values[i], after.values[i] });
     }
+    if (onlyTouched && ! step.changes.empty())
+    {
+        // A control moved: the sound is no longer the preset, until undo takes it back.
+        presets.soundEdited = true;
+        step.presetBefore = before.preset;
+        step.presetAfter = takePicture().preset;
+        step.presetChanged = ! (step.presetBefore == step.presetAfter);
+    }
     if (! onlyTouched)
     {
         step.kitChanged = ! (before.kit == after.kit);
@@ -162,6 +170,7 @@ void EditHistory::apply (const Step& step, bool forward)
         presets.currentPreset = picture.preset;
         presets.currentName = picture.name;
         presets.currentCategory = picture.category;
+        presets.soundEdited = picture.edited;
         presets.sendChangeMessage();
     }
 }

@@ -75,6 +75,7 @@ private:
     {
         int bank = 0, preset = 0;
         juce::String name, category;
+        bool edited = false;
         bool operator== (const PresetPicture& o) const;
     };
     struct Picture

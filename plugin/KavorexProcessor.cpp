@@ -27,6 +27,10 @@ KavorexProcessor::KavorexProcessor()
         pendingValues[i] = kParamSpecs[i].defaultValue;
     std::fill (std::begin (auxFirstChannel), std::end (auxFirstChannel), -1);
     presetManager.onPadSoundLoaded = [this] (int pad, const juce::String& name) { kitSettings.setPadName (pad, name); };
+    presetManager.runAsEdit = [this] (const juce::String& name, const std::function<void()>& load) {
+        const EditHistory::ScopedEdit edit (editHistory, name);
+        load();
+    };
     windowScalePercent.store (loadWindowScale());
     // A new instance starts with the first factory preset, which is not an edit.
     const EditHistory::ScopedIgnore notAnEdit (editHistory);

@@ -123,6 +123,7 @@ bool PresetManager::savePreset()
     auto& preset = bank.presets[static_cast<size_t> (currentPreset)];
     preset = capturePreset (preset.name, preset.category);
     const bool written = writeBankFile (bank, bank.file);
+    soundEdited = soundEdited && ! written;
     sendChangeMessage();
     return written;
 }
@@ -137,17 +138,46 @@ int PresetManager::findWritableBank()
     return newBank ("User") ? static_cast<int> (banks.size()) - 1 : -1;
 }
 
+juce::String PresetManager::numberedName (const juce::String& name,
+                                          const std::function<bool (const juce::String&)>& taken)
+{
+    if (! taken (name))
+        return name;
+    for (int number = 2;; ++number)
+        if (const auto candidate = name + " " + juce::String (number); ! taken (candidate))
+            return candidate;
+}
+
+juce::String PresetManager::freeBankName (const juce::String& name) const
+{
+    return numberedName (name, [this] (const juce::String& candidate) {
+        return std::any_of (banks.begin(), banks.end(), [&] (const Bank& b) { return b.name == candidate; });
+    });
+}
+
+juce::String PresetManager::freePresetName (const Bank& bank, const juce::String& name, int except)
+{
+    return numberedName (name, [&bank, except] (const juce::String& candidate) {
+        for (size_t i = 0; i < bank.presets.size(); ++i)
+            if (static_cast<int> (i) != except && bank.presets[i].name == candidate)
+                return true;
+        return false;
+    });
+}
+
 bool PresetManager::savePresetAs (const juce::String& name, const juce::String& category)
 {
     const int target = findWritableBank();
     if (target < 0)
         return false;
     auto& bank = banks[static_cast<size_t> (target)];
-    bank.presets.push_back (capturePreset (name, category));
+    // Two presets of one name could not be told apart: the new one is numbered.
+    bank.presets.push_back (capturePreset (freePresetName (bank, name), category));
     if (! writeBankFile (bank, bank.file))
         return false;
     currentBank = target;
     currentPreset = static_cast<int> (bank.presets.size()) - 1;
+    soundEdited = false;
     sendChangeMessage();
     return true;
 }
@@ -158,7 +188,7 @@ bool PresetManager::renamePreset (const juce::String& name, const juce::String& 
         return false;
     auto& bank = editableBank();
     auto& preset = bank.presets[static_cast<size_t> (currentPreset)];
-    preset.name = name;
+    preset.name = freePresetName (bank, name, currentPreset);
     preset.category = category;
     const bool written = writeBankFile (bank, bank.file);
     sendChangeMessage();
@@ -189,7 +219,7 @@ juce::File PresetManager::freeBankFile (const juce::String& bankName)
 bool PresetManager::newBank (const juce::String& name)
 {
     Bank bank;
-    bank.name = name.isEmpty() ? juce::String ("User") : name;
+    bank.name = freeBankName (name.isEmpty() ? juce::String ("User") : name);
     bank.file = freeBankFile (bank.name);
     if (! writeBankFile (bank, bank.file))
         return false;
@@ -205,6 +235,7 @@ bool PresetManager::importBank (const juce::File& file)
     Bank bank;
     if (! readBankFile (file, bank))
         return false;
+    bank.name = freeBankName (bank.name); // an export of a bank that is here already comes in numbered
     bank.file = freeBankFile (bank.name);
     bank.readOnly = false;
     if (! writeBankFile (bank, bank.file))
@@ -219,12 +250,16 @@ bool PresetManager::exportBank (const juce::File& file)
     return writeBankFile (currentBankRef(), file);
 }
 
-bool PresetManager::deleteBank()
+bool PresetManager::deleteBank (bool forGood)
 {
     if (currentBank < 0 || currentBank >= static_cast<int> (banks.size())
         || banks[static_cast<size_t> (currentBank)].readOnly)
         return false;
-    banks[static_cast<size_t> (currentBank)].file.moveToTrash();
+    // The bank leaves the list only once its file is gone: a desktop without a
+    // trash folder keeps the file, and the bank stays.
+    const auto& file = banks[static_cast<size_t> (currentBank)].file;
+    if (! (forGood ? file.deleteFile() : file.moveToTrash()) || file.exists())
+        return false;
     banks.erase (banks.begin() + currentBank);
     selectBank (0);
     return true;
@@ -281,6 +316,15 @@ int PresetManager::targetParam (int row, bool withEffects) const noexcept
 
 void PresetManager::applyPreset (const Preset& preset, bool withEffects)
 {
+    if (runAsEdit != nullptr)
+        runAsEdit ("Load " + preset.name, [&] { applyValues (preset, withEffects); });
+    else
+        applyValues (preset, withEffects);
+}
+
+void PresetManager::applyValues (const Preset& preset, bool withEffects)
+{
+    soundEdited = false;
     for (int i = 0; i < kMasterVol; ++i)
     {
         const auto& spec = kParamSpecs[i];

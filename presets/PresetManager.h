@@ -35,7 +35,9 @@ public:
     bool newBank (const juce::String& name);
     bool importBank (const juce::File& file);
     bool exportBank (const juce::File& file);
-    bool deleteBank();
+    // The current user bank's file to the desktop's trash (or, forGood, deleted);
+    // false, with the bank still listed, while the file remains.
+    bool deleteBank (bool forGood = false);
 
     std::vector<int> getFilteredIndices() const;
     juce::String getCurrentPresetName() const;
@@ -56,9 +58,19 @@ public:
     int soundTarget() const noexcept { return targetPad; }
     // Called on the message thread when a sound has been loaded onto a pad.
     std::function<void (int pad, const juce::String& name)> onPadSoundLoaded;
+    // Runs each load (its values and the pad's new name) as one named edit,
+    // so that it is one undo step; without it the load simply runs.
+    std::function<void (const juce::String& editName, const std::function<void()>& load)> runAsEdit;
     juce::String filter { "All" };
     juce::String currentName { "INIT" };
     juce::String currentCategory { "Kick" };
+    // The sound has been edited since it was loaded or saved; the preset bar marks it.
+    bool soundEdited = false;
+
+    // A name no other bank (no other preset of the bank, but `except`) has:
+    // the name itself, else the name numbered " 2", " 3", ...
+    juce::String freeBankName (const juce::String& name) const;
+    static juce::String freePresetName (const Bank& bank, const juce::String& name, int except = -1);
 
 private:
     juce::AudioProcessorValueTreeState& valueTreeState;
@@ -66,6 +78,7 @@ private:
     int targetPad = -1;
 
     void applyPreset (const Preset& preset, bool withEffects = true);
+    void applyValues (const Preset& preset, bool withEffects);
     // The host parameter a preset row goes to for the current target (-1: none).
     int targetParam (int row, bool withEffects) const noexcept;
     Preset capturePreset (const juce::String& name, const juce::String& category) const;
@@ -73,4 +86,5 @@ private:
     bool currentPresetIsEditable() const;
     Bank& editableBank() { return banks[static_cast<size_t> (currentBank)]; }
     static juce::File freeBankFile (const juce::String& bankName);
+    static juce::String numberedName (const juce::String& name, const std::function<bool (const juce::String&)>& taken);
 };

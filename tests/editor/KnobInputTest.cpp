@@ -158,6 +158,10 @@ TEST (KnobTypedValue, TypingSetsTheParameterLimitedAndRoundedOrRestoresTheText)
         { kRevDecay, "500 ms", 0.5f, "0.50 s" },
         { kAmpDecay, "12 Hz", 12.0f, "12 ms" },
         { kTonePitch, "99999", 2000.0f, "2.00 kHz" },
+        // Scientific notation is read whole, then held to the range.
+        { kTonePitch, "1e9", 2000.0f, "2.00 kHz" },
+        { kAmpDecay, "1e3", 1000.0f, "1.00 s" },
+        { kAmpDecay, "2.5e-1 s", 250.0f, "250 ms" },
         { kMultiCount, "2.5", 3.0f, "3.00" },
         { kPan, "L20", -20.0f, "L20" },
         { kPan, "r 35", 35.0f, "R35" },

@@ -59,6 +59,21 @@ inline void closeDesktopAlerts()
     deliverPostedMessages();
 }
 
+// The one dialog the view has open.
+inline juce::AlertWindow& onlyDialog (MainView& view)
+{
+    const auto dialogs = view.openDialogs();
+    EXPECT_EQ (dialogs.size(), 1u);
+    return *dialogs.at (0);
+}
+
+// Ends a dialog as its buttons would and lets the modal manager run its callback.
+inline void answer (juce::AlertWindow& dialog, int result)
+{
+    dialog.exitModalState (result);
+    deliverPostedMessages();
+}
+
 inline std::vector<std::string> buttonTexts (juce::Component& dialog)
 {
     std::vector<std::string> texts;

@@ -11,20 +11,6 @@ std::string enabledItems (const juce::PopupMenu& menu)
             out += item.substr (0, item.find (':', item.find (':') + 1)) + " ";
     return out;
 }
-
-juce::AlertWindow& onlyDialog (MainView& view)
-{
-    const auto dialogs = view.openDialogs();
-    EXPECT_EQ (dialogs.size(), 1u);
-    return *dialogs.at (0);
-}
-
-// Ends a dialog as its buttons would and lets the modal manager run its callback.
-void answer (juce::AlertWindow& dialog, int result)
-{
-    dialog.exitModalState (result);
-    deliverPostedMessages();
-}
 } // namespace
 
 TEST (BankMenu, ItemsAndTheirOrder)

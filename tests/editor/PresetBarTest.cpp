@@ -25,11 +25,11 @@ void chooseCategory (MainView& view, const juce::String& name)
 }
 } // namespace
 
-TEST (PresetBar, AllGroupsUnderTheCategoryHeadingsWithStraysLast)
+TEST (PresetBar, AllGroupsUnderTheCategoryHeadingsWithStraysLastUnderOther)
 {
     UserBankView f ({ preset ("S1", "Snare"), preset ("K1", "Kick"), preset ("Odd", "Cowbell"), preset ("K2", "Kick"),
                       preset ("T1", "Tom"), preset ("k3", "kick") });
-    EXPECT_EQ (presetList (f.view), "[Kick] K1=2 K2=4 [Tom] T1=5 [Snare] S1=1 Odd=3 k3=6");
+    EXPECT_EQ (presetList (f.view), "[Kick] K1=2 K2=4 [Tom] T1=5 [Snare] S1=1 [Other] Odd=3 k3=6");
     EXPECT_EQ (f.view.presetBox.getSelectedId(), 1);
     EXPECT_EQ (f.view.bankBox.getText(), "Mine");
     EXPECT_EQ (f.view.bankBox.getNumItems(), static_cast<int> (f.processor.presets().banks.size()));

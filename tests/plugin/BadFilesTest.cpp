@@ -172,7 +172,7 @@ TEST (BadBankFiles, ImportingOneLeavesTheBankListAsItWas)
         const bool isBank = readBankFile (file, probe);
         EXPECT_EQ (processor.presets().importBank (file), isBank);
         if (isBank)
-            processor.presets().deleteBank();
+            processor.presets().deleteBank (true);
         EXPECT_EQ (processor.presets().banks.size(), before);
         for (const auto& spec : kParamSpecs)
         {

@@ -57,7 +57,7 @@ TEST_F (PresetManagerTest, SaveAsFromTheFactoryBankCreatesTheUserBank)
     auto& pm = processor.presets();
     setPlainValue (processor, "tonePitch", 77.0f);
     ASSERT_TRUE (pm.savePresetAs ("SAME", "Tom"));
-    ASSERT_TRUE (pm.savePresetAs ("SAME", "Tom")); // a second preset of the same name stays
+    ASSERT_TRUE (pm.savePresetAs ("SAME", "Tom")); // a second preset of the same name is numbered
 
     ASSERT_EQ (pm.banks.size(), 2u);
     EXPECT_EQ (pm.currentBank, 1);
@@ -69,7 +69,7 @@ TEST_F (PresetManagerTest, SaveAsFromTheFactoryBankCreatesTheUserBank)
     Bank onDisk;
     ASSERT_TRUE (readBankFile (dataFile ("User.kvbank"), onDisk));
     ASSERT_EQ (onDisk.presets.size(), 2u);
-    EXPECT_EQ (onDisk.presets[1].name, "SAME");
+    EXPECT_EQ (onDisk.presets[1].name, "SAME 2");
     EXPECT_NEAR (onDisk.presets[1].values.at ("tonePitch"), 77.0f, 1e-3f);
 
     EXPECT_EQ (KavorexProcessor().presets().banks.size(), 2u); // a new instance finds it
@@ -160,7 +160,7 @@ TEST_F (PresetManagerTest, FilterAndStepping)
     EXPECT_EQ (pm.currentPreset, 2);
 }
 
-TEST_F (PresetManagerTest, ImportNumbersTheCopyAndRescanPicksTheLaterFile)
+TEST_F (PresetManagerTest, ImportNumbersTheCopyAndRescanKeepsBoth)
 {
     writeBankFile (makeBank ("User Bank", { { "OLD", "Kick" } }), dataFile ("User Bank.kvbank"));
     const auto outside = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("import-me.kvbank");
@@ -170,8 +170,8 @@ TEST_F (PresetManagerTest, ImportNumbersTheCopyAndRescanPicksTheLaterFile)
     auto& pm = processor.presets();
     ASSERT_TRUE (pm.importBank (outside));
     ASSERT_EQ (pm.banks.size(), 3u);
-    EXPECT_EQ (pm.banks[2].file, dataFile ("User Bank2.kvbank"));
-    EXPECT_EQ (pm.banks[2].name, "User Bank");
+    EXPECT_EQ (pm.banks[2].file, dataFile ("User Bank 2.kvbank"));
+    EXPECT_EQ (pm.banks[2].name, "User Bank 2"); // two banks of one name could not be told apart
     EXPECT_EQ (pm.currentBank, 2);
     EXPECT_EQ (pm.getCurrentPresetName(), "NEW");
 
@@ -179,8 +179,12 @@ TEST_F (PresetManagerTest, ImportNumbersTheCopyAndRescanPicksTheLaterFile)
     pm.selectBank (0);
     pm.selectBank (1);
     pm.rescanBanks();
-    EXPECT_EQ (pm.currentBank, 2); // same name: the later file wins
-    EXPECT_EQ (pm.banks[2].presets[0].name, "NEW");
+    ASSERT_EQ (pm.banks.size(), 3u); // both stay, each under its own name
+    EXPECT_EQ (pm.currentBankRef().name, "User Bank") << "the selection follows its bank";
+    EXPECT_EQ (pm.currentBankRef().presets[0].name, "OLD");
+    for (const auto& bank : pm.banks)
+        if (bank.name == "User Bank 2")
+            EXPECT_EQ (bank.presets[0].name, "NEW");
 }
 
 TEST_F (PresetManagerTest, ImportRefusesFilesThatAreNotBanks)
@@ -209,15 +213,16 @@ TEST_F (PresetManagerTest, ExportAndReimportTheFactoryBank)
     ASSERT_TRUE (pm.importBank (exported));
     exported.deleteFile();
     ASSERT_EQ (pm.banks.size(), 2u);
-    EXPECT_EQ (pm.banks[1].name, "Factory");
+    EXPECT_EQ (pm.banks[1].name, "Factory 2");
     EXPECT_FALSE (pm.banks[1].readOnly);
     ASSERT_EQ (pm.banks[1].presets.size(), 276u);
     for (size_t i = 0; i < 276; ++i)
         EXPECT_EQ (pm.banks[1].presets[i].values, pm.banks[0].presets[i].values) << i;
 
     pm.selectBank (0);
-    pm.rescanBanks(); // "Factory" is remembered: the writable copy comes later and wins
-    EXPECT_EQ (pm.currentBank, 1);
+    pm.rescanBanks(); // the copy has a name of its own: the factory bank stays selected
+    EXPECT_EQ (pm.currentBank, 0);
+    EXPECT_EQ (pm.banks.size(), 2u);
 }
 
 TEST_F (PresetManagerTest, BankNamesNeverLeaveTheDataFolder)
@@ -249,16 +254,21 @@ TEST_F (PresetManagerTest, DeleteBankMovesItAwayAndSelectsTheFactoryBank)
     EXPECT_FALSE (pm.deleteBank()); // the factory bank stays
 }
 
-TEST_F (PresetManagerTest, BankThatCannotBeTrashedComesBackAtTheNextRescan)
+TEST_F (PresetManagerTest, ABankTheTrashCannotTakeStaysListedWithItsFileUntilDeletedForGood)
 {
     trashFolder().getParentDirectory().deleteRecursively();
     KavorexProcessor processor;
     auto& pm = processor.presets();
     ASSERT_TRUE (pm.newBank ("Sticky"));
-    ASSERT_TRUE (pm.deleteBank());
+    const auto file = pm.banks.back().file;
+    EXPECT_FALSE (pm.deleteBank());
+    EXPECT_EQ (pm.banks.size(), 2u);
+    EXPECT_TRUE (file.existsAsFile());
+    ASSERT_TRUE (pm.deleteBank (true));
+    EXPECT_FALSE (file.exists());
     EXPECT_EQ (pm.banks.size(), 1u);
     pm.rescanBanks();
-    EXPECT_EQ (pm.banks.size(), 2u);
+    EXPECT_EQ (pm.banks.size(), 1u);
 }
 
 TEST_F (PresetManagerTest, RescanWithNoPresetCurrentSelectsTheFirstWithoutApplying)
