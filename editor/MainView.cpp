@@ -8,7 +8,7 @@ MainView::MainView (KavorexProcessor& p, bool modern)
     : isModern (modern), activeLook (modern ? static_cast<juce::LookAndFeel*> (&modernLook)
                                             : static_cast<juce::LookAndFeel*> (&retroLook)),
       processor (p), keyboard (p.keyboard(), juce::MidiKeyboardComponent::horizontalKeyboard), hexPad (p.keyboard()),
-      padStrip (p.parameters(), p.keyboard(), p.monitor())
+      presetSearch (p.presets()), padStrip (p.parameters(), p.keyboard(), p.monitor())
 {
     setLookAndFeel (activeLook);
     setOpaque (true);
@@ -21,9 +21,11 @@ MainView::MainView (KavorexProcessor& p, bool modern)
          { &prevButton, &nextButton, &saveButton, &bankButton, &kitButton, &optionsButton, &aboutButton })
         addAndMakeVisible (*button);
     kitButton.setTooltip ("Kits: up to sixteen sounds on pads, each on its own note");
+    addAndMakeVisible (starButton);
+    starButton.setTooltip ("Favourite: star the preset; the category list shows the favourites");
     bankBox.setTooltip ("Bank");
     categoryBox.setTooltip ("Category filter");
-    presetBox.setTooltip ("Preset");
+    presetBox.setTooltip ("Preset (type to search)");
     connectPresetBar();
 
     if (isModern)
@@ -63,6 +65,8 @@ MainView::MainView (KavorexProcessor& p, bool modern)
     addChildComponent (padsTab);
     addChildComponent (keysTab);
     connectPadStrip();
+    addChildComponent (presetSearch);
+    presetSearch.onChoose = [this] (int index) { processor.presets().loadPreset (index); };
     addChildComponent (aboutOverlay);
 
     processor.presets().addChangeListener (this);
@@ -158,7 +162,8 @@ void MainView::placeFixedComponents()
         { &bankBox, { 404, 20, 120, 26 }, { 262, 14, 120, 28 } },
         { &categoryBox, { 530, 20, 86, 26 }, { 388, 14, 92, 28 } },
         { &prevButton, { 622, 20, 26, 26 }, { 486, 14, 28, 28 } },
-        { &presetBox, { 650, 20, 190, 26 }, { 517, 14, 220, 28 } },
+        { &presetBox, { 650, 20, 164, 26 }, { 517, 14, 192, 28 } },
+        { &starButton, { 816, 20, 24, 26 }, { 711, 14, 26, 28 } },
         { &nextButton, { 842, 20, 26, 26 }, { 740, 14, 28, 28 } },
         { &saveButton, { 874, 20, 58, 26 }, { 776, 14, 60, 28 } },
         { &bankButton, { 936, 20, 58, 26 }, { 840, 14, 60, 28 } },

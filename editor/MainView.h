@@ -3,6 +3,7 @@
 #include "AboutOverlay.h"
 #include "../skin/LookAndFeel80s.h"
 #include "../skin/LookAndFeelModern.h"
+#include "PresetSearch.h"
 #include "ViewBackdrop.h"
 #include "../controls/EnvelopeView.h"
 #include "../controls/FilterView.h"
@@ -10,6 +11,7 @@
 #include "../controls/GrMeter.h"
 #include "../controls/HexPad.h"
 #include "../controls/PadStrip.h"
+#include "../controls/StarButton.h"
 #include "../controls/Wheel.h"
 #include "../params/ParamTable.h"
 #include "../presets/KitFile.h"
@@ -75,6 +77,8 @@ public:
     // Preset bar, menus and dialogs (PresetBar.cpp, MainViewMenus.cpp, MainViewDialogs.cpp).
     void refreshPresetBar();
     void showEditedMark();
+    // Opens the preset search under the preset box with the text typed so far.
+    void openPresetSearch (const juce::String& text);
     bool shownEdited = false;
     // Undo and redo (Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y), also in the options menu.
     bool keyPressed (const juce::KeyPress& key) override;
@@ -168,6 +172,8 @@ public:
     Wheel modWheelControl { "MOD", false };
     juce::MidiKeyboardComponent keyboard;
     HexPad hexPad;
+    StarButton starButton;
+    PresetSearch presetSearch;
     PadStrip padStrip;
     juce::TextButton padsTab { "PADS" }, keysTab { "KEYS" }, kitButton { "KIT" };
     std::optional<KitPadData> padClipboard; // what the pad menu copied

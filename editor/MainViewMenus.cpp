@@ -27,6 +27,8 @@ juce::PopupMenu MainView::buildBankMenu()
     menu.addItem (3, "Rename / Category...", presetEditable);
     menu.addItem (4, "Delete Preset", presetEditable);
     menu.addItem (9, "Init Preset");
+    const bool starred = manager.isFavourite (manager.currentPreset);
+    menu.addItem (12, starred ? "Remove from Favourites" : "Add to Favourites", manager.currentPreset >= 0);
     menu.addSectionHeader ("BANK");
     menu.addItem (5, "New Bank...");
     menu.addItem (6, "Import Bank...");
@@ -131,6 +133,7 @@ void MainView::handleBankMenuResult (int result)
             break;
         }
         case 10: PresetManager::getDataFolder().startAsProcess(); break;
+        case 12: manager.setFavourite (manager.currentPreset, ! manager.isFavourite (manager.currentPreset)); break;
         case 11: manager.rescanBanks(); break;
         default: break;
     }
@@ -178,8 +181,20 @@ void MainView::redo()
 bool MainView::keyPressed (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
+    // Typing a name anywhere in the window (the keyboard aside, which plays) searches the presets.
+    const auto character = key.getTextCharacter();
+    if (! mods.isCommandDown() && ! mods.isAltDown() && character > ' ' && character != 127)
+    {
+        openPresetSearch (juce::String::charToString (character));
+        return true;
+    }
     if (! mods.isCommandDown())
         return false;
+    if (juce::CharacterFunctions::toLowerCase (static_cast<juce::juce_wchar> (key.getKeyCode())) == 'f')
+    {
+        openPresetSearch ({});
+        return true;
+    }
     const int code = juce::CharacterFunctions::toLowerCase (static_cast<juce::juce_wchar> (key.getKeyCode()));
     if (code == 'z' && ! mods.isShiftDown())
         undo();

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+namespace
+{
+constexpr int kFavouritesId = 1000; // after the categories, whose ids follow their order
+} // namespace
+
 void MainView::connectPresetBar()
 {
     bankBox.onChange = [this] {
@@ -20,6 +25,10 @@ void MainView::connectPresetBar()
     saveButton.onClick = [this] { showSaveDialog (false); };
     bankButton.onClick = [this] { showBankMenu(); };
     kitButton.onClick = [this] { showKitMenu(); };
+    starButton.onClick = [this] {
+        auto& manager = processor.presets();
+        manager.setFavourite (manager.currentPreset, ! manager.isFavourite (manager.currentPreset));
+    };
     optionsButton.onClick = [this] { showOptionsMenu(); };
     aboutButton.onClick = [this] {
         aboutOverlay.setVisible (true);
@@ -45,8 +54,14 @@ void MainView::refreshPresetBar()
     categoryBox.addItem ("All", 1);
     for (int i = 0; i < categories.size(); ++i)
         categoryBox.addItem (categories[i], i + 2);
+    categoryBox.addSeparator();
+    categoryBox.addItem (PresetManager::kFavouritesFilter, kFavouritesId);
     const int filterIndex = categories.indexOf (manager.filter); // exact, case-sensitive
-    categoryBox.setSelectedId (filterIndex >= 0 ? filterIndex + 2 : 1, juce::dontSendNotification);
+    categoryBox.setSelectedId (manager.filter == PresetManager::kFavouritesFilter ? kFavouritesId
+                               : filterIndex >= 0                                 ? filterIndex + 2
+                                                                                  : 1,
+                               juce::dontSendNotification);
+    starButton.setToggleState (manager.isFavourite (manager.currentPreset), juce::dontSendNotification);
 
     presetBox.clear (juce::dontSendNotification);
     const auto& presets = manager.currentBankRef().presets;
@@ -107,6 +122,11 @@ void MainView::showEditedMark()
         presetBox.setSelectedId (processor.presets().currentPreset + 1, juce::dontSendNotification);
     else
         presetBox.setText (name, juce::dontSendNotification);
+}
+
+void MainView::openPresetSearch (const juce::String& text)
+{
+    presetSearch.open (presetBox.getBounds(), text);
 }
 
 void MainView::categoryChanged()

@@ -7,8 +7,15 @@
 
 #include <algorithm>
 
+namespace
+{
+constexpr const char* kFavouritesSetting = "favourites";
+} // namespace
+
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : valueTreeState (state)
 {
+    favourites.addLines (readSetting (kFavouritesSetting, {}));
+    favourites.removeEmptyStrings();
     rescanBanks();
 }
 
@@ -188,8 +195,11 @@ bool PresetManager::renamePreset (const juce::String& name, const juce::String& 
         return false;
     auto& bank = editableBank();
     auto& preset = bank.presets[static_cast<size_t> (currentPreset)];
+    const bool starred = isFavourite (currentPreset);
+    setFavourite (currentPreset, false);
     preset.name = freePresetName (bank, name, currentPreset);
     preset.category = category;
+    setFavourite (currentPreset, starred); // a starred preset stays starred under its new name
     const bool written = writeBankFile (bank, bank.file);
     sendChangeMessage();
     return written;
@@ -199,6 +209,7 @@ bool PresetManager::deletePreset()
 {
     if (! currentPresetIsEditable())
         return false;
+    setFavourite (currentPreset, false);
     auto& bank = editableBank();
     bank.presets.erase (bank.presets.begin() + currentPreset);
     const bool written = writeBankFile (bank, bank.file);
@@ -269,10 +280,53 @@ std::vector<int> PresetManager::getFilteredIndices() const
 {
     std::vector<int> indices;
     const auto& presets = currentBankRef().presets;
+    const bool favouritesOnly = filter == kFavouritesFilter;
     for (size_t i = 0; i < presets.size(); ++i)
-        if (filter == "All" || presets[i].category == filter)
+        if (filter == "All" || presets[i].category == filter || (favouritesOnly && isFavourite (static_cast<int> (i))))
             indices.push_back (static_cast<int> (i));
     return indices;
+}
+
+std::vector<int> PresetManager::findPresets (const juce::String& text) const
+{
+    std::vector<int> found;
+    const auto wanted = text.trim();
+    const auto& presets = currentBankRef().presets;
+    for (size_t i = 0; i < presets.size(); ++i)
+        if (presets[i].name.containsIgnoreCase (wanted))
+            found.push_back (static_cast<int> (i));
+    return found;
+}
+
+juce::String PresetManager::favouriteKey (const juce::String& presetName) const
+{
+    return currentBankRef().name + "\t" + presetName;
+}
+
+bool PresetManager::isFavourite (int index) const
+{
+    const auto& presets = currentBankRef().presets;
+    return index >= 0 && index < static_cast<int> (presets.size())
+           && favourites.contains (favouriteKey (presets[static_cast<size_t> (index)].name));
+}
+
+void PresetManager::setFavourite (int index, bool on)
+{
+    const auto& presets = currentBankRef().presets;
+    if (index < 0 || index >= static_cast<int> (presets.size()) || isFavourite (index) == on)
+        return;
+    const auto key = favouriteKey (presets[static_cast<size_t> (index)].name);
+    if (on)
+        favourites.add (key);
+    else
+        favourites.removeString (key);
+    storeFavourites();
+    sendChangeMessage();
+}
+
+void PresetManager::storeFavourites() const
+{
+    writeSetting (kFavouritesSetting, favourites.joinIntoString ("\n"));
 }
 
 juce::String PresetManager::getCurrentPresetName() const

@@ -40,6 +40,15 @@ public:
     bool deleteBank (bool forGood = false);
 
     std::vector<int> getFilteredIndices() const;
+    // The presets of the current bank whose name holds the text, in any case,
+    // across every category, in bank order.
+    std::vector<int> findPresets (const juce::String& text) const;
+
+    // Favourites: presets starred by bank and preset name, kept in the settings
+    // file. The filter "Favourites" lists those of the current bank.
+    static constexpr const char* kFavouritesFilter = "Favourites";
+    bool isFavourite (int index) const;
+    void setFavourite (int index, bool on);
     juce::String getCurrentPresetName() const;
     juce::String getCurrentPresetCategory() const;
     void restoreSelection (const juce::String& bankName, int presetIndex, const juce::String& presetName);
@@ -86,5 +95,8 @@ private:
     bool currentPresetIsEditable() const;
     Bank& editableBank() { return banks[static_cast<size_t> (currentBank)]; }
     static juce::File freeBankFile (const juce::String& bankName);
+    juce::StringArray favourites; // "bank<TAB>preset"
+    juce::String favouriteKey (const juce::String& presetName) const;
+    void storeFavourites() const;
     static juce::String numberedName (const juce::String& name, const std::function<bool (const juce::String&)>& taken);
 };

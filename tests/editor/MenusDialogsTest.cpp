@@ -23,6 +23,7 @@ TEST (BankMenu, ItemsAndTheirOrder)
         "3:off:Rename / Category...",
         "4:off:Delete Preset",
         "9:on:Init Preset",
+        "12:on:Add to Favourites",
         "[BANK]",
         "5:on:New Bank...",
         "6:on:Import Bank...",
@@ -39,15 +40,16 @@ TEST (BankMenu, EnablingFollowsTheBankAndThePreset)
 {
     ViewFixture factory (Skin::Retro);
     EXPECT_EQ (enabledItems (factory.view.buildBankMenu()),
-               "1:off 2:on 3:off 4:off 9:on 5:on 6:on 7:on 8:off 10:on 11:on ");
+               "1:off 2:on 3:off 4:off 9:on 12:on 5:on 6:on 7:on 8:off 10:on 11:on ");
 
     UserBankView user ({ preset ("K1", "Kick") });
-    EXPECT_EQ (enabledItems (user.view.buildBankMenu()), "1:on 2:on 3:on 4:on 9:on 5:on 6:on 7:on 8:on 10:on 11:on ");
+    EXPECT_EQ (enabledItems (user.view.buildBankMenu()),
+               "1:on 2:on 3:on 4:on 9:on 12:on 5:on 6:on 7:on 8:on 10:on 11:on ");
 
     user.view.handleBankMenuResult (9); // Init Preset
     deliverPostedMessages();
     EXPECT_EQ (enabledItems (user.view.buildBankMenu()),
-               "1:off 2:on 3:off 4:off 9:on 5:on 6:on 7:on 8:on 10:on 11:on ");
+               "1:off 2:on 3:off 4:off 9:on 12:off 5:on 6:on 7:on 8:on 10:on 11:on ");
     EXPECT_EQ (user.view.presetBox.getText(), "INIT");
     EXPECT_EQ (user.view.presetBox.getSelectedId(), 0);
 }

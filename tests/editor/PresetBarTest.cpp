@@ -34,7 +34,7 @@ TEST (PresetBar, AllGroupsUnderTheCategoryHeadingsWithStraysLastUnderOther)
     EXPECT_EQ (f.view.bankBox.getText(), "Mine");
     EXPECT_EQ (f.view.bankBox.getNumItems(), static_cast<int> (f.processor.presets().banks.size()));
     EXPECT_EQ (f.view.categoryBox.getText(), "All");
-    EXPECT_EQ (f.view.categoryBox.getNumItems(), 8);
+    EXPECT_EQ (f.view.categoryBox.getNumItems(), 9); // All, the seven categories, Favourites
     EXPECT_EQ (f.view.categoryBox.getItemId (7), 8); // "Synth", category 6
 }
 
