@@ -5,16 +5,25 @@
 #include "Renderer.h"
 #include "WavOutput.h"
 
+namespace
+{
+void setSwitch (KavorexProcessor& processor, int hostIndex, bool on)
+{
+    if (auto* param = processor.parameters().getParameter (hostParamSpec (hostIndex).id))
+        param->setValueNotifyingHost (on ? 1.0f : 0.0f);
+}
+} // namespace
+
 std::unique_ptr<KavorexProcessor> makeHitProcessor (const juce::MemoryBlock& state, const HitSpec& spec)
 {
     auto processor = std::make_unique<KavorexProcessor>();
     processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     if (spec.pad >= 0)
         for (int pad = 0; pad < kNumPads; ++pad)
-            for (auto [index, on] :
-                 { std::pair { padMuteParam (pad), false }, { padSoloParam (pad), pad == spec.pad } })
-                if (auto* param = processor->parameters().getParameter (hostParamSpec (index).id))
-                    param->setValueNotifyingHost (on ? 1.0f : 0.0f);
+        {
+            setSwitch (*processor, padMuteParam (pad), false);
+            setSwitch (*processor, padSoloParam (pad), pad == spec.pad);
+        }
     return processor;
 }
 
