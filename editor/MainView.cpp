@@ -26,6 +26,7 @@ MainView::MainView (KavorexProcessor& p, bool modern)
     bankBox.setTooltip ("Bank");
     categoryBox.setTooltip ("Category filter");
     presetBox.setTooltip ("Preset (type to search)");
+    presetBox.addKeyListener (&presetTypeAhead);
     connectPresetBar();
 
     if (isModern)
@@ -83,6 +84,7 @@ MainView::MainView (KavorexProcessor& p, bool modern)
 MainView::~MainView()
 {
     stopTimer();
+    presetBox.removeKeyListener (&presetTypeAhead);
     processor.presets().removeChangeListener (this);
 
     // An open dialog ends with result 0, which its callback ignores. The view

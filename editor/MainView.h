@@ -79,6 +79,13 @@ public:
     void showEditedMark();
     // Opens the preset search under the preset box with the text typed so far.
     void openPresetSearch (const juce::String& text);
+    struct PresetTypeAhead : juce::KeyListener
+    {
+        explicit PresetTypeAhead (MainView& v) : view (v) {}
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
+        MainView& view;
+    };
+    PresetTypeAhead presetTypeAhead { *this };
     bool shownEdited = false;
     // Undo and redo (Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y), also in the options menu.
     bool keyPressed (const juce::KeyPress& key) override;

@@ -181,13 +181,6 @@ void MainView::redo()
 bool MainView::keyPressed (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
-    // Typing a name anywhere in the window (the keyboard aside, which plays) searches the presets.
-    const auto character = key.getTextCharacter();
-    if (! mods.isCommandDown() && ! mods.isAltDown() && character > ' ' && character != 127)
-    {
-        openPresetSearch (juce::String::charToString (character));
-        return true;
-    }
     if (! mods.isCommandDown())
         return false;
     if (juce::CharacterFunctions::toLowerCase (static_cast<juce::juce_wchar> (key.getKeyCode())) == 'f')
@@ -202,5 +195,17 @@ bool MainView::keyPressed (const juce::KeyPress& key)
         redo();
     else
         return false;
+    return true;
+}
+
+// Typing a name while the preset box has the focus searches the presets; other
+// keys (and every key elsewhere) stay the host's.
+bool MainView::PresetTypeAhead::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    const auto mods = key.getModifiers();
+    const auto character = key.getTextCharacter();
+    if (mods.isCommandDown() || mods.isAltDown() || character <= ' ' || character == 127)
+        return false;
+    view.openPresetSearch (juce::String::charToString (character));
     return true;
 }

@@ -47,7 +47,9 @@ TEST (PresetSearch, TypingOpensItArrowsMoveReturnLoadsEscapeClearsThenCloses)
 {
     ViewFixture f (Skin::Modern);
     auto& search = f.view.presetSearch;
-    ASSERT_TRUE (f.view.keyPressed (juce::KeyPress ('s', 0, 's')));
+    EXPECT_FALSE (f.view.keyPressed (juce::KeyPress ('s', 0, 's'))) << "elsewhere a letter stays the host's";
+    EXPECT_FALSE (search.isVisible());
+    ASSERT_TRUE (f.view.presetTypeAhead.keyPressed (juce::KeyPress ('s', 0, 's'), &f.view.presetBox));
     ASSERT_TRUE (search.isVisible());
     EXPECT_EQ (search.field.getText(), "s");
     EXPECT_EQ (search.getY(), f.view.presetBox.getBottom() + 2);
