@@ -60,6 +60,11 @@ struct EditKind
     std::function<void (ViewFixture&)> setUp = {};
 };
 
+std::string editKindName (const testing::TestParamInfo<EditKind>& kind)
+{
+    return kind.param.what;
+}
+
 void dragKnob (MainView& view, int row)
 {
     auto& slider = controlFor<Knob> (view, row).slider;
@@ -87,13 +92,17 @@ TEST_P (UndoEditKinds, UndoAndRedoPutBackExactValues)
     ASSERT_EQ (f.processor.history().undoCount(), 1u) << "one step";
     const juce::String name = f.processor.history().undoName();
     if (GetParam().stepName != nullptr)
+    {
         EXPECT_EQ (name, GetParam().stepName);
+    }
 
     HostRecorder host (f.processor);
     f.view.undo();
     EXPECT_TRUE (pictureOf (f.processor) == before);
     if (! host.events.empty())
+    {
         EXPECT_EQ (host.events.front().rfind ("begin", 0), 0u) << "the host hears undo inside a gesture";
+    }
     EXPECT_EQ (f.processor.history().redoName(), name);
     f.view.redo();
     EXPECT_TRUE (pictureOf (f.processor) == after);
@@ -142,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P (
                        f.view.syncKit();
                        f.view.handlePadMenuResult (0, 1); // Copy Sound
                    } }),
-    [] (const testing::TestParamInfo<EditKind>& info) { return std::string (info.param.what); });
+    editKindName);
 
 TEST (Undo, StepNamesOfLoadsAndTheEqualizer)
 {
