@@ -111,13 +111,14 @@ void MainView::chooseFile (const juce::String& title, const juce::File& start, c
     using Browser = juce::FileBrowserComponent;
     fileChooser = std::make_unique<juce::FileChooser> (title, start, pattern);
     juce::Component::SafePointer<MainView> safe (this);
-    const int flags = save ? Browser::saveMode | Browser::canSelectFiles | Browser::warnAboutOverwriting
-                           : Browser::openMode | Browser::canSelectFiles;
-    fileChooser->launchAsync (flags, [safe, save, onChosen = std::move (onChosen)] (const juce::FileChooser& chooser) {
-        const auto file = chooser.getResult();
-        if (safe != nullptr && (save ? file.getFullPathName().isNotEmpty() : file.existsAsFile()))
-            onChosen (file);
-    });
+    const int browserFlags = save ? Browser::saveMode | Browser::canSelectFiles | Browser::warnAboutOverwriting
+                                  : Browser::openMode | Browser::canSelectFiles;
+    fileChooser->launchAsync (
+        browserFlags, [safe, save, onChosen = std::move (onChosen)] (const juce::FileChooser& chooser) {
+            const auto file = chooser.getResult();
+            if (safe != nullptr && (save ? file.getFullPathName().isNotEmpty() : file.existsAsFile()))
+                onChosen (file);
+        });
 }
 
 void MainView::showImportChooser()

@@ -183,8 +183,12 @@ TEST_F (PresetManagerTest, ImportNumbersTheCopyAndRescanKeepsBoth)
     EXPECT_EQ (pm.currentBankRef().name, "User Bank") << "the selection follows its bank";
     EXPECT_EQ (pm.currentBankRef().presets[0].name, "OLD");
     for (const auto& bank : pm.banks)
+    {
         if (bank.name == "User Bank 2")
+        {
             EXPECT_EQ (bank.presets[0].name, "NEW");
+        }
+    }
 }
 
 TEST_F (PresetManagerTest, ImportRefusesFilesThatAreNotBanks)
