@@ -74,11 +74,15 @@ public:
     void layoutSection (Section& section);
     void setPage (int page);
 
-    // Preset bar, menus and dialogs (PresetBar.cpp, MainViewMenus.cpp, MainViewDialogs.cpp).
+    // The preset bar (PresetBar.cpp): the selectors, the edited mark, the search.
     void refreshPresetBar();
+    void categoryChanged();
+    // An edited sound's name carries " *"; shownEdited is what the box shows.
     void showEditedMark();
+    bool shownEdited = false;
     // Opens the preset search under the preset box with the text typed so far.
     void openPresetSearch (const juce::String& text);
+    // Letters typed on the preset box open the search (MainViewMenus.cpp).
     struct PresetTypeAhead : juce::KeyListener
     {
         explicit PresetTypeAhead (MainView& v) : view (v) {}
@@ -86,18 +90,21 @@ public:
         MainView& view;
     };
     PresetTypeAhead presetTypeAhead { *this };
-    bool shownEdited = false;
-    // Undo and redo (Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y), also in the options menu.
-    bool keyPressed (const juce::KeyPress& key) override;
-    void undo();
-    void redo();
-    void categoryChanged();
+
+    // Menus and keys (MainViewMenus.cpp). Undo and redo: Ctrl+Z; Ctrl+Shift+Z
+    // or Ctrl+Y; also in the options menu. Ctrl+F: the preset search.
     juce::PopupMenu buildBankMenu();
     juce::PopupMenu buildOptionsMenu();
     void showBankMenu();
     void showOptionsMenu();
     void handleBankMenuResult (int result);
     void handleOptionsMenuResult (int result);
+    void showMenuFor (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> handle);
+    bool keyPressed (const juce::KeyPress& key) override;
+    void undo();
+    void redo();
+
+    // Dialogs and file choosers (MainViewDialogs.cpp).
     void showSaveDialog (bool rename);
     void showNewBankDialog();
     void showImportChooser();
@@ -106,11 +113,8 @@ public:
     void importChosenFile (const juce::File& file);
     void exportChosenFile (const juce::File& file);
     void finishSaveDialog (bool rename, const juce::String& name, const juce::String& category);
-
-    void showMenuFor (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> handle);
     void chooseFile (const juce::String& title, const juce::File& start, const juce::String& pattern, bool save,
                      std::function<void (const juce::File&)> onChosen);
-
     // The open dialogs among the view's children.
     std::vector<juce::AlertWindow*> openDialogs() const;
     // Opens a dialog as a modal child of the view, centred and in the view's skin.
