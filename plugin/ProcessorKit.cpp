@@ -48,19 +48,18 @@ void KavorexProcessor::setAsEdit (int hostIndex, float plain)
 
 void KavorexProcessor::loadKit (const KitData& kit)
 {
-    auto set = [this] (int hostIndex, float plain) { setAsEdit (hostIndex, plain); };
     for (int pad = 0; pad < kNumPads; ++pad)
     {
         const auto& data = kit.pads[static_cast<size_t> (pad)];
         for (int row = 0; row < kNumPadSoundParams; ++row)
-            set (padSoundParam (pad, row), valueOrDefault (data.values, row));
-        set (padMuteParam (pad), data.settings.mute ? 1.0f : 0.0f);
-        set (padSoloParam (pad), data.settings.solo ? 1.0f : 0.0f);
+            setAsEdit (padSoundParam (pad, row), valueOrDefault (data.values, row));
+        setAsEdit (padMuteParam (pad), data.settings.mute ? 1.0f : 0.0f);
+        setAsEdit (padSoloParam (pad), data.settings.solo ? 1.0f : 0.0f);
         kitSettings.setPad (pad, data.settings);
         kitSettings.setPadName (pad, data.name);
     }
     for (int row = kNumPadSoundParams; row < kNumParams; ++row)
-        set (row, valueOrDefault (kit.master, row));
+        setAsEdit (row, valueOrDefault (kit.master, row));
     kitSettings.setKitName (kit.name);
     kitSettings.setKitMode (true);
     updateSoundTarget();
