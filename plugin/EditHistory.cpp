@@ -52,9 +52,14 @@ EditHistory::Picture EditHistory::takePicture() const
         picture.kit.names[(size_t) pad] = kit.padName (pad);
     }
     picture.kit.kitName = kit.kitName();
-    picture.preset = { presets.currentBank, presets.currentPreset, presets.getCurrentPresetName(),
-                       presets.getCurrentPresetCategory(), presets.soundEdited };
+    picture.preset = presetPicture();
     return picture;
+}
+
+EditHistory::PresetPicture EditHistory::presetPicture() const
+{
+    return { presets.currentBank, presets.currentPreset, presets.getCurrentPresetName(),
+             presets.getCurrentPresetCategory(), presets.soundEdited };
 }
 
 void EditHistory::beginEdit (const juce::String& name)
@@ -118,7 +123,7 @@ void EditHistory::finishStep (bool onlyTouched)
         // A control moved: the sound is no longer the preset, until undo takes it back.
         presets.soundEdited = true;
         step.presetBefore = before.preset;
-        step.presetAfter = takePicture().preset;
+        step.presetAfter = presetPicture();
         step.presetChanged = ! (step.presetBefore == step.presetAfter);
     }
     if (! onlyTouched)
@@ -177,22 +182,23 @@ void EditHistory::apply (const Step& step, bool forward)
 
 void EditHistory::undo()
 {
-    if (undoSteps.empty())
-        return;
-    Step step = std::move (undoSteps.back());
-    undoSteps.pop_back();
-    apply (step, false);
-    redoSteps.push_back (std::move (step));
+    move (undoSteps, redoSteps, false);
 }
 
 void EditHistory::redo()
 {
-    if (redoSteps.empty())
+    move (redoSteps, undoSteps, true);
+}
+
+// Takes the latest step of one list back (or does it again) and keeps it on the other.
+void EditHistory::move (std::deque<Step>& from, std::deque<Step>& to, bool forward)
+{
+    if (from.empty())
         return;
-    Step step = std::move (redoSteps.back());
-    redoSteps.pop_back();
-    apply (step, true);
-    undoSteps.push_back (std::move (step));
+    Step step = std::move (from.back());
+    from.pop_back();
+    apply (step, forward);
+    to.push_back (std::move (step));
 }
 
 void EditHistory::clear()

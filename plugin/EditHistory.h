@@ -113,6 +113,8 @@ private:
     std::vector<bool> touched; // the parameters a gesture step began on
 
     Picture takePicture() const;
+    PresetPicture presetPicture() const;
+    void move (std::deque<Step>& from, std::deque<Step>& to, bool forward);
     void finishStep (bool onlyTouched);
     void apply (const Step& step, bool forward);
     bool recording() const;
