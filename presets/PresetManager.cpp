@@ -14,8 +14,7 @@ constexpr const char* kFavouritesSetting = "favourites";
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : valueTreeState (state)
 {
-    favourites.addLines (readSetting (kFavouritesSetting, {}));
-    favourites.removeEmptyStrings();
+    favourites = readFavourites();
     rescanBanks();
 }
 
@@ -130,7 +129,8 @@ bool PresetManager::savePreset()
     auto& preset = bank.presets[static_cast<size_t> (currentPreset)];
     preset = capturePreset (preset.name, preset.category);
     const bool written = writeBankFile (bank, bank.file);
-    soundEdited = soundEdited && ! written;
+    if (written)
+        soundEdited = false;
     sendChangeMessage();
     return written;
 }
@@ -195,11 +195,12 @@ bool PresetManager::renamePreset (const juce::String& name, const juce::String& 
         return false;
     auto& bank = editableBank();
     auto& preset = bank.presets[static_cast<size_t> (currentPreset)];
+    const auto oldKey = favouriteKey (preset.name);
     const bool starred = isFavourite (currentPreset);
-    setFavourite (currentPreset, false);
     preset.name = freePresetName (bank, name, currentPreset);
     preset.category = category;
-    setFavourite (currentPreset, starred); // a starred preset stays starred under its new name
+    if (starred) // a starred preset stays starred under its new name
+        updateFavourites (oldKey, favouriteKey (preset.name));
     const bool written = writeBankFile (bank, bank.file);
     sendChangeMessage();
     return written;
@@ -316,17 +317,27 @@ void PresetManager::setFavourite (int index, bool on)
     if (index < 0 || index >= static_cast<int> (presets.size()) || isFavourite (index) == on)
         return;
     const auto key = favouriteKey (presets[static_cast<size_t> (index)].name);
-    if (on)
-        favourites.add (key);
-    else
-        favourites.removeString (key);
-    storeFavourites();
-    sendChangeMessage();
+    updateFavourites (on ? juce::String() : key, on ? key : juce::String());
 }
 
-void PresetManager::storeFavourites() const
+juce::StringArray PresetManager::readFavourites()
 {
+    juce::StringArray list;
+    list.addLines (readSetting (kFavouritesSetting, {}));
+    list.removeEmptyStrings();
+    return list;
+}
+
+// The list is read again before it changes, so that the stars another open
+// instance has set since are kept, not written over.
+void PresetManager::updateFavourites (const juce::String& removed, const juce::String& added)
+{
+    favourites = readFavourites();
+    favourites.removeString (removed);
+    if (added.isNotEmpty())
+        favourites.addIfNotAlreadyThere (added);
     writeSetting (kFavouritesSetting, favourites.joinIntoString ("\n"));
+    sendChangeMessage();
 }
 
 juce::String PresetManager::getCurrentPresetName() const

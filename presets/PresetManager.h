@@ -97,6 +97,7 @@ private:
     static juce::File freeBankFile (const juce::String& bankName);
     juce::StringArray favourites; // "bank<TAB>preset"
     juce::String favouriteKey (const juce::String& presetName) const;
-    void storeFavourites() const;
+    static juce::StringArray readFavourites();
+    void updateFavourites (const juce::String& removed, const juce::String& added);
     static juce::String numberedName (const juce::String& name, const std::function<bool (const juce::String&)>& taken);
 };

@@ -140,3 +140,15 @@ TEST (Favourites, ARenamedPresetStaysStarredAndADeletedOneDropsOut)
     EXPECT_FALSE (manager.isFavourite (0)) << "K2 took its place, unstarred";
     manager.filter = "All";
 }
+
+TEST (Favourites, TwoOpenInstancesKeepEachOthersStars)
+{
+    KavorexProcessor first, second;
+    first.presets().setFavourite (5, true);
+    second.presets().setFavourite (6, true); // written after the first, without losing its star
+    KavorexProcessor third;
+    EXPECT_TRUE (third.presets().isFavourite (5));
+    EXPECT_TRUE (third.presets().isFavourite (6));
+    third.presets().setFavourite (5, false);
+    third.presets().setFavourite (6, false);
+}
