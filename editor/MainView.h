@@ -78,6 +78,7 @@ public:
     void refreshPresetBar();
     void categoryChanged();
     // An edited sound's name carries " *"; shownEdited is what the box shows.
+    void showCurrentPresetName();
     void showEditedMark();
     bool shownEdited = false;
     // Opens the preset search under the preset box with the text typed so far.

@@ -99,29 +99,28 @@ void MainView::refreshPresetBar()
             add (index);
     }
 
-    if (manager.currentPreset < 0)
-        presetBox.setText (manager.getCurrentPresetName(), juce::dontSendNotification);
-    else
-        presetBox.setSelectedId (manager.currentPreset + 1, juce::dontSendNotification);
-    shownEdited = false;
-    showEditedMark();
+    showCurrentPresetName();
     showPadNameInPresetBar();
 }
 
-// An edited sound's name carries a trailing " *" until it is saved or another sound is loaded.
+// The current preset in the box, its name carrying a trailing " *" once the
+// sound is edited, until it is saved or another sound is loaded.
+void MainView::showCurrentPresetName()
+{
+    const auto& manager = processor.presets();
+    shownEdited = manager.soundEdited && ! processor.kit().kitMode();
+    if (shownEdited)
+        presetBox.setText (manager.getCurrentPresetName() + " *", juce::dontSendNotification);
+    else if (manager.currentPreset < 0)
+        presetBox.setText (manager.getCurrentPresetName(), juce::dontSendNotification);
+    else
+        presetBox.setSelectedId (manager.currentPreset + 1, juce::dontSendNotification);
+}
+
 void MainView::showEditedMark()
 {
-    const bool edited = processor.presets().soundEdited && ! processor.kit().kitMode();
-    if (edited == shownEdited)
-        return;
-    shownEdited = edited;
-    const auto name = processor.presets().getCurrentPresetName();
-    if (edited)
-        presetBox.setText (name + " *", juce::dontSendNotification);
-    else if (processor.presets().currentPreset >= 0)
-        presetBox.setSelectedId (processor.presets().currentPreset + 1, juce::dontSendNotification);
-    else
-        presetBox.setText (name, juce::dontSendNotification);
+    if (shownEdited != (processor.presets().soundEdited && ! processor.kit().kitMode()))
+        showCurrentPresetName();
 }
 
 void MainView::openPresetSearch (const juce::String& text)
