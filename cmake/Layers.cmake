@@ -15,8 +15,9 @@ set(KAVOREX_LAYERS
   "synth:params,dsp,voice,effects"
   "io"
   "presets:params,io"
-  "plugin:params,dsp,voice,effects,synth,io,presets"
-  "render:params,dsp,voice,effects,synth,io,presets,plugin"
+  "variation:params,dsp,voice,effects,synth,io,presets"
+  "plugin:params,dsp,voice,effects,synth,io,presets,variation"
+  "render:params,dsp,voice,effects,synth,io,presets,variation,plugin"
   "skin"
   "controls:params,effects,synth,skin"
   "editor:params,io,presets,synth,plugin,render,skin,controls")

@@ -31,6 +31,7 @@ juce_add_plugin(Kavorex
 file(GLOB KAVOREX_APP_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/io/*.cpp
   ${PROJECT_SOURCE_DIR}/presets/*.cpp
+  ${PROJECT_SOURCE_DIR}/variation/*.cpp
   ${PROJECT_SOURCE_DIR}/plugin/*.cpp)
 # The factory table is plain data, built by its own framework-free library.
 list(REMOVE_ITEM KAVOREX_APP_SOURCES ${PROJECT_SOURCE_DIR}/presets/FactoryPresetTable.cpp)

@@ -20,6 +20,7 @@ Choice::Choice (juce::AudioProcessorValueTreeState& state, ParamIndex paramIndex
 void Choice::bindTo (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
     attachment.reset();
+    combo.parameterId = parameterId;
     if (state.getParameter (parameterId) != nullptr)
         attachment =
             std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, parameterId, combo);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterMenu.h"
+
 #include "../params/ParamTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -19,7 +21,7 @@ public:
     void resized() override;
 
     // Declared so that the attachment goes before the box it drives.
-    juce::ComboBox combo;
+    WithParameterMenu<juce::ComboBox> combo;
     juce::String name;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
 };

@@ -62,6 +62,7 @@ Knob::Knob (juce::AudioProcessorValueTreeState& state, ParamIndex index, juce::C
 void Knob::bindTo (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
     attachment.reset();
+    slider.parameterId = parameterId;
     parameter = state.getParameter (parameterId);
     if (parameter != nullptr)
         attachment =

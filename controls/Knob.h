@@ -2,6 +2,7 @@
 
 #include "../params/ParamTable.h"
 #include "FineSlider.h"
+#include "ParameterMenu.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -38,7 +39,7 @@ public:
     void editorShown (juce::Label*, juce::TextEditor&) override;
 
     // Declared so that the attachment goes first and the slider last.
-    FineSlider slider;
+    WithParameterMenu<FineSlider> slider;
     juce::String name;
     int paramIndex;
     juce::RangedAudioParameter* parameter = nullptr;

@@ -12,6 +12,7 @@ Led::Led (juce::AudioProcessorValueTreeState& state, ParamIndex paramIndex)
     const ParamSpec& spec = kParamSpecs[paramIndex];
     button.setButtonText (juce::String (spec.name).toUpperCase());
     addAndMakeVisible (button);
+    button.parameterId = spec.id;
     if (state.getParameter (spec.id) != nullptr)
         attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, spec.id, button);
 }

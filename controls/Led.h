@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterMenu.h"
+
 #include "../params/ParamTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -15,6 +17,6 @@ public:
     void resized() override;
 
     // Declared so that the attachment goes before the button it drives.
-    juce::ToggleButton button;
+    WithParameterMenu<juce::ToggleButton> button;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
 };

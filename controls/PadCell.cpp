@@ -17,7 +17,8 @@ juce::String noteName (int note)
 }
 } // namespace
 
-PadCell::Switch::Switch (const juce::String& letter, juce::uint32 litColour) : juce::Button (letter), lit (litColour)
+PadCell::Switch::Switch (const juce::String& letter, juce::uint32 litColour)
+    : WithParameterMenu<juce::Button> (letter), lit (litColour)
 {
     setClickingTogglesState (true);
 }
@@ -45,6 +46,8 @@ PadCell::PadCell (juce::AudioProcessorValueTreeState& state, int padIndex) : pad
         addAndMakeVisible (*s);
     const auto& muteId = hostParamSpec (padMuteParam (pad)).id;
     const auto& soloId = hostParamSpec (padSoloParam (pad)).id;
+    muteSwitch.parameterId = muteId;
+    soloSwitch.parameterId = soloId;
     if (state.getParameter (muteId) != nullptr)
         muteAttachment = std::make_unique<Attachment> (state, muteId, muteSwitch);
     if (state.getParameter (soloId) != nullptr)

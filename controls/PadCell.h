@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterMenu.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
@@ -57,7 +59,7 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
 
     // A small lit switch in the skin's colours.
-    class Switch : public juce::Button
+    class Switch : public WithParameterMenu<juce::Button>
     {
     public:
         Switch (const juce::String& letter, juce::uint32 litColour);

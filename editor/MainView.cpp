@@ -76,6 +76,7 @@ MainView::MainView (KavorexProcessor& p, bool modern)
     if (isModern)
         setPage (1);
 
+    connectParameterMenus();
     syncKit();
     setSize (kBaseWidth, kBaseHeight);
     startTimerHz (30);
@@ -249,6 +250,7 @@ void MainView::timerCallback()
 {
     syncKit();
     showEditedMark();
+    showLearnHint();
     if (padStrip.isVisible())
         padStrip.tick (VizBase::now());
 

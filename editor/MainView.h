@@ -158,6 +158,17 @@ public:
     juce::File lastHitFile;                          // the file of the latest drag
     std::map<juce::String, juce::File> renderedHits; // by the sound and spec rendered
 
+    // A control's own menu, MIDI learn (MainViewMidiLearn.cpp): a right-click
+    // on any knob, list or switch. While a parameter listens for its
+    // controller, a hint lies across its control.
+    void connectParameterMenus();
+    juce::PopupMenu buildParameterMenu (int hostIndex);
+    void showParameterMenu (int hostIndex, juce::Component& control);
+    void handleParameterMenuResult (int hostIndex, int result, juce::Component* control);
+    void showLearnHint();
+    juce::Label learnHint;
+    juce::Component::SafePointer<juce::Component> learningControl;
+
     // A pad's menu and its dialog (MainViewPadMenu.cpp).
     juce::PopupMenu buildPadMenu (int pad);
     void showPadMenu (int pad);

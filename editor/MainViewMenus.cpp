@@ -9,6 +9,9 @@ constexpr int kVoiceCounts[] = { 1, 2, 4, 6, 8, 12, 16 };
 constexpr int kBendRanges[] = { 1, 2, 3, 5, 7, 12, 24 };
 constexpr int kWindowSizes[] = { 70, 80, 90, 100, 115, 130 };
 constexpr int kUndoItem = 3000, kRedoItem = 3001;
+// The bank menu's new sounds: Randomize the current category, another
+// category (by its place in the list), Vary by an amount.
+constexpr int kRandomizeItem = 13, kRandomizeCategoryItem = 20, kVaryItem = 30;
 constexpr const char* kEngineModes[] = { "Integer Clean (24-bit)", "Integer Vintage (12-bit)",
                                          "Integer Lo-Fi (8-bit)" };
 } // namespace
@@ -27,6 +30,17 @@ juce::PopupMenu MainView::buildBankMenu()
     menu.addItem (3, "Rename / Category...", presetEditable);
     menu.addItem (4, "Delete Preset", presetEditable);
     menu.addItem (9, "Init Preset");
+    menu.addItem (kRandomizeItem, "Randomize " + manager.getCurrentPresetCategory());
+    juce::PopupMenu categories;
+    const auto names = PresetManager::getCategories();
+    for (int i = 0; i < names.size(); ++i)
+        categories.addItem (kRandomizeCategoryItem + i, names[i]);
+    menu.addSubMenu ("Randomize Category", categories);
+    juce::PopupMenu amounts;
+    amounts.addItem (kVaryItem, "Small");
+    amounts.addItem (kVaryItem + 1, "Medium");
+    amounts.addItem (kVaryItem + 2, "Large");
+    menu.addSubMenu ("Vary", amounts);
     const bool starred = manager.isFavourite (manager.currentPreset);
     menu.addItem (12, starred ? "Remove from Favourites" : "Add to Favourites", manager.currentPreset >= 0);
     menu.addSectionHeader ("BANK");
@@ -132,10 +146,22 @@ void MainView::handleBankMenuResult (int result)
             manager.initPreset();
             break;
         }
+        case kRandomizeItem:
+            processor.randomizeSound (manager.getCurrentPresetCategory(), juce::Random::getSystemRandom().nextInt64());
+            break;
         case 10: PresetManager::getDataFolder().startAsProcess(); break;
         case 12: manager.setFavourite (manager.currentPreset, ! manager.isFavourite (manager.currentPreset)); break;
         case 11: manager.rescanBanks(); break;
-        default: break;
+        default:
+        {
+            const auto seed = juce::Random::getSystemRandom().nextInt64();
+            const auto categories = PresetManager::getCategories();
+            if (result >= kRandomizeCategoryItem && result < kRandomizeCategoryItem + categories.size())
+                processor.randomizeSound (categories[result - kRandomizeCategoryItem], seed);
+            else if (result >= kVaryItem && result <= kVaryItem + 2)
+                processor.varySound (static_cast<VaryAmount> (result - kVaryItem), seed);
+            break;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "EditHistory.h"
 #include "KitSettings.h"
 #include "LatencyReport.h"
+#include "MidiLearn.h"
 #include "ParamChangeFlags.h"
 
 #include "../params/PadParams.h"
@@ -11,6 +12,7 @@
 #include "../synth/EngineMonitor.h"
 #include "../synth/EngineSettings.h"
 #include "../synth/SynthEngine.h"
+#include "../variation/SoundVariation.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -100,6 +102,14 @@ public:
     // Out 2 .. Out 16). A pad routed to one that is off sounds on Main.
     bool isOutputEnabled (int output) const;
 
+    // ---- Message thread: new sounds from the factory bank's (ProcessorVariation.cpp) ----
+    // Each is one undo step and goes where a loaded preset would: the sound,
+    // or in kit mode the selected pad. The same seed makes the same sound.
+    // A new sound of the category, named "RANDOM " and the category.
+    void randomizeSound (const juce::String& category, juce::int64 seed);
+    // The current sound moved around where it is (its category's choices).
+    void varySound (VaryAmount amount, juce::int64 seed);
+
     // ---- Message thread: the editor, the tools and the tests ----
     juce::AudioProcessorValueTreeState& parameters() noexcept { return valueTreeState; }
     const juce::AudioProcessorValueTreeState& parameters() const noexcept { return valueTreeState; }
@@ -107,6 +117,8 @@ public:
     const PresetManager& presets() const noexcept { return presetManager; }
     // The undo history of the edits made in the editor; it outlives the editor.
     EditHistory& history() noexcept { return editHistory; }
+    // The controllers taught to move parameters (right-click a control: Learn MIDI CC).
+    MidiLearn& midiLearn() noexcept { return learnedControllers; }
     // The editor's keyboard and pad play through it; the audio thread takes its notes.
     juce::MidiKeyboardState& keyboard() noexcept { return keyboardState; }
 
@@ -139,6 +151,7 @@ private:
     EngineSettings settings;
     KitSettings kitSettings;
     EditHistory editHistory { *this, valueTreeState, kitSettings, presetManager };
+    MidiLearn learnedControllers { valueTreeState, editHistory };
     std::atomic<int> windowScalePercent { 100 };
     std::atomic<int> learningPad { -1 };
 
@@ -174,6 +187,9 @@ private:
     // Begin, set and end: one edit the host records.
     void setAsEdit (int hostIndex, float plain);
     void learnNote (int note) noexcept;
+    // A learnt controller's value, played at once: the engine takes it before
+    // the parameter has it (MidiLearn passes it on from the message thread).
+    void applyLearntValue (int hostIndex, float plain) noexcept;
     void sanitiseParameterValues (juce::ValueTree& tree);
     void resyncHostValues (const juce::ValueTree& tree);
     void handleMidiEvent (const juce::MidiMessage& message) noexcept;

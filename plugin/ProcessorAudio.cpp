@@ -69,6 +69,8 @@ void KavorexProcessor::readParameters() noexcept
         synthEngine.readParameters (pendingValues);
     }
     readKitParameters (changed);
+    learnedControllers.forEachValueInFlight (
+        [this] (int hostIndex, float plain) { applyLearntValue (hostIndex, plain); });
     synthEngine.setEngineMode (settings.engineMode.load());
     synthEngine.setPolyphony (settings.polyphony.load());
     synthEngine.setBendRange (settings.bendRange.load());
@@ -113,6 +115,34 @@ void KavorexProcessor::handleMidiEvent (const juce::MidiMessage& message) noexce
             settings.modWheel.store (synthEngine.setModWheel (message.getControllerValue()));
         else if (controller == 120 || controller == 123)
             synthEngine.allSoundOff();
+        else
+        {
+            float plain = 0.0f;
+            const int hostIndex = learnedControllers.handleController (controller, message.getControllerValue(), plain);
+            if (hostIndex >= 0)
+                applyLearntValue (hostIndex, plain);
+        }
+    }
+}
+
+void KavorexProcessor::applyLearntValue (int hostIndex, float plain) noexcept
+{
+    if (hostIndex < kNumParams)
+    {
+        pendingValues[hostIndex] = plain;
+        synthEngine.readParameters (pendingValues);
+    }
+    else if (hostIndex < kFirstPadSwitchParam)
+        synthEngine.setPadParameter (padOfHostParam (hostIndex), (hostIndex - kFirstPadSoundParam) % kNumPadSoundParams,
+                                     plain);
+    else
+    {
+        const int pad = (hostIndex - kFirstPadSwitchParam) / 2;
+        const bool on = plain > 0.5f;
+        PadSettings padSettings = kitSettings.pad (pad);
+        padSettings.mute = hostIndex == padMuteParam (pad) ? on : paramValuePtrs[padMuteParam (pad)]->load() > 0.5f;
+        padSettings.solo = hostIndex == padSoloParam (pad) ? on : paramValuePtrs[padSoloParam (pad)]->load() > 0.5f;
+        synthEngine.setPadSettings (pad, padSettings);
     }
 }
 

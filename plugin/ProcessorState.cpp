@@ -51,6 +51,8 @@ void KavorexProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty ("bendRange", settings.bendRange.load(), nullptr);
     if (! kitSettings.isDefault())
         state.appendChild (kitToTree (kitSettings), nullptr);
+    if (auto controllers = learnedControllers.toTree(); controllers.isValid())
+        state.appendChild (controllers, nullptr);
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -123,7 +125,9 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     auto tree = juce::ValueTree::fromXml (*xml);
     const auto kitTree = tree.getChildWithName (kKitTreeType);
+    const auto controllersTree = tree.getChildWithName (MidiLearn::kTreeType);
     tree.removeChild (kitTree, nullptr); // the parameter state holds parameters only
+    tree.removeChild (controllersTree, nullptr);
     sanitiseParameterValues (tree);
     using S = EngineSettings;
     settings.engineMode.store (settingFromState (tree, "engineMode", 0, S::kEngineModes - 1, 0));
@@ -134,6 +138,7 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     kitFromTree (kitTree, kitSettings);
     updateSoundTarget();
+    learnedControllers.fromTree (controllersTree);
 
     valueTreeState.replaceState (tree);
     resyncHostValues (tree);

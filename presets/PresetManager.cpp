@@ -106,10 +106,15 @@ void PresetManager::stepPreset (int delta)
 
 void PresetManager::initPreset()
 {
-    applyPreset (Preset { "INIT", "Kick", {} }, targetPad < 0);
+    loadNewSound (Preset { "INIT", "Kick", {} }, targetPad < 0);
+}
+
+void PresetManager::loadNewSound (const Preset& sound, bool withEffects)
+{
+    applyPreset (sound, withEffects);
     currentPreset = -1;
-    currentName = "INIT";
-    currentCategory = "Kick";
+    currentName = sound.name;
+    currentCategory = sound.category;
     sendChangeMessage();
 }
 

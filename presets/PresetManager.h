@@ -28,6 +28,9 @@ public:
     void loadPreset (int index, bool withEffects = false);
     void stepPreset (int delta);
     void initPreset();
+    // A sound made rather than picked from a bank (Init Preset, Randomize):
+    // it becomes the current sound under its name, with no preset selected.
+    void loadNewSound (const Preset& sound, bool withEffects);
     bool savePreset();
     bool savePresetAs (const juce::String& name, const juce::String& category);
     bool renamePreset (const juce::String& name, const juce::String& category);

@@ -23,6 +23,9 @@ TEST (BankMenu, ItemsAndTheirOrder)
         "3:off:Rename / Category...",
         "4:off:Delete Preset",
         "9:on:Init Preset",
+        "13:on:Randomize Kick",
+        "0:on:Randomize Category",
+        "0:on:Vary",
         "12:on:Add to Favourites",
         "[BANK]",
         "5:on:New Bank...",
@@ -40,16 +43,16 @@ TEST (BankMenu, EnablingFollowsTheBankAndThePreset)
 {
     ViewFixture factory (Skin::Retro);
     EXPECT_EQ (enabledItems (factory.view.buildBankMenu()),
-               "1:off 2:on 3:off 4:off 9:on 12:on 5:on 6:on 7:on 8:off 10:on 11:on ");
+               "1:off 2:on 3:off 4:off 9:on 13:on 0:on 0:on 12:on 5:on 6:on 7:on 8:off 10:on 11:on ");
 
     UserBankView user ({ preset ("K1", "Kick") });
     EXPECT_EQ (enabledItems (user.view.buildBankMenu()),
-               "1:on 2:on 3:on 4:on 9:on 12:on 5:on 6:on 7:on 8:on 10:on 11:on ");
+               "1:on 2:on 3:on 4:on 9:on 13:on 0:on 0:on 12:on 5:on 6:on 7:on 8:on 10:on 11:on ");
 
     user.view.handleBankMenuResult (9); // Init Preset
     deliverPostedMessages();
     EXPECT_EQ (enabledItems (user.view.buildBankMenu()),
-               "1:off 2:on 3:off 4:off 9:on 12:off 5:on 6:on 7:on 8:on 10:on 11:on ");
+               "1:off 2:on 3:off 4:off 9:on 13:on 0:on 0:on 12:off 5:on 6:on 7:on 8:on 10:on 11:on ");
     EXPECT_EQ (user.view.presetBox.getText(), "INIT");
     EXPECT_EQ (user.view.presetBox.getSelectedId(), 0);
 }
@@ -312,4 +315,23 @@ TEST (OptionsMenu, AViewClosedWithItsMenuOpenTakesTheMenuAlong)
     deliverPostedMessages(); // the menu's callback finds no view
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+}
+
+TEST (BankMenu, RandomizeMakesANewSoundOfTheChosenCategoryAndNamesIt)
+{
+    ViewFixture f (Skin::Retro);
+    juce::StringArray categories;
+    const auto menu = f.view.buildBankMenu();
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().itemID >= 20 && it.getItem().itemID < 30)
+            categories.add (it.getItem().text);
+    EXPECT_EQ (categories, PresetManager::getCategories());
+
+    f.view.handleBankMenuResult (22); // Randomize Category > Snare
+    deliverPostedMessages();
+    EXPECT_EQ (f.view.presetBox.getText(), "RANDOM SNARE");
+    EXPECT_EQ (describeMenu (f.view.buildBankMenu())[6], "13:on:Randomize Snare");
+    f.view.handleBankMenuResult (31); // Vary > Medium
+    deliverPostedMessages();
+    EXPECT_EQ (f.view.presetBox.getText(), "RANDOM SNARE *");
 }

@@ -145,6 +145,9 @@ INSTANTIATE_TEST_SUITE_P (
                    },
                    nullptr },
         EditKind { "InitPreset", [] (ViewFixture& f) { f.view.handleBankMenuResult (9); }, "Init Preset" },
+        EditKind { "Randomize", [] (ViewFixture& f) { f.view.handleBankMenuResult (13); }, "Randomize" },
+        EditKind { "RandomizeAnotherCategory", [] (ViewFixture& f) { f.view.handleBankMenuResult (22); }, "Randomize" },
+        EditKind { "VaryLarge", [] (ViewFixture& f) { f.view.handleBankMenuResult (32); }, "Vary" },
         EditKind { "PadPaste", [] (ViewFixture& f) { f.view.handlePadMenuResult (6, 2); }, "Paste onto Pad 7",
                    [] (ViewFixture& f) {
                        f.processor.loadFactoryKit (3);

@@ -178,6 +178,16 @@ TEST_P (AudioThread, RendersWithoutAllocatingOrLocking)
         processor.enableAllBuses();
         processor.setKitMode (true);
     }
+    // Most controllers learnt, spread over every kind of parameter. Nothing
+    // passes their values on to the parameters here, so every block also
+    // plays each moved one again as a value in flight.
+    juce::ValueTree learnt (MidiLearn::kTreeType);
+    for (int controller = 2; controller < 120; ++controller)
+        learnt.appendChild (juce::ValueTree ("CC")
+                                .setProperty ("number", controller, nullptr)
+                                .setProperty ("param", hostParamSpec ((controller * 31) % kNumHostParams).id, nullptr),
+                            nullptr);
+    processor.midiLearn().fromTree (learnt);
     processor.prepareToPlay (c.rate, c.maximumBlock);
     ParameterWriter writer (processor, c.seed, c.kit);
     juce::Random random (static_cast<juce::int64> (c.seed) + 1);

@@ -1,0 +1,140 @@
+// A control's own menu: a right-click on any knob, list or switch offers MIDI
+// learn for the parameter it edits now, and acts on nothing else.
+#include "MainViewTestSupport.h"
+
+#include "controls/Choice.h"
+#include "controls/Knob.h"
+#include "controls/Led.h"
+
+namespace
+{
+const juce::ModifierKeys kRightButton { juce::ModifierKeys::rightButtonModifier };
+
+void rightClick (juce::Component& control)
+{
+    const auto centre = control.getLocalBounds().toFloat().getCentre();
+    control.mouseDown (mouseAt (control, centre, kRightButton, centre));
+    control.mouseDrag (mouseAt (control, centre + juce::Point<float> (0, -30), kRightButton, centre));
+    control.mouseUp (mouseAt (control, centre + juce::Point<float> (0, -30), kRightButton, centre));
+}
+
+struct ControlCase
+{
+    const char* what;
+    bool kit;
+    std::function<juce::Component&(MainView&)> find;
+    const char* parameterId;
+};
+
+std::string controlCaseName (const testing::TestParamInfo<ControlCase>& c)
+{
+    return c.param.what;
+}
+
+std::vector<float> allValues (KavorexProcessor& processor)
+{
+    std::vector<float> values;
+    for (int i = 0; i < kNumHostParams; ++i)
+        values.push_back (processor.parameters().getRawParameterValue (hostParamSpec (i).id)->load());
+    return values;
+}
+} // namespace
+
+class ParameterMenuControls : public testing::TestWithParam<ControlCase>
+{};
+
+TEST_P (ParameterMenuControls, ARightClickOpensTheParametersMenuAndChangesNothing)
+{
+    ViewFixture f (Skin::Modern);
+    if (GetParam().kit)
+    {
+        f.processor.setKitMode (true);
+        f.processor.selectPad (4);
+        f.view.syncKit();
+    }
+    f.view.setPage (2);
+    f.processor.history().clear();
+    auto& control = GetParam().find (f.view);
+    auto* source = dynamic_cast<ParameterMenuSource*> (&control);
+    ASSERT_NE (source, nullptr);
+    EXPECT_EQ (source->parameterId, GetParam().parameterId);
+
+    const auto before = allValues (f.processor);
+    HostRecorder host (f.processor);
+    rightClick (control);
+    EXPECT_TRUE (f.view.menuOpen);
+    EXPECT_EQ (allValues (f.processor), before);
+    EXPECT_TRUE (host.events.empty()) << host.summary();
+    EXPECT_FALSE (f.processor.history().canUndo());
+    if (auto* combo = dynamic_cast<juce::ComboBox*> (&control))
+        EXPECT_FALSE (combo->isPopupActive()) << "the list stays closed";
+    juce::PopupMenu::dismissAllActiveMenus();
+    deliverPostedMessages();
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Controls, ParameterMenuControls,
+    testing::Values (
+        ControlCase { "Knob", false,
+                      [] (MainView& v) -> juce::Component& {
+                          return findChild<Knob> (v, [] (Knob& k) { return k.paramIndex == kTonePitch; })->slider;
+                      },
+                      "tonePitch" },
+        ControlCase { "KnobOfTheSelectedPad", true,
+                      [] (MainView& v) -> juce::Component& {
+                          return findChild<Knob> (v, [] (Knob& k) { return k.paramIndex == kTonePitch; })->slider;
+                      },
+                      "p5_tonePitch" },
+        ControlCase { "List", false,
+                      [] (MainView& v) -> juce::Component& {
+                          return findChild<Choice> (v, [] (Choice& c) { return c.name == "Wave"; })->combo;
+                      },
+                      "toneWave" },
+        ControlCase { "Switch", false,
+                      [] (MainView& v) -> juce::Component& {
+                          return findChild<Led> (v, [] (Led& l) { return l.button.parameterId == "compOn"; })->button;
+                      },
+                      "compOn" },
+        ControlCase { "PadMute", true, [] (MainView& v) -> juce::Component& { return v.padStrip.cell (6).muteSwitch; },
+                      "p7_mute" }),
+    controlCaseName);
+
+TEST (MidiLearnMenu, LearnsShowsTheControllerAndForgetsIt)
+{
+    ViewFixture f (Skin::Retro);
+    f.processor.prepareToPlay (48000.0, 512);
+    auto& knob = *findChild<Knob> (f.view, [] (Knob& k) { return k.paramIndex == kDrive; });
+    const std::vector<std::string> fresh { "1:on:Learn MIDI CC", "2:off:Forget MIDI CC" };
+    EXPECT_EQ (describeMenu (f.view.buildParameterMenu (kDrive)), fresh);
+
+    f.view.handleParameterMenuResult (kDrive, 1, &knob.slider);
+    EXPECT_EQ (describeMenu (f.view.buildParameterMenu (kDrive))[0], "1:on:ticked:Learn MIDI CC");
+    ASSERT_TRUE (f.view.learnHint.isVisible());
+    EXPECT_TRUE (f.view.learnHint.getBounds().intersects (f.view.getLocalArea (&knob, knob.getLocalBounds())))
+        << "the hint lies across the listening knob";
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (3, 74, 127), 0);
+    juce::AudioBuffer<float> buffer (2, 128);
+    f.processor.processBlock (buffer, midi);
+    f.view.timerCallback();
+    EXPECT_FALSE (f.view.learnHint.isVisible());
+    const std::vector<std::string> learnt { "1:on:Learn MIDI CC", "2:on:Forget MIDI CC 74" };
+    EXPECT_EQ (describeMenu (f.view.buildParameterMenu (kDrive)), learnt);
+
+    f.processor.midiLearn().forwardMovedValues();
+    EXPECT_EQ (knob.slider.getValue(), kParamSpecs[kDrive].max) << "the knob follows the controller";
+
+    f.view.handleParameterMenuResult (kDrive, 2, &knob.slider);
+    EXPECT_EQ (describeMenu (f.view.buildParameterMenu (kDrive)), fresh);
+}
+
+TEST (MidiLearnMenu, ChoosingLearnAgainStopsListening)
+{
+    ViewFixture f (Skin::Modern);
+    auto& knob = *findChild<Knob> (f.view, [] (Knob& k) { return k.paramIndex == kDrive; });
+    f.view.handleParameterMenuResult (kDrive, 1, &knob.slider);
+    f.view.handleParameterMenuResult (kDrive, 1, &knob.slider);
+    EXPECT_EQ (f.processor.midiLearn().learningParameter(), -1);
+    EXPECT_FALSE (f.view.learnHint.isVisible());
+}
