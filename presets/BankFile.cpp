@@ -13,7 +13,7 @@ bool writeBankFile (const Bank& bank, const juce::File& file)
         auto* presetXml = root.createNewChildElement ("Preset");
         presetXml->setAttribute ("name", preset.name);
         presetXml->setAttribute ("category", preset.category);
-        for (const auto& [id, value] : preset.values)
+        for (const auto& [id, value] : preset.values.inIdOrder())
         {
             auto* param = presetXml->createNewChildElement ("Param");
             param->setAttribute ("id", id);

@@ -68,9 +68,8 @@ KitData makeFactoryKit (const FactoryKitRecord& record, const Bank& factoryBank)
             {
                 for (int row = 0; row < kNumPadSoundParams; ++row)
                 {
-                    const auto found = preset.values.find (kParamSpecs[row].id);
-                    if (found != preset.values.end())
-                        data.values[kParamSpecs[row].id] = found->second;
+                    if (const auto* found = preset.values.findRow (row))
+                        data.values[kParamSpecs[row].id] = *found;
                 }
                 break;
             }

@@ -3,7 +3,6 @@
 #include "../params/PadParams.h"
 #include "../io/Settings.h"
 #include "BankFile.h"
-#include "FactoryPresets.h"
 
 #include <algorithm>
 
@@ -12,10 +11,45 @@ namespace
 constexpr const char* kFavouritesSetting = "favourites";
 } // namespace
 
-PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : valueTreeState (state)
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state)
+    : banks (BankLibrary::shared()), valueTreeState (state)
 {
     favourites = readFavourites();
-    rescanBanks();
+    banks.shared().addListener (this);
+}
+
+PresetManager::~PresetManager()
+{
+    banks.shared().removeListener (this);
+}
+
+// Another instance (or the first reading) changed the library: the same bank
+// and preset stay selected, found again by their file and name.
+void PresetManager::bankLibraryChanged()
+{
+    const bool factory = currentBank <= 0;
+    const auto bankFile = factory ? juce::File() : currentBankRef().file;
+    const bool session = ! factory && banks.isSessionBank (static_cast<size_t> (currentBank));
+    const auto presetName = getCurrentPresetName();
+    banks.refresh();
+    if (factory || ! banks.isLoaded())
+    {
+        sendChangeMessage();
+        return;
+    }
+    int found = 0;
+    for (size_t i = 1; i < banks.size(); ++i)
+        if (banks[i].file == bankFile && banks.isSessionBank (i) == session)
+            found = static_cast<int> (i);
+    currentBank = found;
+    const auto& presets = currentBankRef().presets;
+    currentPreset = -1;
+    for (size_t i = 0; i < presets.size(); ++i)
+        if (presets[i].name == presetName)
+            currentPreset = static_cast<int> (i);
+    if (currentPreset < 0) // gone from the bank: the sound stays, under its name
+        currentName = presetName;
+    sendChangeMessage();
 }
 
 juce::File PresetManager::getDataFolder()
@@ -30,26 +64,16 @@ juce::StringArray PresetManager::getCategories()
 
 int PresetManager::clampedBankIndex() const
 {
+    if (currentBank <= 0)
+        return 0; // the factory bank, there before the user banks are read
     return juce::jlimit (0, juce::jmax (0, static_cast<int> (banks.size()) - 1), currentBank);
 }
 
 void PresetManager::rescanBanks()
 {
-    const juce::String remembered = banks.empty() ? juce::String ("Factory") : currentBankRef().name;
-
-    banks.clear();
-    banks.push_back (buildFactoryBank());
-
-    auto files = getDataFolder().findChildFiles (juce::File::findFiles, false, "*.kvbank");
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0;
-    });
-    for (const auto& file : files)
-    {
-        Bank bank;
-        if (readBankFile (file, bank))
-            banks.push_back (std::move (bank));
-    }
+    const juce::String remembered = currentBankRef().name;
+    banks.shared().rescan();
+    banks.refresh();
 
     currentBank = 0;
     for (size_t i = 0; i < banks.size(); ++i)
@@ -59,6 +83,40 @@ void PresetManager::rescanBanks()
     const int count = static_cast<int> (currentBankRef().presets.size());
     currentPreset = count == 0 ? 0 : juce::jlimit (0, count - 1, currentPreset);
     sendChangeMessage();
+}
+
+bool PresetManager::changeBank (int index, const std::function<void (Bank&)>& edit)
+{
+    if (index <= 0 || index >= static_cast<int> (banks.size()))
+        return false;
+    Bank changed = banks[static_cast<size_t> (index)];
+    edit (changed);
+    if (! writeBankFile (changed, changed.file))
+        return false;
+    if (banks.isSessionBank (static_cast<size_t> (index)))
+        banks.replaceSessionBank (static_cast<size_t> (index), std::move (changed));
+    else
+    {
+        banks.shared().replaceBank (std::move (changed));
+        banks.refresh();
+    }
+    return true;
+}
+
+int PresetManager::addUserBank (Bank bank)
+{
+    const auto file = bank.file;
+    banks.shared().addBank (std::move (bank));
+    banks.refresh();
+    for (size_t i = banks.size(); i-- > 1;)
+        if (! banks.isSessionBank (i) && banks[i].file == file)
+            return static_cast<int> (i);
+    return 0;
+}
+
+int PresetManager::addSessionBank (Bank bank)
+{
+    return banks.addSessionBank (std::move (bank));
 }
 
 void PresetManager::selectBank (int index)
@@ -130,10 +188,10 @@ bool PresetManager::savePreset()
 {
     if (! currentPresetIsEditable())
         return false;
-    auto& bank = editableBank();
-    auto& preset = bank.presets[static_cast<size_t> (currentPreset)];
-    preset = capturePreset (preset.name, preset.category);
-    const bool written = writeBankFile (bank, bank.file);
+    const bool written = changeBank (currentBank, [this] (Bank& bank) {
+        auto& preset = bank.presets[static_cast<size_t> (currentPreset)];
+        preset = capturePreset (preset.name, preset.category);
+    });
     if (written)
         soundEdited = false;
     sendChangeMessage();
@@ -147,7 +205,7 @@ int PresetManager::findWritableBank()
     for (size_t i = 0; i < banks.size(); ++i)
         if (! banks[i].readOnly)
             return static_cast<int> (i);
-    return newBank ("User") ? static_cast<int> (banks.size()) - 1 : -1;
+    return newBank ("User") ? currentBank : -1;
 }
 
 juce::String PresetManager::numberedName (const juce::String& name,
@@ -182,13 +240,13 @@ bool PresetManager::savePresetAs (const juce::String& name, const juce::String& 
     const int target = findWritableBank();
     if (target < 0)
         return false;
-    auto& bank = banks[static_cast<size_t> (target)];
     // Two presets of one name could not be told apart: the new one is numbered.
-    bank.presets.push_back (capturePreset (freePresetName (bank, name), category));
-    if (! writeBankFile (bank, bank.file))
+    const bool written = changeBank (
+        target, [&] (Bank& bank) { bank.presets.push_back (capturePreset (freePresetName (bank, name), category)); });
+    if (! written)
         return false;
     currentBank = target;
-    currentPreset = static_cast<int> (bank.presets.size()) - 1;
+    currentPreset = static_cast<int> (currentBankRef().presets.size()) - 1;
     soundEdited = false;
     sendChangeMessage();
     return true;
@@ -198,15 +256,16 @@ bool PresetManager::renamePreset (const juce::String& name, const juce::String& 
 {
     if (! currentPresetIsEditable())
         return false;
-    auto& bank = editableBank();
-    auto& preset = bank.presets[static_cast<size_t> (currentPreset)];
-    const auto oldKey = favouriteKey (preset.name);
+    const auto oldKey = favouriteKey (getCurrentPresetName());
     const bool starred = isFavourite (currentPreset);
-    preset.name = freePresetName (bank, name, currentPreset);
-    preset.category = category;
-    if (starred) // a starred preset stays starred under its new name
-        updateFavourites (oldKey, favouriteKey (preset.name));
-    const bool written = writeBankFile (bank, bank.file);
+    const auto newName = freePresetName (currentBankRef(), name, currentPreset);
+    const bool written = changeBank (currentBank, [&] (Bank& bank) {
+        auto& preset = bank.presets[static_cast<size_t> (currentPreset)];
+        preset.name = newName;
+        preset.category = category;
+    });
+    if (written && starred) // a starred preset stays starred under its new name
+        updateFavourites (oldKey, favouriteKey (newName));
     sendChangeMessage();
     return written;
 }
@@ -215,13 +274,22 @@ bool PresetManager::deletePreset()
 {
     if (! currentPresetIsEditable())
         return false;
+    const bool starred = isFavourite (currentPreset);
     setFavourite (currentPreset, false);
-    auto& bank = editableBank();
-    bank.presets.erase (bank.presets.begin() + currentPreset);
-    const bool written = writeBankFile (bank, bank.file);
-    currentPreset = juce::jmin (currentPreset, static_cast<int> (bank.presets.size()) - 1);
+    const int erased = currentPreset;
+    const bool written =
+        changeBank (currentBank, [erased] (Bank& bank) { bank.presets.erase (bank.presets.begin() + erased); });
+    if (! written)
+    {
+        if (starred)
+            setFavourite (currentPreset, true);
+        sendChangeMessage();
+        return false;
+    }
+    const auto& presets = currentBankRef().presets;
+    currentPreset = juce::jmin (currentPreset, static_cast<int> (presets.size()) - 1);
     if (currentPreset >= 0)
-        applyPreset (bank.presets[static_cast<size_t> (currentPreset)]);
+        applyPreset (presets[static_cast<size_t> (currentPreset)]);
     sendChangeMessage();
     return written;
 }
@@ -240,9 +308,8 @@ bool PresetManager::newBank (const juce::String& name)
     bank.file = freeBankFile (bank.name);
     if (! writeBankFile (bank, bank.file))
         return false;
-    banks.push_back (std::move (bank));
     currentPreset = -1;
-    currentBank = static_cast<int> (banks.size()) - 1;
+    currentBank = addUserBank (std::move (bank));
     sendChangeMessage();
     return true;
 }
@@ -257,8 +324,7 @@ bool PresetManager::importBank (const juce::File& file)
     bank.readOnly = false;
     if (! writeBankFile (bank, bank.file))
         return false;
-    banks.push_back (std::move (bank));
-    selectBank (static_cast<int> (banks.size()) - 1);
+    selectBank (addUserBank (std::move (bank)));
     return true;
 }
 
@@ -274,10 +340,16 @@ bool PresetManager::deleteBank (bool forGood)
         return false;
     // The bank leaves the list only once its file is gone: a desktop without a
     // trash folder keeps the file, and the bank stays.
-    const auto& file = banks[static_cast<size_t> (currentBank)].file;
+    const auto file = banks[static_cast<size_t> (currentBank)].file;
     if (! (forGood ? file.deleteFile() : file.moveToTrash()) || file.exists())
         return false;
-    banks.erase (banks.begin() + currentBank);
+    if (banks.isSessionBank (static_cast<size_t> (currentBank)))
+        banks.removeSessionBank (static_cast<size_t> (currentBank));
+    else
+    {
+        banks.shared().removeBank (file);
+        banks.refresh();
+    }
     selectBank (0);
     return true;
 }
@@ -402,9 +474,9 @@ void PresetManager::applyValues (const Preset& preset, bool withEffects)
         auto* param = target < 0 ? nullptr : valueTreeState.getParameter (hostParamSpec (target).id);
         if (param == nullptr)
             continue;
-        const auto found = preset.values.find (spec.id);
+        const auto* found = preset.values.findRow (i);
         // A bank file may hold anything: a NaN or a wild value is held to the range here.
-        const float value = clampParamValue (i, found != preset.values.end() ? found->second : spec.defaultValue);
+        const float value = clampParamValue (i, found != nullptr ? *found : spec.defaultValue);
         param->beginChangeGesture();
         param->setValueNotifyingHost (param->convertTo0to1 (value));
         param->endChangeGesture();

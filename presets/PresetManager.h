@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BankList.h"
 #include "Preset.h"
 
 #include "../params/PadParams.h"
@@ -12,10 +13,11 @@
 // The instrument's sounds: the factory bank, the user banks of the data folder,
 // the current selection and the category filter. Every change is announced
 // with an (asynchronous) change message.
-class PresetManager : public juce::ChangeBroadcaster
+class PresetManager : public juce::ChangeBroadcaster, private BankLibrary::Listener
 {
 public:
     explicit PresetManager (juce::AudioProcessorValueTreeState& state);
+    ~PresetManager() override;
 
     static juce::File getDataFolder();
     static juce::StringArray getCategories();
@@ -60,7 +62,11 @@ public:
     int clampedBankIndex() const;
     const Bank& currentBankRef() const { return banks[static_cast<size_t> (clampedBankIndex())]; }
 
-    std::vector<Bank> banks;
+    // The process's banks (shared by every instance) and this session's own.
+    BankList banks;
+    // A bank for this instance's session only (a bank file a render names);
+    // its index. It is written to its own file when changed, never to the data folder.
+    int addSessionBank (Bank bank);
     int currentBank = 0;
     int currentPreset = 0;
 
@@ -96,7 +102,12 @@ private:
     Preset capturePreset (const juce::String& name, const juce::String& category) const;
     int findWritableBank();
     bool currentPresetIsEditable() const;
-    Bank& editableBank() { return banks[static_cast<size_t> (currentBank)]; }
+    // A bank changed through a copy: written to its file first, and only once
+    // written does the change take the bank's place (for every instance).
+    bool changeBank (int index, const std::function<void (Bank&)>& edit);
+    // A new user bank, already written, into the library; its index.
+    int addUserBank (Bank bank);
+    void bankLibraryChanged() override;
     static juce::File freeBankFile (const juce::String& bankName);
     juce::StringArray favourites; // "bank<TAB>preset"
     juce::String favouriteKey (const juce::String& presetName) const;

@@ -18,8 +18,7 @@ bool selectBankFile (KavorexProcessor& processor, const juce::String& path, juce
     }
     bank.readOnly = true;
     auto& manager = processor.presets();
-    manager.banks.push_back (std::move (bank));
-    manager.selectBank (static_cast<int> (manager.banks.size()) - 1);
+    manager.selectBank (manager.addSessionBank (std::move (bank)));
     return true;
 }
 

@@ -17,9 +17,9 @@ SoundValues soundValuesOf (const Preset& preset)
     SoundValues values {};
     for (int row = 0; row < kNumPadSoundParams; ++row)
     {
-        const auto found = preset.values.find (kParamSpecs[row].id);
+        const auto* found = preset.values.findRow (row);
         values[static_cast<size_t> (row)] =
-            clampParamValue (row, found != preset.values.end() ? found->second : kParamSpecs[row].defaultValue);
+            clampParamValue (row, found != nullptr ? *found : kParamSpecs[row].defaultValue);
     }
     return values;
 }

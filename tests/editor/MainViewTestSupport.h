@@ -107,8 +107,7 @@ struct UserBankView : ViewFixture
         auto& manager = processor.presets();
         const auto file = writable ? folder.dir.getChildFile ("Mine.kvbank")
                                    : juce::File ("/proc/kavorex-no-such-folder/Mine.kvbank");
-        manager.banks.push_back ({ "Mine", file, false, std::move (presets) });
-        manager.currentBank = static_cast<int> (manager.banks.size()) - 1;
+        manager.currentBank = manager.addSessionBank ({ "Mine", file, false, std::move (presets) });
         manager.currentPreset = 0;
         view.refreshPresetBar();
     }

@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto& manager = processor.presets();
     const auto banksBefore = manager.banks.size();
     bank.readOnly = true; // never written back
-    manager.banks.push_back (std::move (bank));
-    manager.selectBank (static_cast<int> (banksBefore));
+    manager.selectBank (manager.addSessionBank (std::move (bank)));
     const int presets = static_cast<int> (manager.banks.back().presets.size());
     for (int i = 0; i < presets && i < 4; ++i)
     {
@@ -34,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         fuzzRequire (parametersInRange (processor), "a preset put a parameter out of its range");
     }
     fuzzRequire (rendersFinite (processor), "a preset produced a non-finite sample");
-    manager.banks.pop_back();
+    manager.banks.removeSessionBank (manager.banks.size() - 1);
     manager.selectBank (0);
     fuzzRequire (manager.banks.size() == banksBefore, "the bank list changed");
     return 0;

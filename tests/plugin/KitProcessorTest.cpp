@@ -297,8 +297,8 @@ TEST (KitPresets, APresetLoadsOntoTheSelectedPadAndItsEffectsOnlyWhenAsked)
     presets.loadPreset (chosen);
     for (int row = 0; row < kNumPadSoundParams; ++row)
     {
-        const auto found = bank[chosen].values.find (kParamSpecs[row].id);
-        const float expected = found == bank[chosen].values.end() ? kParamSpecs[row].defaultValue : found->second;
+        const auto* found = bank[chosen].values.findRow (row);
+        const float expected = found == nullptr ? kParamSpecs[row].defaultValue : *found;
         ASSERT_EQ (plainValue (processor, padSoundParam (6, row)), clampParamValue (row, expected))
             << kParamSpecs[row].id;
     }
@@ -311,10 +311,9 @@ TEST (KitPresets, APresetLoadsOntoTheSelectedPadAndItsEffectsOnlyWhenAsked)
     EXPECT_EQ (processor.kit().padName (6), bank[chosen + 1].name);
     EXPECT_EQ (plainValue (processor, kRevAmount), reverb);
     presets.loadPreset (chosen + 2, true);
-    const auto rev = bank[chosen + 2].values.find ("revAmount");
+    const auto* rev = bank[chosen + 2].values.findRow (kRevAmount);
     EXPECT_EQ (plainValue (processor, kRevAmount),
-               clampParamValue (kRevAmount, rev == bank[chosen + 2].values.end() ? kParamSpecs[kRevAmount].defaultValue
-                                                                                 : rev->second));
+               clampParamValue (kRevAmount, rev == nullptr ? kParamSpecs[kRevAmount].defaultValue : *rev));
     EXPECT_EQ (plainValue (processor, kTonePitch), ownPitch);
 }
 

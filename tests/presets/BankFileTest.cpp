@@ -42,7 +42,7 @@ TEST_F (BankFile, RoundTripKeepsEverythingBitForBit)
         EXPECT_EQ (read.presets[p].name, bank.presets[p].name);
         EXPECT_EQ (read.presets[p].category, bank.presets[p].category);
         ASSERT_EQ (read.presets[p].values.size(), bank.presets[p].values.size());
-        for (const auto& [id, value] : bank.presets[p].values)
+        for (const auto& [id, value] : bank.presets[p].values.inIdOrder())
             EXPECT_TRUE (sameBits (read.presets[p].values.at (id), value)) << id;
     }
 }

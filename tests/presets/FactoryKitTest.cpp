@@ -74,7 +74,10 @@ TEST (FactoryKits, PadsSitTogether)
     double bankLow = 0.0, bankHigh = -200.0;
     for (const auto& preset : factoryBank().presets)
     {
-        const double peak = dryPeakDb (preset.values);
+        std::map<juce::String, float> values;
+        for (const auto& [id, value] : preset.values.inIdOrder())
+            values[id] = value;
+        const double peak = dryPeakDb (values);
         bankLow = std::min (bankLow, peak);
         bankHigh = std::max (bankHigh, peak);
     }

@@ -32,7 +32,7 @@ TEST_F (PresetManagerTest, EveryFactoryPresetArrivesBitForBit)
     for (int p = 0; p < static_cast<int> (pm.banks[0].presets.size()); ++p)
     {
         pm.loadPreset (p);
-        for (const auto& [id, value] : pm.banks[0].presets[static_cast<size_t> (p)].values)
+        for (const auto& [id, value] : pm.banks[0].presets[static_cast<size_t> (p)].values.inIdOrder())
             ASSERT_EQ (plain (processor, id.toRawUTF8()), value)
                 << pm.banks[0].presets[static_cast<size_t> (p)].name << " " << id;
     }
