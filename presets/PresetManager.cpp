@@ -43,10 +43,14 @@ void PresetManager::bankLibraryChanged()
             found = static_cast<int> (i);
     currentBank = found;
     const auto& presets = currentBankRef().presets;
-    currentPreset = -1;
-    for (size_t i = 0; i < presets.size(); ++i)
-        if (presets[i].name == presetName)
-            currentPreset = static_cast<int> (i);
+    const int previous = currentPreset;
+    const auto isThePreset = [&] (int i) {
+        return i >= 0 && i < static_cast<int> (presets.size()) && presets[static_cast<size_t> (i)].name == presetName;
+    };
+    currentPreset = isThePreset (previous) ? previous : -1; // the same place first: a bank may repeat a name
+    for (int i = 0; currentPreset < 0 && i < static_cast<int> (presets.size()); ++i)
+        if (isThePreset (i))
+            currentPreset = i;
     if (currentPreset < 0) // gone from the bank: the sound stays, under its name
         currentName = presetName;
     sendChangeMessage();

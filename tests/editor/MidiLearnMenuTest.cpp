@@ -67,7 +67,9 @@ TEST_P (ParameterMenuControls, ARightClickOpensTheParametersMenuAndChangesNothin
     EXPECT_TRUE (host.events.empty()) << host.summary();
     EXPECT_FALSE (f.processor.history().canUndo());
     if (auto* combo = dynamic_cast<juce::ComboBox*> (&control))
+    {
         EXPECT_FALSE (combo->isPopupActive()) << "the list stays closed";
+    }
     juce::PopupMenu::dismissAllActiveMenus();
     deliverPostedMessages();
 }
