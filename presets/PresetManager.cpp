@@ -27,16 +27,18 @@ PresetManager::~PresetManager()
 // and preset stay selected, found again by their file and name.
 void PresetManager::bankLibraryChanged()
 {
-    const bool factory = currentBank <= 0;
-    const auto bankFile = factory ? juce::File() : currentBankRef().file;
-    const bool session = ! factory && banks.isSessionBank (static_cast<size_t> (currentBank));
-    const auto presetName = getCurrentPresetName();
-    banks.refresh();
-    if (factory || ! banks.isLoaded())
+    // An instance on the factory bank (every new one) only takes the new list:
+    // its selection cannot move, and nothing it is setting up is read here.
+    if (currentBank <= 0)
     {
+        banks.refresh();
         sendChangeMessage();
         return;
     }
+    const auto bankFile = currentBankRef().file;
+    const bool session = banks.isSessionBank (static_cast<size_t> (currentBank));
+    const auto presetName = getCurrentPresetName();
+    banks.refresh();
     int found = 0;
     for (size_t i = 1; i < banks.size(); ++i)
         if (banks[i].file == bankFile && banks.isSessionBank (i) == session)

@@ -112,14 +112,18 @@ TEST_F (BankLibraryTest, InstancesComeAndGoOnSeveralThreadsWhileAnotherSaves)
 
     std::atomic<bool> done { false };
     std::atomic<int> made { 0 };
+    // The instances' side of the library: preset managers, made and dropped
+    // on their threads while this one saves and delivers the announcements.
+    // (A whole processor made off the message thread races with its own
+    // parameter state's timer there, which is the framework's, not the library's.)
     std::vector<std::thread> threads;
     for (int t = 0; t < 3; ++t)
-        threads.emplace_back ([&done, &made] {
+        threads.emplace_back ([&done, &made, &writer] {
             while (! done.load())
             {
-                KavorexProcessor instance;
-                EXPECT_EQ (instance.getNumPrograms(), 276);
-                EXPECT_GE (instance.presets().banks.size(), 2u);
+                PresetManager instance (writer.parameters());
+                EXPECT_EQ (instance.currentBankRef().presets.size(), 276u);
+                EXPECT_GE (instance.banks.size(), 2u);
                 made.fetch_add (1);
             }
         });
