@@ -96,8 +96,23 @@ void expectSameVoices (const SynthEngine& a, const SynthEngine& b)
         ASSERT_EQ (x.age, y.age);
         ASSERT_EQ (x.fadeGain, y.fadeGain);
         ASSERT_EQ (x.rng, y.rng);
+        ASSERT_EQ (x.fadeStep, y.fadeStep);
         ASSERT_EQ (x.tonePhase, y.tonePhase);
+        ASSERT_EQ (x.skinPhase, y.skinPhase);
+        ASSERT_EQ (x.overtonePhase, y.overtonePhase);
         ASSERT_EQ (x.clickPhase, y.clickPhase);
+        ASSERT_EQ (x.digitalPhase, y.digitalPhase);
+        ASSERT_EQ (x.epromPhase, y.epromPhase);
+        for (int p = 0; p < Voice::kMetalPartials; ++p)
+            ASSERT_EQ (x.metalPhases[p], y.metalPhases[p]) << "metal partial " << p;
+        ASSERT_EQ (x.lfsr, y.lfsr);
+        ASSERT_EQ (x.digitalHold, y.digitalHold);
+        for (int p = 0; p < 3; ++p)
+            ASSERT_EQ (x.pink[p], y.pink[p]) << "pink stage " << p;
+        ASSERT_EQ (x.clickNoiseLow, y.clickNoiseLow);
+        ASSERT_EQ (x.lastHit, y.lastHit);
+        ASSERT_EQ (x.holdCount, y.holdCount);
+        ASSERT_EQ (x.releasing, y.releasing);
         ASSERT_EQ (x.ampStage, y.ampStage);
         ASSERT_EQ (x.noiseStage, y.noiseStage);
         ASSERT_EQ (x.ampLin, y.ampLin);
@@ -120,6 +135,15 @@ void expectSameVoices (const SynthEngine& a, const SynthEngine& b)
         ASSERT_EQ (x.noiseFilterState[1].ic2, y.noiseFilterState[1].ic2);
         ASSERT_EQ (x.filterState.ic1, y.filterState.ic1);
         ASSERT_EQ (x.filterState.ic2, y.filterState.ic2);
+        for (const auto& [c, d] : { std::pair { x.noiseFilterCoefs[0], y.noiseFilterCoefs[0] },
+                                    { x.noiseFilterCoefs[1], y.noiseFilterCoefs[1] },
+                                    { x.filterCoefs, y.filterCoefs } })
+        {
+            ASSERT_EQ (c.a1, d.a1);
+            ASSERT_EQ (c.a2, d.a2);
+            ASSERT_EQ (c.a3, d.a3);
+            ASSERT_EQ (c.k, d.k);
+        }
         ASSERT_EQ (x.ratePhase, y.ratePhase);
         ASSERT_EQ (x.rateHold, y.rateHold);
         ASSERT_EQ (x.vintageLow, y.vintageLow);
