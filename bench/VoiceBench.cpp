@@ -14,6 +14,14 @@
 
 namespace
 {
+// Every report says which path its rows measured (a row that names a path in
+// its own name measured that one); KAVOREX_VOICE_PATH forces another. Read
+// as the path is chosen at start: this may run before the library's own choice.
+const bool pathReported = [] {
+    benchmark::AddCustomContext ("voice_path", voicePathName (voicePathAtStart()));
+    return true;
+}();
+
 using Settings = std::initializer_list<std::pair<int, float>>;
 
 const Settings kLongDecays = { { kAmpDecay, 8000.0f }, { kNoiseDecay, 5000.0f } };

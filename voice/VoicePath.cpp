@@ -3,6 +3,9 @@
 #include "../dsp/CpuFeatures.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 
 namespace
 {
@@ -13,10 +16,22 @@ VoicePath fastestVoicePath() noexcept
 {
     return processorHasAvx512() ? VoicePath::Avx512 : VoicePath::Scalar;
 }
+} // namespace
 
+VoicePath voicePathAtStart() noexcept
+{
+    VoicePath forced = VoicePath::Scalar;
+    const char* name = std::getenv (kVoicePathVariable);
+    if (name != nullptr && voicePathFromName (name, forced) && voicePathAvailable (forced))
+        return forced;
+    return fastestVoicePath();
+}
+
+namespace
+{
 // A plain word, set as the library loads, so the audio thread never waits on an
 // initialisation guard.
-std::atomic<int> chosenPath { static_cast<int> (fastestVoicePath()) };
+std::atomic<int> chosenPath { static_cast<int> (voicePathAtStart()) };
 } // namespace
 
 bool voicePathAvailable (VoicePath path) noexcept
@@ -37,6 +52,28 @@ VoicePath widestVoicePath() noexcept
     if (voicePathAvailable (VoicePath::Avx2))
         return VoicePath::Avx2;
     return VoicePath::Scalar;
+}
+
+const char* voicePathName (VoicePath path) noexcept
+{
+    switch (path)
+    {
+        case VoicePath::Scalar: return "scalar";
+        case VoicePath::Avx2: return "avx2";
+        case VoicePath::Avx512: return "avx512";
+    }
+    return "?";
+}
+
+bool voicePathFromName (const char* name, VoicePath& path) noexcept
+{
+    for (VoicePath candidate : { VoicePath::Scalar, VoicePath::Avx2, VoicePath::Avx512 })
+        if (name != nullptr && std::strcmp (name, voicePathName (candidate)) == 0)
+        {
+            path = candidate;
+            return true;
+        }
+    return false;
 }
 
 VoicePath voicePath() noexcept

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 // Random scenarios played on two engines, one on the scalar path and one on a
@@ -303,4 +305,38 @@ TEST (VoicePathRandom, ShortSoundsRenderAsOnTheScalarPath)
 TEST (VoicePathRandom, KitsRenderAsOnTheScalarPath)
 {
     runScenarios (false, true);
+}
+
+// A test run or a benchmark forces a path by name; an unknown name or a path
+// the processor cannot run leaves the fastest.
+TEST (VoicePathChoice, TheVariableForcesAPathByName)
+{
+    for (VoicePath path : { VoicePath::Scalar, VoicePath::Avx2, VoicePath::Avx512 })
+    {
+        VoicePath read = VoicePath::Scalar;
+        ASSERT_TRUE (voicePathFromName (voicePathName (path), read));
+        EXPECT_EQ (read, path);
+    }
+    VoicePath untouched = VoicePath::Avx2;
+    EXPECT_FALSE (voicePathFromName ("AVX2", untouched));
+    EXPECT_FALSE (voicePathFromName ("sse", untouched));
+    EXPECT_FALSE (voicePathFromName (nullptr, untouched));
+    EXPECT_EQ (untouched, VoicePath::Avx2);
+
+    const char* given = std::getenv (kVoicePathVariable);
+    const std::string outside = given != nullptr ? given : "";
+    ::unsetenv (kVoicePathVariable);
+    const VoicePath fastest = voicePathAtStart();
+    ::setenv (kVoicePathVariable, "scalar", 1);
+    EXPECT_EQ (voicePathAtStart(), VoicePath::Scalar);
+    for (VoicePath path : runnableVoicePaths())
+    {
+        ::setenv (kVoicePathVariable, voicePathName (path), 1);
+        EXPECT_EQ (voicePathAtStart(), path);
+    }
+    ::setenv (kVoicePathVariable, "turbo", 1);
+    EXPECT_EQ (voicePathAtStart(), fastest);
+    ::unsetenv (kVoicePathVariable);
+    if (given != nullptr) // as the run was started
+        ::setenv (kVoicePathVariable, outside.c_str(), 1);
 }

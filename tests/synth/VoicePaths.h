@@ -15,17 +15,6 @@ inline std::vector<VoicePath> runnableVoicePaths()
     return paths;
 }
 
-inline const char* voicePathName (VoicePath path)
-{
-    switch (path)
-    {
-        case VoicePath::Scalar: return "scalar";
-        case VoicePath::Avx2: return "avx2";
-        case VoicePath::Avx512: return "avx512";
-    }
-    return "?";
-}
-
 // Renders on one path while it lives, then returns to the path before.
 struct VoicePathScope
 {
