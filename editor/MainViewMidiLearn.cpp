@@ -32,7 +32,7 @@ void MainView::connectParameterMenus()
     learnHint.setText ("MOVE A MIDI CONTROLLER", juce::dontSendNotification);
     learnHint.setJustificationType (juce::Justification::centred);
     learnHint.setInterceptsMouseClicks (false, false);
-    const auto& palette = isModern ? kModernPalette : kRetroPalette;
+    const auto& palette = skinPaletteFor (*this);
     learnHint.setColour (juce::Label::backgroundColourId, juce::Colour (palette.display).withAlpha (0.92f));
     learnHint.setColour (juce::Label::textColourId, juce::Colour (palette.highlight));
     learnHint.setColour (juce::Label::outlineColourId, juce::Colour (palette.highlight));

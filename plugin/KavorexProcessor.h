@@ -187,6 +187,7 @@ private:
     // Begin, set and end: one edit the host records.
     void setAsEdit (int hostIndex, float plain);
     void learnNote (int note) noexcept;
+    PadSettings padSettingsNow (int pad) const noexcept;
     // A learnt controller's value, played at once: the engine takes it before
     // the parameter has it (MidiLearn passes it on from the message thread).
     void applyLearntValue (int hostIndex, float plain) noexcept;

@@ -87,12 +87,7 @@ void KavorexProcessor::readKitParameters (uint32_t changedGroups) noexcept
     const bool routingChanged = kitSettings.takeChanges();
     if (routingChanged || (changedGroups & ParamChangeFlags::kPadSwitches) != 0)
         for (int pad = 0; pad < kNumPads; ++pad)
-        {
-            PadSettings padSettings = kitSettings.pad (pad);
-            padSettings.mute = paramValuePtrs[padMuteParam (pad)]->load() > 0.5f;
-            padSettings.solo = paramValuePtrs[padSoloParam (pad)]->load() > 0.5f;
-            synthEngine.setPadSettings (pad, padSettings);
-        }
+            synthEngine.setPadSettings (pad, padSettingsNow (pad));
     synthEngine.setKitMode (kitSettings.kitMode());
 }
 
@@ -125,6 +120,15 @@ void KavorexProcessor::handleMidiEvent (const juce::MidiMessage& message) noexce
     }
 }
 
+// A pad's routing with its mute and solo as their parameters hold them.
+PadSettings KavorexProcessor::padSettingsNow (int pad) const noexcept
+{
+    PadSettings padSettings = kitSettings.pad (pad);
+    padSettings.mute = paramValuePtrs[padMuteParam (pad)]->load() > 0.5f;
+    padSettings.solo = paramValuePtrs[padSoloParam (pad)]->load() > 0.5f;
+    return padSettings;
+}
+
 void KavorexProcessor::applyLearntValue (int hostIndex, float plain) noexcept
 {
     if (hostIndex < kNumParams)
@@ -138,10 +142,8 @@ void KavorexProcessor::applyLearntValue (int hostIndex, float plain) noexcept
     else
     {
         const int pad = (hostIndex - kFirstPadSwitchParam) / 2;
-        const bool on = plain > 0.5f;
-        PadSettings padSettings = kitSettings.pad (pad);
-        padSettings.mute = hostIndex == padMuteParam (pad) ? on : paramValuePtrs[padMuteParam (pad)]->load() > 0.5f;
-        padSettings.solo = hostIndex == padSoloParam (pad) ? on : paramValuePtrs[padSoloParam (pad)]->load() > 0.5f;
+        PadSettings padSettings = padSettingsNow (pad);
+        (hostIndex == padMuteParam (pad) ? padSettings.mute : padSettings.solo) = plain > 0.5f;
         synthEngine.setPadSettings (pad, padSettings);
     }
 }
@@ -155,9 +157,7 @@ void KavorexProcessor::learnNote (int note) noexcept
     PadSettings padSettings = kitSettings.pad (pad);
     padSettings.note = note;
     kitSettings.setPad (pad, padSettings);
-    padSettings.mute = paramValuePtrs[padMuteParam (pad)]->load() > 0.5f;
-    padSettings.solo = paramValuePtrs[padSoloParam (pad)]->load() > 0.5f;
-    synthEngine.setPadSettings (pad, padSettings);
+    synthEngine.setPadSettings (pad, padSettingsNow (pad));
 }
 
 void KavorexProcessor::renderStretch (juce::AudioBuffer<float>& buffer, int start, int end) noexcept

@@ -2,22 +2,20 @@
 
 #include "KavorexProcessor.h"
 
-#include "../presets/FactoryPresets.h"
-
 namespace
 {
 // One for the whole process: it learns from the factory bank, which every
 // instance shares, and measures the bank's peaks once. Message thread only.
-SoundVariation& factoryVariation()
+SoundVariation& factoryVariation (const Bank& factoryBank)
 {
-    static SoundVariation variation (buildFactoryBank());
+    static SoundVariation variation (factoryBank);
     return variation;
 }
 } // namespace
 
 void KavorexProcessor::randomizeSound (const juce::String& category, juce::int64 seed)
 {
-    const SoundValues sound = factoryVariation().randomize (category, seed);
+    const SoundValues sound = factoryVariation (presetManager.banks.factory()).randomize (category, seed);
     Preset made { "RANDOM " + category.toUpperCase(), category, {} };
     for (int row = 0; row < kNumPadSoundParams; ++row)
         made.values[kParamSpecs[row].id] = sound[static_cast<size_t> (row)];
@@ -32,7 +30,8 @@ void KavorexProcessor::varySound (VaryAmount amount, juce::int64 seed)
     SoundValues sound {};
     for (int row = 0; row < kNumPadSoundParams; ++row)
         sound[static_cast<size_t> (row)] = paramValuePtrs[padSoundParam (pad, row)]->load();
-    const SoundValues varied = factoryVariation().vary (sound, amount, presetManager.getCurrentPresetCategory(), seed);
+    const SoundValues varied = factoryVariation (presetManager.banks.factory())
+                                   .vary (sound, amount, presetManager.getCurrentPresetCategory(), seed);
 
     const EditHistory::ScopedEdit edit (editHistory, "Vary");
     for (int row = 0; row < kNumPadSoundParams; ++row)

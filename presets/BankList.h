@@ -28,7 +28,7 @@ public:
     class const_iterator
     {
     public:
-        using iterator_category = std::random_access_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
         using value_type = Bank;
         using difference_type = std::ptrdiff_t;
         using pointer = const Bank*;
@@ -41,11 +41,6 @@ public:
         {
             ++index;
             return *this;
-        }
-        const_iterator operator+ (difference_type n) const { return { *list, index + static_cast<size_t> (n) }; }
-        difference_type operator- (const const_iterator& o) const
-        {
-            return static_cast<difference_type> (index) - static_cast<difference_type> (o.index);
         }
         bool operator== (const const_iterator& o) const { return index == o.index; }
         bool operator!= (const const_iterator& o) const { return index != o.index; }

@@ -120,11 +120,6 @@ int PresetManager::addUserBank (Bank bank)
     return 0;
 }
 
-int PresetManager::addSessionBank (Bank bank)
-{
-    return banks.addSessionBank (std::move (bank));
-}
-
 void PresetManager::selectBank (int index)
 {
     currentBank = juce::jlimit (0, static_cast<int> (banks.size()) - 1, index);
@@ -281,17 +276,17 @@ bool PresetManager::deletePreset()
     if (! currentPresetIsEditable())
         return false;
     const bool starred = isFavourite (currentPreset);
-    setFavourite (currentPreset, false);
+    const auto key = favouriteKey (getCurrentPresetName());
     const int erased = currentPreset;
     const bool written =
         changeBank (currentBank, [erased] (Bank& bank) { bank.presets.erase (bank.presets.begin() + erased); });
     if (! written)
     {
-        if (starred)
-            setFavourite (currentPreset, true);
         sendChangeMessage();
         return false;
     }
+    if (starred) // a deleted preset drops out of the favourites
+        updateFavourites (key, {});
     const auto& presets = currentBankRef().presets;
     currentPreset = juce::jmin (currentPreset, static_cast<int> (presets.size()) - 1);
     if (currentPreset >= 0)

@@ -62,11 +62,9 @@ public:
     int clampedBankIndex() const;
     const Bank& currentBankRef() const { return banks[static_cast<size_t> (clampedBankIndex())]; }
 
-    // The process's banks (shared by every instance) and this session's own.
+    // The process's banks (shared by every instance) and this session's own
+    // (banks.addSessionBank: written to their own file when changed, never to the data folder).
     BankList banks;
-    // A bank for this instance's session only (a bank file a render names);
-    // its index. It is written to its own file when changed, never to the data folder.
-    int addSessionBank (Bank bank);
     int currentBank = 0;
     int currentPreset = 0;
 

@@ -18,7 +18,7 @@ bool selectBankFile (KavorexProcessor& processor, const juce::String& path, juce
     }
     bank.readOnly = true;
     auto& manager = processor.presets();
-    manager.selectBank (manager.addSessionBank (std::move (bank)));
+    manager.selectBank (manager.banks.addSessionBank (std::move (bank)));
     return true;
 }
 

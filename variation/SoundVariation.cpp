@@ -5,6 +5,12 @@
 
 namespace
 {
+// One of the options, each as often as the bank takes it.
+float drawOption (const std::vector<int>& options, juce::Random& random)
+{
+    return static_cast<float> (options[static_cast<size_t> (random.nextInt (static_cast<int> (options.size())))]);
+}
+
 double middleOf (std::vector<double> peaks)
 {
     std::sort (peaks.begin(), peaks.end());
@@ -66,6 +72,12 @@ void SoundVariation::measureBankPeaks()
     middlePeakByCategory[{}] = middleOf (all); // for a category the bank does not know
 }
 
+double SoundVariation::middlePeakOf (const juce::String& category) const
+{
+    const auto found = middlePeakByCategory.find (category);
+    return (found != middlePeakByCategory.end() ? found : middlePeakByCategory.find ({}))->second;
+}
+
 SoundVariation::PeakRange SoundVariation::bankPeakRange()
 {
     measureBankPeaks();
@@ -88,8 +100,7 @@ SoundValues SoundVariation::randomize (const juce::String& category, juce::int64
 {
     measureBankPeaks();
     const auto& spans = spansOf (category);
-    const auto middle = middlePeakByCategory.find (category);
-    const double target = (middle != middlePeakByCategory.end() ? middle : middlePeakByCategory.find ({}))->second;
+    const double target = middlePeakOf (category);
 
     juce::Random random (seed);
     for (int draw = 0; draw < kMaxDraws; ++draw)
@@ -100,8 +111,7 @@ SoundValues SoundVariation::randomize (const juce::String& category, juce::int64
             const auto& span = spans.rows[static_cast<size_t> (row)];
             float value;
             if (takesOptions (row))
-                value = static_cast<float> (
-                    span.options[static_cast<size_t> (random.nextInt (static_cast<int> (span.options.size())))]);
+                value = drawOption (span.options, random);
             else if (kParamSpecs[row].kind == ParamKind::Int)
                 value = span.low + static_cast<float> (random.nextInt (static_cast<int> (span.high - span.low) + 1));
             else
@@ -146,8 +156,7 @@ SoundValues SoundVariation::vary (const SoundValues& sound, VaryAmount amount, c
         {
             const auto& options = spans.rows[static_cast<size_t> (row)].options;
             if (random.nextFloat() < step.choiceOdds && ! options.empty())
-                value = static_cast<float> (
-                    options[static_cast<size_t> (random.nextInt (static_cast<int> (options.size())))]);
+                value = drawOption (options, random);
             continue;
         }
         // A triangular move, most often a small one.
@@ -163,9 +172,8 @@ SoundValues SoundVariation::vary (const SoundValues& sound, VaryAmount amount, c
     }
 
     const double before = meter.peakDb (sound);
-    const auto middle = middlePeakByCategory.find ({});
     const double target =
-        before <= HitPeakMeter::kSilentDb ? middle->second : juce::jlimit (range.low, range.high, before);
+        before <= HitPeakMeter::kSilentDb ? middlePeakOf ({}) : juce::jlimit (range.low, range.high, before);
     const float level = levelForPeak (varied, target);
     varied[kLevel] = level < 0.0f ? 100.0f : level;
     return varied;

@@ -56,6 +56,8 @@ private:
 
     const SoundSpans& spansOf (const juce::String& category);
     void measureBankPeaks();
+    // The category's middle peak; the whole bank's for a category it does not know.
+    double middlePeakOf (const juce::String& category) const;
     // The level that moves the sound's peak to `targetDb`, or a negative level when none within 0..100 % does.
     float levelForPeak (const SoundValues& sound, double targetDb);
 };

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto& manager = processor.presets();
     const auto banksBefore = manager.banks.size();
     bank.readOnly = true; // never written back
-    manager.selectBank (manager.addSessionBank (std::move (bank)));
+    manager.selectBank (manager.banks.addSessionBank (std::move (bank)));
     const int presets = static_cast<int> (manager.banks.back().presets.size());
     for (int i = 0; i < presets && i < 4; ++i)
     {
