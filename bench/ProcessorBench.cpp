@@ -128,6 +128,52 @@ void Report_5_TwentyFourHeaviestVoicesAllEffects (benchmark::State& state)
     });
 }
 
+// A busy drum pattern on the default sound: 16th notes at 120 bpm, each step
+// one key of a sweep over 36 to 51, with a kick on steps 0, 8 and 10, a snare
+// on 4 and 12 and a hat on every even step, each let go after 100 ms, at
+// varied velocities. Two to six voices sound at once, as in a song.
+void Report_28_DrumPatternDefaultSound (benchmark::State& state)
+{
+    auto processor = preparedProcessor();
+    setAllDefaults (*processor);
+    constexpr int kStepSamples = 6000; // a 16th note at 120 bpm, 48 kHz
+    constexpr int kHoldSamples = 4800; // 100 ms
+    struct Hit
+    {
+        int key, velocity;
+    };
+    int64_t blockStart = 0;
+    renderSeconds (state, *processor, [&blockStart] (juce::MidiBuffer& midi, int) {
+        const int64_t blockEnd = blockStart + kBlock;
+        // The steps whose note-on or note-off falls in this block.
+        for (int64_t step = blockStart / kStepSamples - 1; step * kStepSamples < blockEnd; ++step)
+        {
+            if (step < 0)
+                continue;
+            const int inBar = static_cast<int> (step % 16);
+            Hit hits[4];
+            int count = 0;
+            hits[count++] = { 36 + inBar, 50 + (inBar * 37) % 70 };
+            if (inBar == 0 || inBar == 8 || inBar == 10)
+                hits[count++] = { 36, 120 - inBar };
+            if (inBar == 4 || inBar == 12)
+                hits[count++] = { 38, 100 + inBar };
+            if (inBar % 2 == 0)
+                hits[count++] = { 42, 40 + (inBar * 11) % 60 };
+            const int64_t on = step * kStepSamples, off = on + kHoldSamples;
+            for (int h = 0; h < count; ++h)
+            {
+                if (on >= blockStart && on < blockEnd)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, hits[h].key, (juce::uint8) hits[h].velocity),
+                                   static_cast<int> (on - blockStart));
+                if (off >= blockStart && off < blockEnd)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, hits[h].key), static_cast<int> (off - blockStart));
+            }
+        }
+        blockStart = blockEnd;
+    });
+}
+
 // An instance that has played: one hit of "CLAP SNARE" through its reverb,
 // then silence, measured from 10 s after the hit (the tail has ended by then).
 void Report_21_SilenceAfterAHit (benchmark::State& state)
@@ -225,6 +271,7 @@ BENCHMARK (Report_6_ConstructProcessor)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_7_StateRoundTrip)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_8_ApplyPreset)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_21_SilenceAfterAHit)->Unit (benchmark::kMillisecond);
+BENCHMARK (Report_28_DrumPatternDefaultSound)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_15_AllSoundOffCallback)
     ->Unit (benchmark::kMillisecond)
     ->ArgNames ({ "rate", "channels" })

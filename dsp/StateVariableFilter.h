@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FixedPoint.h"
+#include "SampleKernels.h"
 
 #include <cmath>
 #include <cstdint>
@@ -62,24 +63,20 @@ inline SvfCoefs svfCoefficients (const int32_t* pitchTable, int64_t pitch, int32
 
 [[gnu::always_inline]] inline SvfOutputs svfStep (const SvfCoefs& c, SvfState& s, int64_t x) noexcept
 {
-    const int64_t d = x - s.ic2;
-    const int64_t band = (static_cast<int64_t> (c.a1) * s.ic1 + c.a2 * d) >> 24;
-    const int64_t low = s.ic2 + ((static_cast<int64_t> (c.a2) * s.ic1 + c.a3 * d) >> 24);
-    s.ic1 = clampSample (2 * band - s.ic1);
-    s.ic2 = clampSample (2 * low - s.ic2);
-    const int64_t scaledBand = (static_cast<int64_t> (c.k) * band) >> 24;
-    return { low, scaledBand, clampSample (x - scaledBand - low) };
+    const SvfTaps<int64_t> taps = svfTaps<int64_t> (c.a1, c.a2, c.a3, s.ic1, s.ic2, x);
+    s.ic1 = static_cast<int32_t> (taps.nextIc1);
+    s.ic2 = static_cast<int32_t> (taps.nextIc2);
+    const int64_t scaledBand = svfScaledBand<int64_t> (c.k, taps.band);
+    return { taps.low, scaledBand, svfHighPass<int64_t> (x, scaledBand, taps.low) };
 }
 
 // Only the wanted output, so the compiler can drop the others.
 [[gnu::always_inline]] inline int64_t svfLowPass (const SvfCoefs& c, SvfState& s, int64_t x) noexcept
 {
-    const int64_t d = x - s.ic2;
-    const int64_t band = (static_cast<int64_t> (c.a1) * s.ic1 + c.a2 * d) >> 24;
-    const int64_t low = s.ic2 + ((static_cast<int64_t> (c.a2) * s.ic1 + c.a3 * d) >> 24);
-    s.ic1 = clampSample (2 * band - s.ic1);
-    s.ic2 = clampSample (2 * low - s.ic2);
-    return low;
+    const SvfTaps<int64_t> taps = svfTaps<int64_t> (c.a1, c.a2, c.a3, s.ic1, s.ic2, x);
+    s.ic1 = static_cast<int32_t> (taps.nextIc1);
+    s.ic2 = static_cast<int32_t> (taps.nextIc2);
+    return taps.low;
 }
 
 // The filter with its coefficients and memory, at a Q of 0.7071 (12 dB per

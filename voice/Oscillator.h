@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../dsp/SampleKernels.h"
 #include "VoiceMath.h"
 #include "VoiceParams.h"
 
@@ -18,16 +19,6 @@ enum ToneWave : int32_t
     kWavePulse,
     kWaveStepped
 };
-
-// Cubic soft clipper for a Q24 value already scaled by its drive: unity small-signal
-// gain for the 2/3-scaled input, reaching exactly full scale at +-1.0.
-inline int64_t softSaturate (int64_t y) noexcept
-{
-    // One unsigned comparison settles the usual in-range case.
-    if (static_cast<uint64_t> (y) + (kUnityQ24 - 1) > 2u * (kUnityQ24 - 1))
-        return y > 0 ? kUnityQ24 : -kUnityQ24;
-    return (3 * y - ((y * ((y * y) >> 24)) >> 24)) >> 1;
-}
 
 // Saw that falls from +1 to -1 over the cycle; with shape it becomes a hard-synced
 // inner saw (1 to 4 times faster) under a ramp that decays over each cycle.
@@ -72,7 +63,7 @@ template <int kWave>
     {
         const int32_t a = static_cast<int32_t> (x + 0x40000000u);
         const int64_t t = ((a ^ (a >> 31)) >> 6) - kUnityQ24;
-        return static_cast<int32_t> (softSaturate ((t * p.sdsGain) >> 24));
+        return static_cast<int32_t> (softSaturate<int64_t> ((t * p.sdsGain) >> 24));
     }
     else if constexpr (kWave == kWaveSaw)
     {

@@ -140,14 +140,14 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
             for (int i = 0; i < added; ++i)
             {
                 const int64_t shaped = decltype (driveCase)::value ? drive (p, chunkSum[i]) : chunkSum[i];
-                int64_t out = (blockDc (shaped, dcInNow, dcOutNow) * voiceGain) >> 15;
+                int64_t out = atGainQ15<int64_t> (blockDc (shaped, dcInNow, dcOutNow), voiceGain);
                 if (tracksPeaks)
                     trackPeak (peak, out);
                 if constexpr (decltype (fadeCase)::value)
-                    out = (out * chunkFade[i]) >> 15;
-                const int64_t toLeft = (out * panLeft) >> 15;
+                    out = atGainQ15<int64_t> (out, chunkFade[i]);
+                const int64_t toLeft = atGainQ15<int64_t> (out, panLeft);
                 addToBus (left[done + i], toLeft);
-                addToBus (right[done + i], decltype (centredCase)::value ? toLeft : (out * panRight) >> 15);
+                addToBus (right[done + i], decltype (centredCase)::value ? toLeft : atGainQ15<int64_t> (out, panRight));
             }
         };
         const auto withCase = [](bool flag, auto&& f) __attribute__ ((always_inline))

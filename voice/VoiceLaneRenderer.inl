@@ -7,97 +7,6 @@
 
 constexpr int kChunk = Voice::kChunk;
 
-typedef int64_t Lanes4 __attribute__ ((vector_size (32)));
-typedef int64_t Lanes8 __attribute__ ((vector_size (64)));
-typedef int32_t Narrow4 __attribute__ ((vector_size (16)));
-typedef int32_t Narrow8 __attribute__ ((vector_size (32)));
-typedef int8_t Marks4 __attribute__ ((vector_size (4)));
-typedef int8_t Marks8 __attribute__ ((vector_size (8)));
-
-[[gnu::always_inline]] inline Lanes4 widen (Narrow4 v) noexcept
-{
-    return __builtin_convertvector(v, Lanes4);
-}
-[[gnu::always_inline]] inline Lanes8 widen (Narrow8 v) noexcept
-{
-    return __builtin_convertvector(v, Lanes8);
-}
-[[gnu::always_inline]] inline Lanes4 widen (Marks4 v) noexcept
-{
-    return __builtin_convertvector(v, Lanes4);
-}
-[[gnu::always_inline]] inline Lanes8 widen (Marks8 v) noexcept
-{
-    return __builtin_convertvector(v, Lanes8);
-}
-
-// The unsigned products of the low 32 bits of each lane: the exact products
-// where both factors lie in 0..2^32-1, in one multiply instruction (a full
-// 64-bit multiply is several on AVX-512 and longer still on AVX2).
-[[gnu::always_inline]] inline Lanes4 multiplyLow32 (Lanes4 a, Lanes4 b) noexcept
-{
-    return reinterpret_cast<Lanes4> (_mm256_mul_epu32 (reinterpret_cast<__m256i> (a), reinterpret_cast<__m256i> (b)));
-}
-[[gnu::always_inline]] inline Lanes8 multiplyLow32 (Lanes8 a, Lanes8 b) noexcept
-{
-    const __m512i product = _mm512_maskz_mul_epu32 (0xFF, reinterpret_cast<__m512i> (a), reinterpret_cast<__m512i> (b));
-    return reinterpret_cast<Lanes8> (product);
-}
-
-template <int W>
-struct LaneVectors;
-template <>
-struct LaneVectors<4>
-{
-    using Wide = Lanes4;
-    using Narrow = Narrow4;
-    using Marks = Marks4;
-};
-template <>
-struct LaneVectors<8>
-{
-    using Wide = Lanes8;
-    using Narrow = Narrow8;
-    using Marks = Marks8;
-};
-
-// Transposes a block of rows in place: element l of row i goes to element
-// i of row l.
-template <typename V>
-[[gnu::always_inline]] inline void transposeBlock (V (&r)[4]) noexcept
-{
-    const V t0 = __builtin_shufflevector (r[0], r[1], 0, 4, 2, 6),
-            t1 = __builtin_shufflevector (r[0], r[1], 1, 5, 3, 7);
-    const V t2 = __builtin_shufflevector (r[2], r[3], 0, 4, 2, 6),
-            t3 = __builtin_shufflevector (r[2], r[3], 1, 5, 3, 7);
-    r[0] = __builtin_shufflevector (t0, t2, 0, 1, 4, 5);
-    r[1] = __builtin_shufflevector (t1, t3, 0, 1, 4, 5);
-    r[2] = __builtin_shufflevector (t0, t2, 2, 3, 6, 7);
-    r[3] = __builtin_shufflevector (t1, t3, 2, 3, 6, 7);
-}
-
-template <typename V>
-[[gnu::always_inline]] inline void transposeBlock (V (&r)[8]) noexcept
-{
-    V t[8], u[8];
-    for (int k = 0; k < 8; k += 2)
-    {
-        t[k] = __builtin_shufflevector (r[k], r[k + 1], 0, 8, 2, 10, 4, 12, 6, 14);
-        t[k + 1] = __builtin_shufflevector (r[k], r[k + 1], 1, 9, 3, 11, 5, 13, 7, 15);
-    }
-    for (int k = 0; k < 8; k += 4)
-        for (int odd = 0; odd < 2; ++odd)
-        {
-            u[k + odd] = __builtin_shufflevector (t[k + odd], t[k + odd + 2], 0, 1, 8, 9, 4, 5, 12, 13);
-            u[k + odd + 2] = __builtin_shufflevector (t[k + odd], t[k + odd + 2], 2, 3, 10, 11, 6, 7, 14, 15);
-        }
-    for (int k = 0; k < 4; ++k)
-    {
-        r[k] = __builtin_shufflevector (u[k], u[k + 4], 0, 1, 2, 3, 8, 9, 10, 11);
-        r[k + 4] = __builtin_shufflevector (u[k], u[k + 4], 4, 5, 6, 7, 12, 13, 14, 15);
-    }
-}
-
 #include "VoiceEnvelopeLanes.inl"
 
 // The lane renderer for groups of W voices: W is the number of 64-bit lanes in
@@ -136,21 +45,6 @@ struct LaneRenderer
 
     [[gnu::always_inline]] static void store (int64_t* row, Lanes v) noexcept { std::memcpy (row, &v, sizeof v); }
 
-    [[gnu::always_inline]] static Lanes clampLanes (Lanes x) noexcept
-    {
-        const Lanes limit = splat (kSampleLimit);
-        x = x < -limit ? -limit : x;
-        return x > limit ? limit : x;
-    }
-
-    // The running peak of a magnitude (trackPeak's arithmetic).
-    [[gnu::always_inline]] static Lanes peakLanes (Lanes peak, Lanes value) noexcept
-    {
-        Lanes magnitude = value < 0 ? -value : value;
-        magnitude = magnitude > INT32_MAX ? splat (INT32_MAX) : magnitude;
-        return magnitude > peak ? magnitude : peak;
-    }
-
     // The memories of the filters and shaping stages of the voices in a group, one
     // lane each, in 64 bits (the scalar code's products are 64-bit).
     struct LaneMemory
@@ -168,23 +62,14 @@ struct LaneRenderer
         Lanes added;           // samples added to the buses
     };
 
-    // One state-variable filter step (svfStep's arithmetic); the memories move only where run is set.
-    struct LaneSvf
+    // One state-variable filter step; the memories move only where run is set.
+    [[gnu::always_inline]] static SvfTaps<Lanes> svfLanes (Lanes a1, Lanes a2, Lanes a3, Lanes x, Lanes& ic1,
+                                                           Lanes& ic2, Lanes run) noexcept
     {
-        Lanes low, band;
-    };
-
-    [[gnu::always_inline]] static LaneSvf svfLanes (Lanes a1, Lanes a2, Lanes a3, Lanes x, Lanes& ic1, Lanes& ic2,
-                                                    Lanes run) noexcept
-    {
-        const Lanes d = x - ic2;
-        const Lanes band = (a1 * ic1 + a2 * d) >> 24;
-        const Lanes low = ic2 + ((a2 * ic1 + a3 * d) >> 24);
-        const Lanes nextIc1 = clampLanes (2 * band - ic1);
-        const Lanes nextIc2 = clampLanes (2 * low - ic2);
-        ic1 = run ? nextIc1 : ic1;
-        ic2 = run ? nextIc2 : ic2;
-        return { low, band };
+        const SvfTaps<Lanes> taps = svfTaps (a1, a2, a3, ic1, ic2, x);
+        ic1 = run ? taps.nextIc1 : ic1;
+        ic2 = run ? taps.nextIc2 : ic2;
+        return taps;
     }
 
     // The noise filter of every lane for sample i, by the shared filter type.
@@ -215,7 +100,7 @@ struct LaneRenderer
         renew<kRenewals> (m.noiseA1, s, s.noiseA1[i], i);
         renew<kRenewals> (m.noiseA2, s, s.noiseA2[i], i);
         renew<kRenewals> (m.noiseA3, s, s.noiseA3[i], i);
-        const LaneSvf first = svfLanes (m.noiseA1, m.noiseA2, m.noiseA3, x, m.noiseIc1, m.noiseIc2, run);
+        const SvfTaps<Lanes> first = svfLanes (m.noiseA1, m.noiseA2, m.noiseA3, x, m.noiseIc1, m.noiseIc2, run);
         Lanes filtered;
         if constexpr (kType == kNoiseLp24)
         {
@@ -231,14 +116,15 @@ struct LaneRenderer
         else
         {
             renew<kRenewals> (m.noiseK, s, s.noiseK[i], i);
+            const Lanes scaledBand = svfScaledBand (m.noiseK, first.band);
             if constexpr (kType == kNoiseBp)
-                filtered = (m.noiseK * first.band) >> 24;
+                filtered = scaledBand;
             else
-                filtered = clampLanes (x - ((m.noiseK * first.band) >> 24) - first.low);
+                filtered = svfHighPass (x, scaledBand, first.low);
         }
-        Lanes noise = (((p.noiseLevel * filtered) >> 24) * env) >> 30;
+        Lanes noise = atLevelAndEnvelope (filtered, splat (p.noiseLevel), env);
         noise = run ? noise : 0;
-        m.noiseMax = peakLanes (m.noiseMax, noise);
+        m.noiseMax = peakWith (m.noiseMax, noise);
         return noise;
     }
 
@@ -248,14 +134,16 @@ struct LaneRenderer
         renew<kRenewals> (m.filterA1, s, s.filterA1[i], i);
         renew<kRenewals> (m.filterA2, s, s.filterA2[i], i);
         renew<kRenewals> (m.filterA3, s, s.filterA3[i], i);
-        const LaneSvf out = svfLanes (m.filterA1, m.filterA2, m.filterA3, x, m.filterIc1, m.filterIc2, i < m.filled);
+        const SvfTaps<Lanes> out =
+            svfLanes (m.filterA1, m.filterA2, m.filterA3, x, m.filterIc1, m.filterIc2, i < m.filled);
         if constexpr (kType == kFilterLp)
             return out.low;
         renew<kRenewals> (m.filterK, s, s.filterK[i], i);
+        const Lanes scaledBand = svfScaledBand (m.filterK, out.band);
         if constexpr (kType == kFilterBp)
-            return (m.filterK * out.band) >> 24;
+            return scaledBand;
         else
-            return clampLanes (x - ((m.filterK * out.band) >> 24) - out.low);
+            return svfHighPass (x, scaledBand, out.low);
     }
 
     // Noise filter, voice filter and click for the chunk: the voice sums.
@@ -326,17 +214,9 @@ struct LaneRenderer
         LaneMemory m = memory; // in registers, as in sumLanes
         if (p.driveOn)
         {
-            const int64_t gain = p.driveGain;
-            const Lanes unity = splat (kUnityQ24);
+            const Lanes gain = splat (p.driveGain);
             for (int i = 0; i < count; ++i)
-            {
-                const Lanes y = (sums[i] * gain) >> 24;
-                // softSaturate, with the cubic formed only from in-range values.
-                const Lanes inRange = y >= -(kUnityQ24 - 1) && y <= kUnityQ24 - 1;
-                const Lanes yc = inRange ? y : 0;
-                const Lanes cubic = (3 * yc - ((yc * ((yc * yc) >> 24)) >> 24)) >> 1;
-                sums[i] = inRange ? cubic : (y > 0 ? unity : -unity);
-            }
+                sums[i] = driven (sums[i], gain);
         }
         if (p.bitShift > 0)
         {
@@ -360,11 +240,11 @@ struct LaneRenderer
         }
         if (p.engineMode == kModeVintage)
         {
-            const int64_t coef = p.modeSmoothCoef;
+            const Lanes coef = splat (p.modeSmoothCoef);
             for (int i = 0; i < count; ++i)
             {
                 const Lanes low = m.vintageLow;
-                const Lanes next = low + ((((sums[i] & ~int64_t { 0xFFF }) - low) * coef) >> 15);
+                const Lanes next = vintageLowPass (sums[i], low, coef);
                 m.vintageLow = i < m.filled ? next : low;
                 sums[i] = next;
             }
@@ -414,20 +294,20 @@ struct LaneRenderer
                                                     int first) noexcept
     {
         LaneMemory m = memory; // in registers, as in sumLanes
-        const int64_t panLeft = p.panLeft, panRight = p.panRight;
+        const Lanes panLeft = splat (p.panLeft), panRight = splat (p.panRight);
         for (int i = 0; i < count; ++i)
         {
             const Lanes live = i < m.filled;
             const Lanes sum = sums[i];
-            const Lanes y = sum - m.dcIn + ((m.dcOut * 32745) >> 15);
+            const Lanes y = dcBlocked (sum, m.dcIn, m.dcOut);
             m.dcIn = live ? sum : m.dcIn;
             m.dcOut = live ? y : m.dcOut;
-            Lanes out = (y * m.voiceGain) >> 15;
-            m.outMax = live ? peakLanes (m.outMax, out) : m.outMax;
-            out = m.fadesOut != 0 ? (out * load (s.fade[i])) >> 15 : out;
+            Lanes out = atGainQ15 (y, m.voiceGain);
+            m.outMax = live ? peakWith (m.outMax, out) : m.outMax;
+            out = m.fadesOut != 0 ? atGainQ15 (out, load (s.fade[i])) : out;
             const Lanes added = i < m.added;
-            store (&scratch.outLeft[i][first], added ? (out * panLeft) >> 15 : 0);
-            store (&scratch.outRight[i][first], added ? (out * panRight) >> 15 : 0);
+            store (&scratch.outLeft[i][first], added ? atGainQ15 (out, panLeft) : 0);
+            store (&scratch.outRight[i][first], added ? atGainQ15 (out, panRight) : 0);
         }
         memory = m;
     }
@@ -512,7 +392,7 @@ struct LaneRenderer
             transposeBlock (block);
             Lanes sum = load (bus + i);
             for (int k = 0; k < W; ++k)
-                sum = clampLanes (sum + block[k]);
+                sum = clampToSample (sum + block[k]);
             store (bus + i, sum);
         }
         for (; i < count; ++i)

@@ -26,6 +26,7 @@ namespace avx2
 namespace
 {
 #define KAVOREX_LANE_WIDTH 4
+#include "LaneVocabulary.inl"
 #include "VoiceLaneRenderer.inl"
 #undef KAVOREX_LANE_WIDTH
 } // namespace
@@ -38,6 +39,7 @@ namespace avx512
 namespace
 {
 #define KAVOREX_LANE_WIDTH 8
+#include "LaneVocabulary.inl"
 #include "VoiceLaneRenderer.inl"
 #undef KAVOREX_LANE_WIDTH
 } // namespace

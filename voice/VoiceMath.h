@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../dsp/FixedPoint.h"
+#include "../dsp/SampleKernels.h"
 #include "../dsp/Tables.h"
 
 #include <cstdint>
@@ -86,9 +87,5 @@ inline void addToBus (int32_t& bus, int64_t value) noexcept
 // Running peak of a magnitude, kept within 32 bits.
 inline void trackPeak (int32_t& peak, int64_t value) noexcept
 {
-    int64_t magnitude = value < 0 ? -value : value;
-    if (magnitude > INT32_MAX)
-        magnitude = INT32_MAX;
-    if (magnitude > peak)
-        peak = static_cast<int32_t> (magnitude);
+    peak = static_cast<int32_t> (peakWith<int64_t> (peak, value));
 }

@@ -31,7 +31,7 @@ template <bool kLanes, bool kSideMoves>
         int64_t value = 0;
         if (kSideMoves && clickAmount > 0 && e.click[i] > 4096)
         {
-            value = (((clickAmount * clickSample (p, tables, e.click[i])) >> 24) * e.click[i]) >> 30;
+            value = atLevelAndEnvelope<int64_t> (clickSample (p, tables, e.click[i]), clickAmount, e.click[i]);
             if (tracksPeaks)
                 trackPeak (clickMax, value);
         }
@@ -128,7 +128,7 @@ template <bool kLanes, bool kSideMoves>
                         filtered = svfStep (first, firstState, x).band;
                     else
                         filtered = svfStep (first, firstState, x).high;
-                    const int64_t noise = (((noiseLevel * filtered) >> 24) * e.noise[i]) >> 30;
+                    const int64_t noise = atLevelAndEnvelope<int64_t> (filtered, noiseLevel, e.noise[i]);
                     out.tone[i] += noise;
                     if (tracksPeaks)
                         trackPeak (noiseMax, noise);

@@ -16,7 +16,7 @@ enum EngineMode : int32_t
 
 inline int64_t Voice::drive (const VoiceParams& p, int64_t sum) const noexcept
 {
-    return softSaturate ((sum * p.driveGain) >> 24);
+    return driven<int64_t> (sum, p.driveGain);
 }
 
 // Clears the low bitShift bits (an arithmetic shift right and back left).
@@ -39,7 +39,7 @@ inline int64_t Voice::applyEngineMode (const VoiceParams& p, int64_t sum) noexce
     if (p.engineMode == kModeVintage)
     {
         // 12 fractional bits, then a gentle one-pole low-pass like an old converter.
-        vintageLow += (((sum & ~int64_t { 0xFFF }) - vintageLow) * p.modeSmoothCoef) >> 15;
+        vintageLow = vintageLowPass<int64_t> (sum, vintageLow, p.modeSmoothCoef);
         return vintageLow;
     }
     if (p.engineMode == kModeLoFi)
@@ -57,7 +57,7 @@ inline int64_t Voice::applyEngineMode (const VoiceParams& p, int64_t sum) noexce
 // The DC blocker's step on its two memories (held in locals by the caller).
 inline int64_t blockDc (int64_t sum, int64_t& dcIn, int64_t& dcOut) noexcept
 {
-    const int64_t y = sum - dcIn + ((dcOut * 32745) >> 15);
+    const int64_t y = dcBlocked<int64_t> (sum, dcIn, dcOut);
     dcIn = sum;
     dcOut = y;
     return y;

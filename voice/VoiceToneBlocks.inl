@@ -92,6 +92,12 @@ template <typename V>
     std::memcpy (row, &v, sizeof v);
 }
 
+// The product of two values that lie in 0..2^32-1, in one instruction.
+[[gnu::always_inline]] inline U64 multiplyUnsigned32 (U64 a, U64 b) noexcept
+{
+    return (U64) multiplyLow32 ((I64) a, (I64) b);
+}
+
 // The phases of a block's samples: each sample's is the running phase plus the
 // increments of the samples before it in the block (wrapping as the scalar
 // unsigned additions do). Moves phase past the block.
@@ -147,7 +153,7 @@ template <typename V>
             inc[k] = pitchToIncrement (exp2, np[k], base);
         return inc;
     }
-    const U64 w = (as<U64> (v) * uint64_t { base }) >> as<U64> (30 - octave);
+    const U64 w = multiplyUnsigned32 (as<U64> (v), U64 {} + base) >> as<U64> (30 - octave);
     return as<U32> (select (w > kMaxIncrement, U64 {} + kMaxIncrement, w));
 }
 
@@ -177,12 +183,8 @@ template <int kWave>
     {
         const I32 a = as<I32> (x + 0x40000000u);
         const I64 t = as<I64> (((a ^ (a >> 31)) >> 6) - kUnityQ24);
-        const I64 y = (t * int64_t { p.sdsGain }) >> 24;
-        // softSaturate, with the cubic formed only from in-range values.
-        const I64 inRange = (y >= -(kUnityQ24 - 1)) & (y <= kUnityQ24 - 1);
-        const I64 yc = y & inRange;
-        const I64 cubic = (3 * yc - ((yc * ((yc * yc) >> 24)) >> 24)) >> 1;
-        return as<I32> (select (inRange, cubic, select (y > 0, I64 {} + kUnityQ24, I64 {} - kUnityQ24)));
+        // |t| is at most 2^25 and the gain an int32 setting.
+        return as<I32> (softSaturate (multiplyNarrow (t, I64 {} + p.sdsGain) >> 24));
     }
     else if constexpr (kWave == kWaveSaw)
     {
@@ -190,13 +192,15 @@ template <int kWave>
         if (p.shape == 0)
             return (as<I32> (x - kHalfCycle) >> 7);
         const uint64_t g = static_cast<uint64_t> (kUnityQ24) + 3u * static_cast<uint64_t> (p.shape);
-        const U32 h = as<U32> ((as<U64> (x) * g) >> 24);
-        const U64 hIncWide = (as<U64> (inc) * g) >> 24;
+        // g is at most 2^26.
+        const U32 h = as<U32> (multiplyUnsigned32 (as<U64> (x), U64 {} + g) >> 24);
+        const U64 hIncWide = multiplyUnsigned32 (as<U64> (inc), U64 {} + g) >> 24;
         const U32 hInc = as<U32> (select (hIncWide > kMaxIncrement, U64 {} + kMaxIncrement, hIncWide));
         needsScalar |= nearEdge (h, hInc);
         const I64 l = as<I64> (as<I32> (h - kHalfCycle) >> 7);
         const I64 m = kUnityQ24 - as<I64> (x >> 8);
-        return as<I32> (2 * ((m * l) >> 24));
+        // m lies in 1..2^24 and l within +-2^24.
+        return as<I32> (2 * (multiplyNarrow (m, l) >> 24));
     }
     else if constexpr (kWave == kWavePulse)
     {
@@ -256,10 +260,10 @@ template <int kWave, bool kBendMoves, bool kLayers>
             pitch = call.tonePitch + ((load (e.bend + i) * call.bendAmount) >> 30);
             inc = incrementLanes (tables.exp2, pitch, p.pitchIncrementBase);
             if (overtoneOn)
-                overtoneInc = as<U32> ((as<I64> (inc) * int64_t { p.overtoneRatio }) >> 16);
+                overtoneInc = as<U32> (multiplyNarrow (as<I64> (inc), I64 {} + p.overtoneRatio) >> 16);
             if (skinOn)
             {
-                const U64 wide = (as<U64> (inc) * static_cast<uint64_t> (p.skinRatio)) >> 16;
+                const U64 wide = multiplyUnsigned32 (as<U64> (inc), U64 {} + static_cast<uint32_t> (p.skinRatio)) >> 16;
                 skinInc = as<U32> (select (wide > kMaxIncrement, U64 {} + kMaxIncrement, wide));
             }
         }
@@ -275,8 +279,10 @@ template <int kWave, bool kBendMoves, bool kLayers>
         if (overtoneOn)
         {
             const U32 overtonePhases = phasesOf (overtone, overtoneInc);
-            const I64 depth = as<I64> ((as<U64> (ampEnv) * uint64_t { p.overtoneDepth }) >> 30);
-            pm = (depth * as<I64> (sineLanes (sineTable, overtonePhases))) >> 24;
+            // The depth lies below 0.45 * 2^32 and the envelope in 0..2^30, so the
+            // product's depth is below 2^31.
+            const I64 depth = as<I64> (multiplyUnsigned32 (as<U64> (ampEnv), U64 {} + p.overtoneDepth) >> 30);
+            pm = multiplyNarrow (depth, as<I64> (sineLanes (sineTable, overtonePhases))) >> 24;
         }
         const U32 x = phasesOf (phase, inc) + as<U32> (pm);
         I32 needsScalar {};
@@ -285,9 +291,9 @@ template <int kWave, bool kBendMoves, bool kLayers>
         if (skinOn)
         {
             skinPhases = phasesOf (skin, skinInc);
-            raw +=
-                (int64_t { p.skinLevel } * as<I64> (waveLanes<kWave> (p, sineTable, skinPhases, skinInc, needsScalar)))
-                >> 24;
+            raw += multiplyNarrow (I64 {} + p.skinLevel,
+                                   as<I64> (waveLanes<kWave> (p, sineTable, skinPhases, skinInc, needsScalar)))
+                   >> 24;
         }
         if constexpr (kEdges)
         {
@@ -296,7 +302,7 @@ template <int kWave, bool kBendMoves, bool kLayers>
             edgeLanes[block] = laneBits (needsScalar);
         }
 
-        const I64 toneOut = (((toneLevel * raw) >> 24) * ampEnv) >> 30;
+        const I64 toneOut = atLevelAndEnvelope (raw, I64 {} + toneLevel, ampEnv);
         store (out.raw + i, raw);
         store (out.tone + i, toneOut);
 
@@ -327,7 +333,7 @@ template <int kWave, bool kBendMoves, bool kLayers>
                         (int64_t { p.skinLevel } * waveSample<kWave> (p, sineTable, b.skinX[k], b.skinInc[k])) >> 24;
                 const int n = from + block * kWidth + k;
                 out.raw[n] = exact;
-                out.tone[n] = (((toneLevel * exact) >> 24) * e.amp[n]) >> 30;
+                out.tone[n] = ::atLevelAndEnvelope<int64_t> (exact, toneLevel, e.amp[n]);
             }
 
     if (call.tracksPeaks)

@@ -23,6 +23,7 @@ namespace avx2
 namespace
 {
 #define KAVOREX_TONE_WIDTH 4
+#include "LaneVocabulary.inl"
 #include "VoiceToneBlocks.inl"
 #undef KAVOREX_TONE_WIDTH
 } // namespace
@@ -35,6 +36,7 @@ namespace avx512
 namespace
 {
 #define KAVOREX_TONE_WIDTH 8
+#include "LaneVocabulary.inl"
 #include "VoiceToneBlocks.inl"
 #undef KAVOREX_TONE_WIDTH
 } // namespace

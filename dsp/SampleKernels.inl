@@ -1,0 +1,110 @@
+// The per-sample kernels the voices run on every path, written once over the
+// value type V: a 64-bit integer for the scalar code, a vector of 64-bit
+// lanes for the vector paths (one lane per voice, or per sample of a block).
+// The vector types' operators act lane by lane with the scalar arithmetic, and
+// a comparison gives a mask that ?: selects with, so one text gives the same
+// bits on every path by construction.
+//
+// No include guard: SampleKernels.h includes this for the scalar code, and
+// each instruction set's source includes it again inside its own namespace and
+// target, after declaring the vocabulary for its vectors (the same names for
+// V = int64_t are in SampleKernels.h):
+//   multiplyNarrow (a, b)    a * b, both factors within the int32 range
+//   multiplyByFactor (x, c)  x * c, any x and a factor c in 0..2^31-1
+//   clampToSample (x)        x held within +-kSampleLimit
+//   withinUnity (y)          true (all ones) where |y| < kUnityQ24
+
+// One step of the state-variable filter: its low-pass and band outputs and the
+// memories after it. The coefficients are never negative and lie below 2^25
+// (svfCoefficientsFor: a1 and a3 at most 2^24, a2 at most 2^23, k at most
+// 2^25, from a resonance within its range), and the memories are held within
+// kSampleLimit (2^27), so the products with a memory have 32-bit factors; the
+// input may be anything, so its products take the general form.
+template <typename V>
+struct SvfTaps
+{
+    V low, band, nextIc1, nextIc2;
+};
+
+template <typename V>
+[[gnu::always_inline]] inline SvfTaps<V> svfTaps (V a1, V a2, V a3, V ic1, V ic2, V x) noexcept
+{
+    const V d = x - ic2;
+    const V band = (multiplyNarrow (a1, ic1) + multiplyByFactor (d, a2)) >> 24;
+    const V low = ic2 + ((multiplyNarrow (a2, ic1) + multiplyByFactor (d, a3)) >> 24);
+    return { low, band, clampToSample (2 * band - ic1), clampToSample (2 * low - ic2) };
+}
+
+// The band output scaled by the damping k: the band-pass output.
+template <typename V>
+[[gnu::always_inline]] inline V svfScaledBand (V k, V band) noexcept
+{
+    return multiplyByFactor (band, k) >> 24;
+}
+
+// The high-pass output: what the low and the scaled band leave of the input.
+template <typename V>
+[[gnu::always_inline]] inline V svfHighPass (V x, V scaledBand, V low) noexcept
+{
+    return clampToSample (x - scaledBand - low);
+}
+
+// Cubic soft clipper for a Q24 value already scaled by its drive: unity
+// small-signal gain for the 2/3-scaled input, reaching exactly full scale at
+// +-1.0. The cubic is formed only from in-range values (|y| < 2^24, so every
+// product has 32-bit factors); the others go to full scale.
+template <typename V>
+[[gnu::always_inline]] inline V softSaturate (V y) noexcept
+{
+    const auto inRange = withinUnity (y);
+    const V yc = inRange ? y : V {};
+    const V cubic = (3 * yc - (multiplyNarrow (yc, multiplyNarrow (yc, yc) >> 24) >> 24)) >> 1;
+    const V unity = V {} + kUnityQ24;
+    return inRange ? cubic : (y > 0 ? unity : -unity);
+}
+
+// The drive: the sum at the drive's gain (never negative), soft-clipped.
+template <typename V>
+[[gnu::always_inline]] inline V driven (V sum, V gain) noexcept
+{
+    return softSaturate (multiplyByFactor (sum, gain) >> 24);
+}
+
+// Vintage mode: 12 fractional bits, then a gentle one-pole low-pass (a Q15
+// coefficient, never negative) like an old converter. Returns the new low.
+template <typename V>
+[[gnu::always_inline]] inline V vintageLowPass (V sum, V low, V coefficient) noexcept
+{
+    return low + (multiplyByFactor ((sum & ~int64_t { 0xFFF }) - low, coefficient) >> 15);
+}
+
+// The DC blocker's output for the sum, from its two memories.
+template <typename V>
+[[gnu::always_inline]] inline V dcBlocked (V sum, V dcIn, V dcOut) noexcept
+{
+    return sum - dcIn + (multiplyByFactor (dcOut, V {} + 32745) >> 15);
+}
+
+// The running peak of a magnitude, kept within 32 bits.
+template <typename V>
+[[gnu::always_inline]] inline V peakWith (V peak, V value) noexcept
+{
+    V magnitude = value < 0 ? -value : value;
+    magnitude = magnitude > INT32_MAX ? V {} + INT32_MAX : magnitude;
+    return magnitude > peak ? magnitude : peak;
+}
+
+// A signal at a Q24 level and a Q30 envelope, both never negative: how the
+// tone, the noise and the click are scaled.
+template <typename V>
+[[gnu::always_inline]] inline V atLevelAndEnvelope (V signal, V level, V envelope) noexcept
+{
+    return multiplyByFactor (multiplyByFactor (signal, level) >> 24, envelope) >> 30;
+}
+
+// A value at a Q15 gain that is never negative (the voice's gain, its fade, the pan).
+template <typename V>
+[[gnu::always_inline]] inline V atGainQ15 (V x, V gain) noexcept
+{
+    return multiplyByFactor (x, gain) >> 15;
+}
