@@ -1,9 +1,8 @@
-// The lane renderer's body, included once per instruction set by VoiceLanes.cpp
-// (inside a namespace of its own, under that instruction set's target, with
-// KAVOREX_LANE_WIDTH voices per group), so that the compiler works out every
-// vector operation for the registers it will run on: helpers compiled for the
-// default target split the wide comparisons and selects into one scalar step
-// per lane before they are inlined.
+// The lane renderer's body, included by each instruction set's source (inside
+// its namespace and target, after the vocabulary), so that the compiler works
+// out every vector operation for the registers it will run on: helpers
+// compiled for the default target split the wide comparisons and selects into
+// one scalar step per lane before they are inlined.
 
 constexpr int kChunk = Voice::kChunk;
 
@@ -497,10 +496,3 @@ struct LaneRenderer
             voices[v]->endCall (calls[v], count);
     }
 };
-
-// The entry point of this instruction set.
-void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& p, const int32_t* pitchTable, int32_t* left,
-                  int32_t* right, int count, VoiceLaneScratch& scratch) noexcept
-{
-    LaneRenderer<KAVOREX_LANE_WIDTH>::renderLanes (voices, voiceCount, p, pitchTable, left, right, count, scratch);
-}

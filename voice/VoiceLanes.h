@@ -11,6 +11,31 @@
 // one voice per lane. The envelopes of the voices in their plain decay run in
 // the lanes too. The voices share their settings, so one vector instruction
 // serves a sample of every voice in the group.
+//
+// The map, for one chunk (up to 64 samples) of one group of voices
+// (LaneRenderer::renderGroup in VoiceLaneRenderer.inl):
+//   1. envelopes: the voices in their plain decay step their envelopes together
+//      (EnvelopeLanes::run, VoiceEnvelopeLanes.inl) into LaneEnvelopes, rows of
+//      one sample of every voice; EnvelopeLanes::spread turns the rows into
+//      each voice's own VoiceEnvelopeSlot;
+//   2. sources: each voice runs its tone, click and events (and its envelopes,
+//      where they do not decay plainly) into its own VoiceSignalSlot, and
+//      leaves the noise filter's input, the noise envelope, the fade and the
+//      filters' renewed coefficients in the rows of LaneSources;
+//   3. rows: the tone and the click go from the slots into LaneSources' rows
+//      (signalRows, through a transpose);
+//   4. sums: the noise filter, the voice filter and the click, every voice at
+//      once (sumLanes), with the memories and coefficients in force held in
+//      LaneMemory;
+//   5. shaping: drive, bit and rate reduction and the engine mode (shapeLanes);
+//   6. output: the DC blocker, gain, peak, fade and pan into
+//      VoiceLaneScratch::outLeft and outRight, one column per voice
+//      (outputLanes), then added to the buses in the voices' order
+//      (addGroupToBus);
+//   7. each voice takes its memories back from LaneMemory (storeLane).
+// The per-sample arithmetic of steps 4 to 6 is the scalar voice's own
+// (../dsp/SampleKernels.inl); the vector operations it needs beyond the
+// compiler's operators are in LaneVocabulary.inl.
 
 // The widest lane group (AVX-512: eight 64-bit lanes; AVX2 uses four) and the
 // most voices one call renders.

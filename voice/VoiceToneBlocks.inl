@@ -1,9 +1,6 @@
-// The tone's blocks, included once per instruction set by VoiceToneVector.cpp
-// (inside a namespace of its own, under that instruction set's target, with
-// KAVOREX_TONE_WIDTH samples per block), so that the compiler works out every
-// vector operation for the registers it will run on.
-
-constexpr int kWidth = KAVOREX_TONE_WIDTH;
+// The tone's blocks of kWidth samples, included by each instruction set's
+// source (inside its namespace and target, after the vocabulary), so that the
+// compiler works out every vector operation for the registers it will run on.
 
 // The samples of a block: the compiler's vector types, whose operators act lane by lane
 // with the scalar code's arithmetic (conversions truncate as the scalar casts do).
@@ -15,21 +12,15 @@ typedef uint64_t U64 __attribute__ ((vector_size (8 * kWidth)));
 template <typename To, typename From>
 [[gnu::always_inline]] inline To as (From v) noexcept
 {
-#if KAVOREX_TONE_WIDTH == 8
-    // Between 32- and 64-bit lanes in one instruction each (left to itself,
-    // the compiler converts in halves).
     constexpr bool kWiden = sizeof (To) == 2 * sizeof (From), kNarrow = 2 * sizeof (To) == sizeof (From);
     if constexpr (kWiden && std::is_same_v<From, I32>)
-        return (To) _mm512_maskz_cvtepi32_epi64 (0xFF, (__m256i) v);
+        return (To) widenSigned (v);
     else if constexpr (kWiden && std::is_same_v<From, U32>)
-        return (To) _mm512_maskz_cvtepu32_epi64 (0xFF, (__m256i) v);
+        return (To) widenUnsigned (v);
     else if constexpr (kNarrow)
-        return (To) _mm512_maskz_cvtepi64_epi32 (0xFF, (__m512i) v);
+        return (To) truncateLanes ((I64) v);
     else
         return __builtin_convertvector(v, To);
-#else
-    return __builtin_convertvector(v, To);
-#endif
 }
 
 // mask ? a : b, lane by lane, for a mask of all ones or all zeros per lane (as
@@ -45,31 +36,7 @@ template <typename T>
 [[gnu::always_inline]] inline auto gather (const T* table, U32 index) noexcept
 {
     using Result = std::conditional_t<std::is_signed_v<T>, I32, U32>;
-    const int* base = reinterpret_cast<const int*> (table);
-#if KAVOREX_TONE_WIDTH == 8
-    return (Result) _mm256_i32gather_epi32 (base, (__m256i) index, 4);
-#else
-    return (Result) _mm_i32gather_epi32 (base, (__m128i) index, 4);
-#endif
-}
-
-// One bit per lane of a mask.
-[[gnu::always_inline]] inline unsigned laneBits (I32 mask) noexcept
-{
-#if KAVOREX_TONE_WIDTH == 8
-    return static_cast<unsigned> (_mm256_movemask_ps ((__m256) mask));
-#else
-    return static_cast<unsigned> (_mm_movemask_ps ((__m128) mask));
-#endif
-}
-
-[[gnu::always_inline]] inline bool anyLane (I32 mask) noexcept
-{
-#if KAVOREX_TONE_WIDTH == 8
-    return _mm256_movemask_epi8 ((__m256i) mask) != 0;
-#else
-    return _mm_movemask_epi8 ((__m128i) mask) != 0;
-#endif
+    return (Result) gatherInt32 (reinterpret_cast<const int*> (table), (I32) index);
 }
 
 template <typename V>
@@ -101,18 +68,23 @@ template <typename V>
 // The phases of a block's samples: each sample's is the running phase plus the
 // increments of the samples before it in the block (wrapping as the scalar
 // unsigned additions do). Moves phase past the block.
-[[gnu::always_inline]] inline U32 phasesOf (uint32_t& phase, U32 inc) noexcept
+template <typename U>
+[[gnu::always_inline]] inline U phasesOf (uint32_t& phase, U inc) noexcept
 {
-    const U32 zero {};
-#if KAVOREX_TONE_WIDTH == 8
-    U32 sum = inc + __builtin_shufflevector (inc, zero, 8, 0, 1, 2, 3, 4, 5, 6);
-    sum += __builtin_shufflevector (sum, zero, 8, 9, 0, 1, 2, 3, 4, 5);
-    sum += __builtin_shufflevector (sum, zero, 8, 9, 10, 11, 0, 1, 2, 3);
-#else
-    U32 sum = inc + __builtin_shufflevector (inc, zero, 4, 0, 1, 2);
-    sum += __builtin_shufflevector (sum, zero, 4, 5, 0, 1);
-#endif
-    const U32 phases = phase + (sum - inc);
+    const U zero {};
+    U sum;
+    if constexpr (sizeof (U) == 32)
+    {
+        sum = inc + __builtin_shufflevector (inc, zero, 8, 0, 1, 2, 3, 4, 5, 6);
+        sum += __builtin_shufflevector (sum, zero, 8, 9, 0, 1, 2, 3, 4, 5);
+        sum += __builtin_shufflevector (sum, zero, 8, 9, 10, 11, 0, 1, 2, 3);
+    }
+    else
+    {
+        sum = inc + __builtin_shufflevector (inc, zero, 4, 0, 1, 2);
+        sum += __builtin_shufflevector (sum, zero, 4, 5, 0, 1);
+    }
+    const U phases = phase + (sum - inc);
     phase += sum[kWidth - 1];
     return phases;
 }

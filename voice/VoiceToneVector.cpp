@@ -2,47 +2,10 @@
 
 #include "../dsp/CpuFeatures.h"
 #include "Oscillator.h"
-#include "VoiceNoise.h"
+#include "VoiceVectorPaths.h"
 
-#ifdef KAVOREX_HAS_AVX2_VERSIONS
-#include <immintrin.h>
-#endif
-
-#include <cstring>
-#include <type_traits>
-
-#ifdef KAVOREX_HAS_AVX2_VERSIONS
-
-// The helpers take and return whole vectors; they are always inlined into the
-// blocks of their instruction set, so no call ever passes one.
-#pragma GCC diagnostic ignored "-Wpsabi"
-KAVOREX_BEGIN_AVX2_FUNCTIONS
-
-namespace avx2
-{
-namespace
-{
-#define KAVOREX_TONE_WIDTH 4
-#include "LaneVocabulary.inl"
-#include "VoiceToneBlocks.inl"
-#undef KAVOREX_TONE_WIDTH
-} // namespace
-} // namespace avx2
-KAVOREX_END_TARGET_FUNCTIONS
-
-KAVOREX_BEGIN_AVX512_FUNCTIONS
-namespace avx512
-{
-namespace
-{
-#define KAVOREX_TONE_WIDTH 8
-#include "LaneVocabulary.inl"
-#include "VoiceToneBlocks.inl"
-#undef KAVOREX_TONE_WIDTH
-} // namespace
-} // namespace avx512
-KAVOREX_END_TARGET_FUNCTIONS
-#endif
+// The tone's blocks are compiled in each instruction set's own source
+// (VoiceAvx2.cpp, VoiceAvx512.cpp); this chooses between them.
 
 template <int kWave, bool kBendMoves, bool kLayers>
 int renderToneInVectors (const VoiceParams& p, VoiceCall& call, const SourceEnvelopes& e, int from, int to,
@@ -50,9 +13,9 @@ int renderToneInVectors (const VoiceParams& p, VoiceCall& call, const SourceEnve
 {
 #ifdef KAVOREX_HAS_AVX2_VERSIONS
     if (call.path == VoicePath::Avx512)
-        return avx512::renderBlocks<kWave, kBendMoves, kLayers> (p, call, e, from, to, out, state);
+        return avx512::renderToneBlocks<kWave, kBendMoves, kLayers> (p, call, e, from, to, out, state);
     if (call.path == VoicePath::Avx2)
-        return avx2::renderBlocks<kWave, kBendMoves, kLayers> (p, call, e, from, to, out, state);
+        return avx2::renderToneBlocks<kWave, kBendMoves, kLayers> (p, call, e, from, to, out, state);
 #endif
     (void) p;
     (void) call;

@@ -1,0 +1,33 @@
+// The vector path for AVX-512: groups of eight voices in the lanes and blocks of eight samples of the tone.
+// Every function here is compiled for that instruction set alone; the rest of
+// the program never runs it on a processor without it (VoicePath).
+
+#include "VoiceVectorPaths.h"
+
+#include "../dsp/CpuFeatures.h"
+
+#ifdef KAVOREX_HAS_AVX2_VERSIONS
+
+#include "Oscillator.h"
+#include "VoiceNoise.h"
+#include "VoiceShaping.h"
+#include "VoiceSources.h"
+
+#include <algorithm>
+#include <cstring>
+#include <immintrin.h>
+#include <type_traits>
+
+// The helpers take and return whole vectors; they are always inlined into
+// functions of this instruction set, so no call ever passes one.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+KAVOREX_BEGIN_AVX512_FUNCTIONS
+namespace avx512
+{
+constexpr int kWidth = 8;
+#include "VoiceVectorPath.inl"
+} // namespace avx512
+KAVOREX_END_TARGET_FUNCTIONS
+
+#endif
