@@ -102,6 +102,22 @@ template <typename V>
     return multiplyByFactor (multiplyByFactor (signal, level) >> 24, envelope) >> 30;
 }
 
+// The same where the signal times the level, shifted, stays within the int32
+// range, so that both products have 32-bit factors (the envelope lies within
+// 2^30):
+// - the tone: its waves, edge corrections included, stay within 2^26 and its
+//   skin layer adds as much; its level is at most 2^24;
+// - the noise: its sources stay within 15 * 2^24 (pink, the largest), and a
+//   filter step's low output within 1.5 kSampleLimit + |x| (svfTaps: a2 is at
+//   most half of unity), its band within kSampleLimit + (|x| + kSampleLimit) / 2,
+//   so the filtered noise (LP24, BP, the largest) stays within 39 * 2^24; at a
+//   level of at most 2^25 the shifted product stays within 78 * 2^24 < 2^31.
+template <typename V>
+[[gnu::always_inline]] inline V atNarrowLevelAndEnvelope (V signal, V level, V envelope) noexcept
+{
+    return multiplyNarrow (multiplyNarrow (signal, level) >> 24, envelope) >> 30;
+}
+
 // A value at a Q15 gain that is never negative (the voice's gain, its fade, the pan).
 template <typename V>
 [[gnu::always_inline]] inline V atGainQ15 (V x, V gain) noexcept

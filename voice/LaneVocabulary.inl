@@ -134,6 +134,17 @@ template <typename V>
     return reinterpret_cast<Lanes8> (_mm512_maskz_add_epi64 (0xFF, low, _mm512_maskz_slli_epi64 (0xFF, high, 32)));
 }
 
+// x >> shift for lanes that are never negative: a logical shift, which AVX2
+// has in one instruction (its 64-bit arithmetic shift takes three).
+[[gnu::always_inline]] inline Lanes4 shiftDownNonNegative (Lanes4 x, int shift) noexcept
+{
+    return reinterpret_cast<Lanes4> (reinterpret_cast<UnsignedLanes4> (x) >> shift);
+}
+[[gnu::always_inline]] inline Lanes8 shiftDownNonNegative (Lanes8 x, int shift) noexcept
+{
+    return reinterpret_cast<Lanes8> (reinterpret_cast<UnsignedLanes8> (x) >> shift);
+}
+
 template <typename V>
 [[gnu::always_inline]] inline V clampToSample (V x) noexcept
 {

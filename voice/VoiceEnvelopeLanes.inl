@@ -38,11 +38,11 @@ struct EnvelopeLanes
     [[gnu::always_inline]] static void store (int64_t* row, Lanes v) noexcept { std::memcpy (row, &v, sizeof v); }
 
     // One decay step of a Q30 level. Every level, multiplier and weight here
-    // lies in 0..2^31, so the products are 32 x 32 -> 64-bit ones, and the
-    // shifts truncate as the pass does.
+    // lies in 0..2^31, so the products are 32 x 32 -> 64-bit ones, never
+    // negative, and the (logical) shifts truncate as the pass does.
     [[gnu::always_inline]] static Lanes decay (Lanes level, Lanes multiplier) noexcept
     {
-        return multiplyLow32 (level, multiplier) >> 30;
+        return shiftDownNonNegative (multiplyLow32 (level, multiplier), 30);
     }
 
     [[gnu::always_inline]] static Lanes stepDown (Lanes level, Lanes step) noexcept
@@ -105,7 +105,7 @@ struct EnvelopeLanes
             slow = decay (slow, ampDecaySlow);
             lin = stepDown (lin, ampStep);
             const Lanes other = linearBlend ? lin : decay (slow, slow);
-            env = (multiplyLow32 (expo, expWeights) + multiplyLow32 (other, otherWeights)) >> 15;
+            env = shiftDownNonNegative (multiplyLow32 (expo, expWeights) + multiplyLow32 (other, otherWeights), 15);
             level = decay (level, noiseDecay);
             const Lanes noiseLow = level <= kEnvelopeFloor;
             finishes |= (env <= kEnvelopeFloor) | (noiseLow & noiseEnds);
@@ -124,7 +124,9 @@ struct EnvelopeLanes
             storeNarrow (rows.filter[i], filter);
             bendExp = decay (bendExp, bendDecay);
             bendLin = stepDown (bendLin, bendStep);
-            store (rows.bend[i], (multiplyLow32 (bendLin, linearWeights) + multiplyLow32 (bendExp, bendWeights)) >> 15);
+            store (rows.bend[i],
+                   shiftDownNonNegative (multiplyLow32 (bendLin, linearWeights) + multiplyLow32 (bendExp, bendWeights),
+                                         15));
         }
 
         for (int l = 0; l < used; ++l)

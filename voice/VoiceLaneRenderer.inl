@@ -74,12 +74,20 @@ struct LaneRenderer
     // The noise filter of every lane for sample i, by the shared filter type.
     // A coefficient in force, taken from its row where a voice renewed it at
     // sample i (kRenewals: some voice of the group renewed some in the chunk).
+    // (A voice renews at most every eight samples, so most samples have no
+    // renewal at all and skip the selects.)
     template <bool kRenewals>
     [[gnu::always_inline]] static void renew (Lanes& coefficient, const LaneSources& s, const int32_t* row,
                                               int i) noexcept
     {
         if constexpr (kRenewals)
-            coefficient = marked (s.coefsRenewed[i]) ? load (row) : coefficient;
+        {
+            uint64_t anyMarks;
+            static_assert (sizeof anyMarks == sizeof s.coefsRenewed[i]);
+            std::memcpy (&anyMarks, s.coefsRenewed[i], sizeof anyMarks);
+            if (anyMarks != 0)
+                coefficient = marked (s.coefsRenewed[i]) ? load (row) : coefficient;
+        }
     }
 
     template <int kType, bool kRenewals>
@@ -121,7 +129,7 @@ struct LaneRenderer
             else
                 filtered = svfHighPass (x, scaledBand, first.low);
         }
-        Lanes noise = atLevelAndEnvelope (filtered, splat (p.noiseLevel), env);
+        Lanes noise = atNarrowLevelAndEnvelope (filtered, splat (p.noiseLevel), env);
         noise = run ? noise : 0;
         m.noiseMax = peakWith (m.noiseMax, noise);
         return noise;
@@ -481,8 +489,19 @@ struct LaneRenderer
             std::copy (right + done, right + done + n, scratch.busRight);
 
             for (int first = 0; first < soundingCount; first += kLanes)
-                renderGroup (p, pitchTable, voices, calls, sounding + first, std::min (kLanes, soundingCount - first),
-                             n, first, scratch);
+            {
+                const int used = std::min (kLanes, soundingCount - first);
+                // Four voices or fewer run in half-width vectors: AVX-512 issues
+                // more of those per cycle, and the empty lanes cost nothing.
+                if constexpr (W == 8)
+                    if (used <= 4)
+                    {
+                        LaneRenderer<4>::renderGroup (p, pitchTable, voices, calls, sounding + first, used, n, first,
+                                                      scratch);
+                        continue;
+                    }
+                renderGroup (p, pitchTable, voices, calls, sounding + first, used, n, first, scratch);
+            }
 
             for (int i = 0; i < n; ++i)
             {

@@ -128,7 +128,7 @@ template <bool kLanes, bool kSideMoves>
                         filtered = svfStep (first, firstState, x).band;
                     else
                         filtered = svfStep (first, firstState, x).high;
-                    const int64_t noise = atLevelAndEnvelope<int64_t> (filtered, noiseLevel, e.noise[i]);
+                    const int64_t noise = atNarrowLevelAndEnvelope<int64_t> (filtered, noiseLevel, e.noise[i]);
                     out.tone[i] += noise;
                     if (tracksPeaks)
                         trackPeak (noiseMax, noise);

@@ -274,7 +274,7 @@ template <int kWave, bool kBendMoves, bool kLayers>
             edgeLanes[block] = laneBits (needsScalar);
         }
 
-        const I64 toneOut = atLevelAndEnvelope (raw, I64 {} + toneLevel, ampEnv);
+        const I64 toneOut = atNarrowLevelAndEnvelope (raw, I64 {} + toneLevel, ampEnv);
         store (out.raw + i, raw);
         store (out.tone + i, toneOut);
 
@@ -305,7 +305,7 @@ template <int kWave, bool kBendMoves, bool kLayers>
                         (int64_t { p.skinLevel } * waveSample<kWave> (p, sineTable, b.skinX[k], b.skinInc[k])) >> 24;
                 const int n = from + block * kWidth + k;
                 out.raw[n] = exact;
-                out.tone[n] = ::atLevelAndEnvelope<int64_t> (exact, toneLevel, e.amp[n]);
+                out.tone[n] = ::atNarrowLevelAndEnvelope<int64_t> (exact, toneLevel, e.amp[n]);
             }
 
     if (call.tracksPeaks)

@@ -58,7 +58,7 @@ template <int kWave, bool kBendMoves, bool kLayers>
         }
         phase += inc;
 
-        const int64_t toneOut = atLevelAndEnvelope<int64_t> (raw, p.toneLevel, ampEnv);
+        const int64_t toneOut = atNarrowLevelAndEnvelope<int64_t> (raw, p.toneLevel, ampEnv);
         out.raw[i] = raw;
         out.tone[i] = toneOut;
         if (tracksPeaks)
