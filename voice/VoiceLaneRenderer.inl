@@ -59,6 +59,9 @@ struct LaneRenderer
         Lanes fadesOut;        // all ones where the voice fades
         Lanes filled;          // samples that reach the shaping stages
         Lanes added;           // samples added to the buses
+        // Whether any voice of the group fades, or keeps its peaks for the
+        // monitor: the others skip that work.
+        bool anyFades, anyTracksPeaks;
     };
 
     // One state-variable filter step; the memories move only where run is set.
@@ -131,7 +134,8 @@ struct LaneRenderer
         }
         Lanes noise = atNarrowLevelAndEnvelope (filtered, splat (p.noiseLevel), env);
         noise = run ? noise : 0;
-        m.noiseMax = peakWith (m.noiseMax, noise);
+        if (m.anyTracksPeaks)
+            m.noiseMax = peakWith (m.noiseMax, noise);
         return noise;
     }
 
@@ -302,6 +306,7 @@ struct LaneRenderer
     {
         LaneMemory m = memory; // in registers, as in sumLanes
         const Lanes panLeft = splat (p.panLeft), panRight = splat (p.panRight);
+        const bool centred = p.panLeft == p.panRight; // one product serves both buses
         for (int i = 0; i < count; ++i)
         {
             const Lanes live = i < m.filled;
@@ -310,11 +315,14 @@ struct LaneRenderer
             m.dcIn = live ? sum : m.dcIn;
             m.dcOut = live ? y : m.dcOut;
             Lanes out = atGainQ15 (y, m.voiceGain);
-            m.outMax = live ? peakWith (m.outMax, out) : m.outMax;
-            out = m.fadesOut != 0 ? atGainQ15 (out, load (s.fade[i])) : out;
+            if (m.anyTracksPeaks)
+                m.outMax = live ? peakWith (m.outMax, out) : m.outMax;
+            if (m.anyFades)
+                out = m.fadesOut != 0 ? atGainQ15 (out, load (s.fade[i])) : out;
             const Lanes added = i < m.added;
-            store (&scratch.outLeft[i][first], added ? atGainQ15 (out, panLeft) : 0);
-            store (&scratch.outRight[i][first], added ? atGainQ15 (out, panRight) : 0);
+            const Lanes toLeft = added ? atGainQ15 (out, panLeft) : 0;
+            store (&scratch.outLeft[i][first], toLeft);
+            store (&scratch.outRight[i][first], centred ? toLeft : (added ? atGainQ15 (out, panRight) : 0));
         }
         memory = m;
     }
@@ -358,6 +366,8 @@ struct LaneRenderer
         m.rng[l] = v.rng;
         m.drawsNoise[l] = call.noiseDrawnInLanes ? -1 : 0;
         m.fadesOut[l] = call.fadesOut ? -1 : 0;
+        m.anyFades |= call.fadesOut;
+        m.anyTracksPeaks |= call.tracksPeaks;
         m.filled[l] = filled;
         m.added[l] = fadedOut ? filled - 1 : filled;
     }
