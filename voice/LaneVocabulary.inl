@@ -145,10 +145,19 @@ template <typename V>
     return reinterpret_cast<Lanes8> (reinterpret_cast<UnsignedLanes8> (x) >> shift);
 }
 
-template <typename V>
-[[gnu::always_inline]] inline V clampToSample (V x) noexcept
+// AVX2 compares 64-bit lanes on one port only; its blend takes the sign bits,
+// so the clamp tests the signs of limit - x and x + limit instead.
+[[gnu::always_inline]] inline Lanes4 clampToSample (Lanes4 x) noexcept
 {
-    const V limit = V {} + kSampleLimit;
+    const Lanes4 limit = Lanes4 {} + kSampleLimit;
+    const __m256d high = reinterpret_cast<__m256d> (limit - x), low = reinterpret_cast<__m256d> (x + limit);
+    const __m256d atMost = _mm256_blendv_pd (reinterpret_cast<__m256d> (x), reinterpret_cast<__m256d> (limit), high);
+    return reinterpret_cast<Lanes4> (_mm256_blendv_pd (atMost, reinterpret_cast<__m256d> (-limit), low));
+}
+// AVX-512 has the 64-bit minimum and maximum.
+[[gnu::always_inline]] inline Lanes8 clampToSample (Lanes8 x) noexcept
+{
+    const Lanes8 limit = Lanes8 {} + kSampleLimit;
     x = x < -limit ? -limit : x;
     return x > limit ? limit : x;
 }
