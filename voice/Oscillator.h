@@ -20,22 +20,81 @@ enum ToneWave : int32_t
     kWaveStepped
 };
 
-// Saw that falls from +1 to -1 over the cycle; with shape it becomes a hard-synced
-// inner saw (1 to 4 times faster) under a ramp that decays over each cycle.
-[[gnu::always_inline]] inline int32_t sawWave (const VoiceParams& p, uint32_t x, uint32_t inc) noexcept
+// The waves of the scalar code (ToneWaves.inl), with the scalar forms of
+// their vocabulary.
+namespace scalarWaves
 {
-    if (p.shape == 0)
-        return (static_cast<int32_t> (x - kHalfCycle) >> 7) - polyBlep (x, inc);
+struct Types
+{
+    using Phase = uint32_t;
+    using Sample = int32_t;
+    using Wide = int64_t;
+    using WidePhase = uint64_t;
+};
 
-    const uint64_t g = static_cast<uint64_t> (kUnityQ24) + 3u * static_cast<uint64_t> (p.shape);
-    const uint32_t h = static_cast<uint32_t> ((static_cast<uint64_t> (x) * g) >> 24);
-    int64_t l = static_cast<int32_t> (h - kHalfCycle) >> 7;
-    const int64_t m = kUnityQ24 - static_cast<int64_t> (x >> 8);
-    const bool outerEdge = x < inc || (0x100000000ull - x) < inc;
-    if (outerEdge)
-        return static_cast<int32_t> (2 * (((m * l) >> 24) - polyBlep (x, inc) / 2));
-    l -= polyBlep (h, limitIncrement ((static_cast<uint64_t> (inc) * g) >> 24));
-    return static_cast<int32_t> (2 * ((m * l) >> 24));
+template <typename To, typename From>
+[[gnu::always_inline]] inline To as (From v) noexcept
+{
+    return static_cast<To> (v);
+}
+
+template <typename V>
+[[gnu::always_inline]] inline V select (bool condition, V a, V b) noexcept
+{
+    return condition ? a : b;
+}
+
+[[gnu::always_inline]] inline int32_t sineOf (const int32_t* table, uint32_t x) noexcept
+{
+    return sine (table, x);
+}
+
+// Where polyBlep (x, inc) may not be zero. (Without branches: the tests are
+// cheaper than the jumps.)
+[[gnu::always_inline]] inline bool nearEdge (uint32_t x, uint32_t inc) noexcept
+{
+    return (static_cast<unsigned> (x < inc) | static_cast<unsigned> ((0u - x) < inc)) != 0;
+}
+
+[[gnu::always_inline]] inline bool eitherOf (bool a, bool b) noexcept
+{
+    return (static_cast<unsigned> (a) | static_cast<unsigned> (b)) != 0;
+}
+
+[[gnu::always_inline]] inline uint64_t multiplyUnsigned32 (uint64_t a, uint64_t b) noexcept
+{
+    return a * b;
+}
+
+#include "ToneWaves.inl"
+} // namespace scalarWaves
+
+// The saw or the pulse with its band-limiting correction near its edges
+// (exact at every phase: the vector code's plain waves leave the phases near
+// an edge to it).
+template <int kWave>
+[[gnu::always_inline]] inline int32_t waveWithEdges (const VoiceParams& p, uint32_t x, uint32_t inc) noexcept
+{
+    if constexpr (kWave == kWavePulse)
+    {
+        const int32_t level = x < p.pulseWidth ? kUnityQ24 : -kUnityQ24;
+        return level + polyBlep (x, inc) - polyBlep (x - p.pulseWidth, inc);
+    }
+    else
+    {
+        if (p.shape == 0)
+            return (static_cast<int32_t> (x - kHalfCycle) >> 7) - polyBlep (x, inc);
+
+        const uint64_t g = static_cast<uint64_t> (kUnityQ24) + 3u * static_cast<uint64_t> (p.shape);
+        const uint32_t h = static_cast<uint32_t> ((static_cast<uint64_t> (x) * g) >> 24);
+        int64_t l = static_cast<int32_t> (h - kHalfCycle) >> 7;
+        const int64_t m = kUnityQ24 - static_cast<int64_t> (x >> 8);
+        const bool outerEdge = x < inc || (0x100000000ull - x) < inc;
+        if (outerEdge)
+            return static_cast<int32_t> (2 * (((m * l) >> 24) - polyBlep (x, inc) / 2));
+        l -= polyBlep (h, limitIncrement ((static_cast<uint64_t> (inc) * g) >> 24));
+        return static_cast<int32_t> (2 * ((m * l) >> 24));
+    }
 }
 
 // One wave, chosen at compile time: the tone's loop is compiled once per wave.
@@ -43,45 +102,14 @@ template <int kWave>
 [[gnu::always_inline]] inline int32_t waveSample (const VoiceParams& p, const int32_t* sineTable, uint32_t x,
                                                   uint32_t inc) noexcept
 {
-    if constexpr (kWave == kWaveSine)
+    if constexpr (kWave == kWaveSaw || kWave == kWavePulse)
     {
-        const int32_t s = sine (sineTable, x);
-        if (p.sineFold == 0)
-            return s;
-        // The sine modulates its own phase: the fold grows with shape.
-        return sine (sineTable, x + static_cast<uint32_t> ((static_cast<int64_t> (s) * p.sineFold) >> 24));
-    }
-    else if constexpr (kWave == kWaveTriangle)
-    {
-        const uint32_t a = x + (p.triPeak >> 1);
-        if (a < p.triPeak)
-            return static_cast<int32_t> (((a * p.triUpScale) >> 32) * 2) - kUnityQ24;
-        const int64_t fall = static_cast<int64_t> ((static_cast<uint64_t> (a - p.triPeak) * p.triDownScale) >> 32);
-        return static_cast<int32_t> (((1 << 23) - fall) * 2);
-    }
-    else if constexpr (kWave == kWaveSdsTri)
-    {
-        const int32_t a = static_cast<int32_t> (x + 0x40000000u);
-        const int64_t t = ((a ^ (a >> 31)) >> 6) - kUnityQ24;
-        return static_cast<int32_t> (softSaturate<int64_t> ((t * p.sdsGain) >> 24));
-    }
-    else if constexpr (kWave == kWaveSaw)
-    {
-        return sawWave (p, x, inc);
-    }
-    else if constexpr (kWave == kWavePulse)
-    {
-        const int32_t level = x < p.pulseWidth ? kUnityQ24 : -kUnityQ24;
-        return level + polyBlep (x, inc) - polyBlep (x - p.pulseWidth, inc);
+        return waveWithEdges<kWave> (p, x, inc);
     }
     else
     {
-        // Stepped: the sine quantised to stepCount levels per cycle; negative
-        // half-waves land half a step lower than positive ones.
-        const int64_t s = sine (sineTable, x);
-        const int64_t n = p.stepCount / 2;
-        const int64_t q = (s * n + (1 << 23) - (s < 0 ? kUnityQ24 : 0)) >> 24;
-        return static_cast<int32_t> (q * (kUnityQ24 / n));
+        bool noEdges = false;
+        return scalarWaves::plainWave<kWave, scalarWaves::Types> (p, sineTable, x, inc, noEdges);
     }
 }
 

@@ -90,7 +90,7 @@ template <typename U>
 }
 
 // sine() of a block's phases.
-[[gnu::always_inline]] inline I32 sineLanes (const int32_t* table, U32 x) noexcept
+[[gnu::always_inline]] inline I32 sineOf (const int32_t* table, U32 x) noexcept
 {
     const U32 i = x >> 20;
     const I32 f = as<I32> ((x >> 8) & 4095u);
@@ -129,63 +129,30 @@ template <typename U>
     return as<U32> (select (w > kMaxIncrement, U64 {} + kMaxIncrement, w));
 }
 
+template <typename Mask>
+[[gnu::always_inline]] inline Mask eitherOf (Mask a, Mask b) noexcept
+{
+    return a | b;
+}
+
+// The tone's value types for the shared waves.
+struct ToneBlock
+{
+    using Phase = U32;
+    using Sample = I32;
+    using Wide = I64;
+    using WidePhase = U64;
+};
+
+#include "ToneWaves.inl"
+
 // The wave of a block's phases (waveSample's arithmetic); marks in needsScalar the
 // lanes whose edge correction the scalar code must add.
 template <int kWave>
 [[gnu::always_inline]] inline I32 waveLanes (const VoiceParams& p, const int32_t* sineTable, U32 x, U32 inc,
                                              I32& needsScalar) noexcept
 {
-    if constexpr (kWave == kWaveSine)
-    {
-        const I32 s = sineLanes (sineTable, x);
-        if (p.sineFold == 0)
-            return s;
-        const I64 fold = (as<I64> (s) * int64_t { p.sineFold }) >> 24;
-        return sineLanes (sineTable, x + as<U32> (fold));
-    }
-    else if constexpr (kWave == kWaveTriangle)
-    {
-        const U32 a = x + (p.triPeak >> 1);
-        const I32 rising = as<I32> (((as<U64> (a) * p.triUpScale) >> 32) * 2) - kUnityQ24;
-        const I64 fall = as<I64> ((as<U64> (a - p.triPeak) * p.triDownScale) >> 32);
-        const I32 falling = as<I32> (((1 << 23) - fall) * 2);
-        return select (a < p.triPeak, rising, falling);
-    }
-    else if constexpr (kWave == kWaveSdsTri)
-    {
-        const I32 a = as<I32> (x + 0x40000000u);
-        const I64 t = as<I64> (((a ^ (a >> 31)) >> 6) - kUnityQ24);
-        // |t| is at most 2^25 and the gain an int32 setting.
-        return as<I32> (softSaturate (multiplyNarrow (t, I64 {} + p.sdsGain) >> 24));
-    }
-    else if constexpr (kWave == kWaveSaw)
-    {
-        needsScalar |= nearEdge (x, inc);
-        if (p.shape == 0)
-            return (as<I32> (x - kHalfCycle) >> 7);
-        const uint64_t g = static_cast<uint64_t> (kUnityQ24) + 3u * static_cast<uint64_t> (p.shape);
-        // g is at most 2^26.
-        const U32 h = as<U32> (multiplyUnsigned32 (as<U64> (x), U64 {} + g) >> 24);
-        const U64 hIncWide = multiplyUnsigned32 (as<U64> (inc), U64 {} + g) >> 24;
-        const U32 hInc = as<U32> (select (hIncWide > kMaxIncrement, U64 {} + kMaxIncrement, hIncWide));
-        needsScalar |= nearEdge (h, hInc);
-        const I64 l = as<I64> (as<I32> (h - kHalfCycle) >> 7);
-        const I64 m = kUnityQ24 - as<I64> (x >> 8);
-        // m lies in 1..2^24 and l within +-2^24.
-        return as<I32> (2 * (multiplyNarrow (m, l) >> 24));
-    }
-    else if constexpr (kWave == kWavePulse)
-    {
-        needsScalar |= nearEdge (x, inc) | nearEdge (x - p.pulseWidth, inc);
-        return select (x < p.pulseWidth, I32 {} + kUnityQ24, I32 {} - kUnityQ24);
-    }
-    else
-    {
-        const I64 s = as<I64> (sineLanes (sineTable, x));
-        const int64_t n = p.stepCount / 2;
-        const I64 q = (s * n + (1 << 23) - ((s < 0) & kUnityQ24)) >> 24;
-        return as<I32> (q * (kUnityQ24 / n));
-    }
+    return plainWave<kWave, ToneBlock> (p, sineTable, x, inc, needsScalar);
 }
 
 // The entry point of this instruction set (renderToneInVectors' arithmetic).
@@ -254,7 +221,7 @@ template <int kWave, bool kBendMoves, bool kLayers>
             // The depth lies below 0.45 * 2^32 and the envelope in 0..2^30, so the
             // product's depth is below 2^31.
             const I64 depth = as<I64> (multiplyUnsigned32 (as<U64> (ampEnv), U64 {} + p.overtoneDepth) >> 30);
-            pm = multiplyNarrow (depth, as<I64> (sineLanes (sineTable, overtonePhases))) >> 24;
+            pm = multiplyNarrow (depth, as<I64> (sineOf (sineTable, overtonePhases))) >> 24;
         }
         const U32 x = phasesOf (phase, inc) + as<U32> (pm);
         I32 needsScalar {};
