@@ -28,4 +28,9 @@
     return static_cast<uint64_t> (y) + (kUnityQ24 - 1) <= 2u * (kUnityQ24 - 1);
 }
 
+[[gnu::always_inline]] inline bool allOf (bool condition) noexcept
+{
+    return condition;
+}
+
 #include "SampleKernels.inl"

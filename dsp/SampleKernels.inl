@@ -13,6 +13,7 @@
 //   multiplyByFactor (x, c)  x * c, any x and a factor c in 0..2^31-1
 //   clampToSample (x)        x held within +-kSampleLimit
 //   withinUnity (y)          true (all ones) where |y| < kUnityQ24
+//   allOf (mask)             whether every lane of a mask is set
 
 // One step of the state-variable filter: its low-pass and band outputs and the
 // memories after it. The coefficients are never negative and lie below 2^25
@@ -57,6 +58,9 @@ template <typename V>
 [[gnu::always_inline]] inline V softSaturate (V y) noexcept
 {
     const auto inRange = withinUnity (y);
+    // The usual case, every value in range, without the selects.
+    if (allOf (inRange))
+        return (3 * y - (multiplyNarrow (y, multiplyNarrow (y, y) >> 24) >> 24)) >> 1;
     const V yc = inRange ? y : V {};
     const V cubic = (3 * yc - (multiplyNarrow (yc, multiplyNarrow (yc, yc) >> 24) >> 24)) >> 1;
     const V unity = V {} + kUnityQ24;

@@ -225,4 +225,14 @@ template <typename V>
     return _mm256_movemask_epi8 (reinterpret_cast<__m256i> (mask)) != 0;
 }
 
+// Whether every lane of a mask is set.
+[[gnu::always_inline]] inline bool allOf (Lanes4 mask) noexcept
+{
+    return _mm256_testc_si256 (reinterpret_cast<__m256i> (mask), _mm256_set1_epi64x (-1)) != 0;
+}
+[[gnu::always_inline]] inline bool allOf (Lanes8 mask) noexcept
+{
+    return _mm512_movepi64_mask (reinterpret_cast<__m512i> (mask)) == 0xFF;
+}
+
 #include "../dsp/SampleKernels.inl"

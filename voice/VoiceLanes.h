@@ -37,8 +37,8 @@
 // (../dsp/SampleKernels.inl); the vector operations it needs beyond the
 // compiler's operators are in LaneVocabulary.inl.
 
-// The widest lane group (AVX-512: eight 64-bit lanes; AVX2 uses four) and the
-// most voices one call renders.
+// The widest lane group (AVX-512: eight 64-bit lanes, or four for a group of
+// four voices or fewer; AVX2 uses four) and the most voices one call renders.
 constexpr int kVoiceLanes = 8;
 constexpr int kLaneVoicesMax = 24;
 
