@@ -15,8 +15,9 @@ bool voicePathAvailable (VoicePath path) noexcept;
 VoicePath widestVoicePath() noexcept;
 
 // The path in use: AVX-512 where the processor has it, else the scalar one,
-// unless another was chosen (by useVoicePath, or at start by kVoicePathVariable). (AVX2 stays a path the tests and
-// benchmarks choose: without 64-bit lane multiplies and arithmetic shifts it is slower than the scalar code.)
+// unless another was chosen (by useVoicePath, or at start by
+// kVoicePathVariable). AVX2 stays a path the tests and benchmarks choose: it
+// runs fewer instructions than the scalar code but is no faster yet.
 VoicePath voicePath() noexcept;
 
 // "scalar", "avx2", "avx512"; and the path such a name gives (false for any other).
