@@ -1,5 +1,6 @@
 #include "HalfbandDecimator.h"
 
+#include "../dsp/CpuFeatures.h"
 #include "../dsp/FixedPoint.h"
 
 #include <algorithm>
@@ -39,16 +40,15 @@ bool HalfbandDecimator::isSilent() const noexcept
            && std::all_of (std::begin (even), std::begin (even) + kEvenHistory, zero);
 }
 
-void HalfbandDecimator::process (const int32_t* in, int32_t* out, int outCount) noexcept
+void HalfbandDecimator::useWidestVersion (bool enabled) noexcept
 {
-    for (int done = 0; done < outCount; done += kChunk)
-    {
-        const int n = std::min (kChunk, outCount - done);
-        processChunk (in + 2 * done, out + done, n);
-    }
+    version = ! enabled              ? Version::Portable
+              : processorHasAvx512() ? Version::Avx512
+              : processorHasAvx2()   ? Version::Avx2
+                                     : Version::Portable;
 }
 
-void HalfbandDecimator::processChunk (const int32_t* in, int32_t* out, int n) noexcept
+[[gnu::always_inline]] inline void HalfbandDecimator::processChunk (const int32_t* in, int32_t* out, int n) noexcept
 {
     for (int j = 0; j < n; ++j)
     {
@@ -72,4 +72,37 @@ void HalfbandDecimator::processChunk (const int32_t* in, int32_t* out, int n) no
 
     std::copy (odd + n, odd + n + kOddHistory, odd);
     std::copy (even + n, even + n + kEvenHistory, even);
+}
+
+#ifdef KAVOREX_HAS_AVX2_VERSIONS
+// The same loop worked out for wider registers. The products and sums are
+// exact integers whichever instructions form them (fused or not), so every
+// version gives the same bits.
+[[gnu::target ("avx2")]] void HalfbandDecimator::processChunkAvx2 (const int32_t* in, int32_t* out, int n) noexcept
+{
+    processChunk (in, out, n);
+}
+
+[[gnu::target ("avx512f,avx512dq,avx512vl,avx512bw")]] void HalfbandDecimator::processChunkAvx512 (const int32_t* in,
+                                                                                                   int32_t* out,
+                                                                                                   int n) noexcept
+{
+    processChunk (in, out, n);
+}
+#endif
+
+void HalfbandDecimator::process (const int32_t* in, int32_t* out, int outCount) noexcept
+{
+    for (int done = 0; done < outCount; done += kChunk)
+    {
+        const int n = std::min (kChunk, outCount - done);
+#ifdef KAVOREX_HAS_AVX2_VERSIONS
+        if (version == Version::Avx512)
+            processChunkAvx512 (in + 2 * done, out + done, n);
+        else if (version == Version::Avx2)
+            processChunkAvx2 (in + 2 * done, out + done, n);
+        else
+#endif
+            processChunk (in + 2 * done, out + done, n);
+    }
 }

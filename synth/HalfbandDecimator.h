@@ -23,6 +23,8 @@ public:
         85672,   0, -53373,   0, 31529,   0, -17377,  0, 8718,    0, -3813,   0, 1320,     0, -252
     }; // Q24
 
+    HalfbandDecimator() noexcept { useWidestVersion (true); }
+
     void reset() noexcept;
 
     // Reads 2 * outCount samples from in and writes outCount samples to out.
@@ -33,6 +35,11 @@ public:
     // and leaves the history as it is, so the work can be skipped.
     bool isSilent() const noexcept;
 
+    // The chunk loop has versions for AVX2 and AVX-512 (four or eight outputs
+    // per instruction instead of two), the widest the processor runs chosen on
+    // construction. Every version gives the same bits; tests compare them.
+    void useWidestVersion (bool enabled) noexcept;
+
 private:
     static constexpr int kChunk = 64;
     static constexpr int kOddHistory = 31;  // the paired taps reach 31 odd samples back
@@ -42,5 +49,15 @@ private:
     double odd[kOddHistory + kChunk] = {};
     double even[kEvenHistory + kChunk] = {};
 
+    enum class Version : uint8_t
+    {
+        Portable,
+        Avx2,
+        Avx512
+    };
+    Version version = Version::Portable;
+
     void processChunk (const int32_t* in, int32_t* out, int outCount) noexcept;
+    void processChunkAvx2 (const int32_t* in, int32_t* out, int outCount) noexcept;
+    void processChunkAvx512 (const int32_t* in, int32_t* out, int outCount) noexcept;
 };

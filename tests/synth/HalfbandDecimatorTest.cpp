@@ -82,29 +82,34 @@ struct ReferenceDecimator
 } // namespace
 
 // Full-scale noise split into calls of awkward lengths (across the internal
-// chunk boundaries) gives exactly the plain 64-bit filter's output.
+// chunk boundaries) gives exactly the plain 64-bit filter's output, in the
+// portable version and in the widest one the processor runs.
 TEST (HalfbandDecimator, MatchesThePlainIntegerFilterForAnyCallLengths)
 {
     constexpr int32_t limit = (1 << 27) - 1;
-    HalfbandDecimator decimator;
-    decimator.reset();
-    ReferenceDecimator reference;
-    uint32_t x = 12345;
-    const int lengths[] = { 1, 63, 64, 65, 2, 200, 7, 128, 31 };
-    for (int round = 0; round < 4; ++round)
-        for (int length : lengths)
-        {
-            std::vector<int32_t> in (static_cast<size_t> (2 * length)), out (static_cast<size_t> (length));
-            for (auto& v : in)
+    for (const bool widest : { false, true })
+    {
+        HalfbandDecimator decimator;
+        decimator.useWidestVersion (widest);
+        decimator.reset();
+        ReferenceDecimator reference;
+        uint32_t x = 12345;
+        const int lengths[] = { 1, 63, 64, 65, 2, 200, 7, 128, 31 };
+        for (int round = 0; round < 4; ++round)
+            for (int length : lengths)
             {
-                x = x * 1664525u + 1013904223u;
-                // Mostly full-scale extremes, which give the largest sums.
-                v = (x >> 30) == 0 ? static_cast<int32_t> (x >> 4) - (1 << 27) : ((x >> 29) & 1 ? limit : -limit);
+                std::vector<int32_t> in (static_cast<size_t> (2 * length)), out (static_cast<size_t> (length));
+                for (auto& v : in)
+                {
+                    x = x * 1664525u + 1013904223u;
+                    // Mostly full-scale extremes, which give the largest sums.
+                    v = (x >> 30) == 0 ? static_cast<int32_t> (x >> 4) - (1 << 27) : ((x >> 29) & 1 ? limit : -limit);
+                }
+                decimator.process (in.data(), out.data(), length);
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ (out[static_cast<size_t> (i)],
+                               reference.step (in[static_cast<size_t> (2 * i)], in[static_cast<size_t> (2 * i + 1)]))
+                        << (widest ? "widest" : "portable") << " version, length " << length << " output " << i;
             }
-            decimator.process (in.data(), out.data(), length);
-            for (int i = 0; i < length; ++i)
-                ASSERT_EQ (out[static_cast<size_t> (i)],
-                           reference.step (in[static_cast<size_t> (2 * i)], in[static_cast<size_t> (2 * i + 1)]))
-                    << "length " << length << " output " << i;
-        }
+    }
 }
