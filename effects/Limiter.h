@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,25 @@ public:
     int32_t ceilingGain() const noexcept { return ceiling; }
 
 private:
+    // Whether the gain is at rest: the held gain at unity, and the gain there or
+    // stalled just short of it, where the recovery's step rounds to nothing.
+    bool gainAtRest() const noexcept;
+    // Whether the gain is at rest and no driven sample of the block exceeds the
+    // ceiling; passAtRest then stands for process on it.
+    bool staysAtRest (const int32_t* left, const int32_t* right, int count) const noexcept;
+    // kPlain: the drive and the gain at unity.
+    template <bool kPlain>
+    void passAtRest (int32_t* left, int32_t* right, int count) noexcept;
+
+    // A delayed sample at the gain; the final clamp makes the ceiling a hard
+    // bound whatever the smoothing did.
+    int32_t atGain (int32_t delayed) const noexcept
+    {
+        return static_cast<int32_t> (std::clamp<int64_t> ((int64_t { delayed } * gain) >> 24, -ceiling, ceiling));
+    }
+    // The gain reduction in dB a block reports for its smallest gain.
+    static float reductionDb (int32_t minGain) noexcept;
+
     double sampleRate = 44100.0;
     bool on = true;
     int32_t drive = 1 << 24, ceiling = 1 << 24; // Q24

@@ -196,3 +196,49 @@ TEST (Limiter, ReportsNoReductionWhenOffOrIdle)
     EXPECT_EQ (out.left, in.left); // no latency and no bound while off
     EXPECT_EQ (rig.chain->meters().limGainReduction, 0.0f);
 }
+
+// How the audio is cut into blocks changes nothing: a block that never needs
+// the limiter passes through at rest, one with a peak takes every sample's
+// gain step, and the two must agree sample for sample. Quiet stretches
+// alternate with peaks above the ceiling, and the release ends in between.
+TEST (Limiter, BlockLengthsChangeNothing)
+{
+    const Stereo in = [] {
+        Stereo s = noise (48000, 0.3 * kFullScale);
+        for (size_t start : { size_t { 3000 }, size_t { 20000 }, size_t { 20500 }, size_t { 40000 } })
+            for (size_t i = start; i < start + 200; ++i)
+                s.left[i] *= 5;
+        return s;
+    }();
+    for (const float drive : { 0.0f, 6.0f })
+    {
+        Limiter::Settings settings;
+        settings.drive = drive;
+        settings.ceiling = -3.0f;
+        settings.release = 5.0f;
+        const auto render = [&] (std::initializer_list<int> lengths) {
+            Limiter limiter;
+            limiter.prepare (48000.0);
+            limiter.computeCoefficients (settings);
+            Stereo out = in;
+            float deepest = 0.0f;
+            for (size_t done = 0; done < out.size();)
+                for (const int length : lengths)
+                {
+                    const int n = std::min (length, static_cast<int> (out.size() - done));
+                    deepest = std::max (deepest, limiter.process (out.left.data() + done, out.right.data() + done, n));
+                    done += static_cast<size_t> (n);
+                }
+            EXPECT_GT (deepest, 3.0f);
+            return out;
+        };
+        const Stereo reference = render ({ 1 });
+        for (const auto lengths :
+             { std::initializer_list<int> { 480 }, std::initializer_list<int> { 37, 256, 5, 1000 } })
+        {
+            const Stereo out = render (lengths);
+            EXPECT_EQ (out.left, reference.left) << drive << " dB";
+            EXPECT_EQ (out.right, reference.right) << drive << " dB";
+        }
+    }
+}
