@@ -100,20 +100,22 @@ private:
     void computeCoefficients() noexcept;
     void clearNetwork() noexcept;
 
-    // The network's rings and per-sample state held in locals for a block.
+    // The network's rings and per-sample state held in locals for a call, and
+    // one block of samples' values through it.
     struct NetworkView;
+    struct NetworkBlock;
 
-    // One sample of the network; returns the wet pair before the filters.
-    // One sample of the network; gives the wet pair before the filters, and
-    // whether the line reads and the network input are all within the tail floor.
-    void network (NetworkView& view, int32_t a, int64_t& wetL, int64_t& wetR, bool& quiet) noexcept;
+    int64_t modulatedDelay (const NetworkView& view, int line, uint32_t phase) const noexcept;
+    int networkBlockLength (const NetworkView& view, int maxLength, NetworkBlock& block) const noexcept;
+    void runNetworkInput (NetworkView& view, const int32_t* left, const int32_t* right, NetworkBlock& block) noexcept;
+    void runNetworkLines (NetworkView& view, NetworkBlock& block) noexcept;
     int64_t gateFactor (int32_t a) noexcept;
-    int32_t readModulatedLine (const NetworkView& view, int line, uint32_t phase) const noexcept;
 
     // Both return how many samples they processed: count, or fewer when the
     // tail ended after the last of them (tailHasEnded tells).
     template <bool IsGated>
     int run (int32_t* left, int32_t* right, int count) noexcept;
+    int runNetwork (bool gated, int32_t* left, int32_t* right, int count) noexcept;
     int runReverse (int32_t* left, int32_t* right, int count) noexcept;
     // Counts a sample towards the end of the tail; true when it completes the window.
     bool tailEndsAfter (bool quietSample) noexcept

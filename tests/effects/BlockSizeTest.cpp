@@ -25,6 +25,9 @@ const ReverbCase kReverbCases[] = {
     { "hall", Reverb::Hall, 48000.0, 10.0f, 50.0f, 1.5f, 30.0f, 9000 },
     { "plate", Reverb::Plate, 48000.0, 0.0f, 80.0f, 3.0f, 0.0f, 9000 },
     { "room", Reverb::Room, 44100.0, 40.0f, 20.0f, 6.0f, 100.0f, 9000 },
+    // The shortest lines, which the modulation brings to within a few samples
+    // of their own write position.
+    { "ambience-shortest-lines", Reverb::Ambience, 8000.0, 0.0f, 0.0f, 3.0f, 100.0f, 20000 },
     { "chamber", Reverb::Chamber, 96000.0, 5.0f, 60.0f, 2.0f, 10.0f, 9000 },
     { "gated", Reverb::Gated, 48000.0, 0.0f, 50.0f, 0.5f, 0.0f, 9000 },
     { "ambience", Reverb::Ambience, 22050.0, 250.0f, 100.0f, 10.0f, 50.0f, 9000 },

@@ -33,8 +33,9 @@ struct Render
 };
 
 // A 20 ms burst of noise, then silence, through the reverb alone (wet only, at
-// full amount), in host blocks of the given size.
-Render render (const TailCase& c, bool tailEnding, double seconds, int block = 480)
+// full amount), in host blocks of the given size; and again at againAt
+// seconds, if given.
+Render render (const TailCase& c, bool tailEnding, double seconds, int block = 480, double againAt = 0.0)
 {
     Reverb reverb;
     reverb.prepare (kRate);
@@ -54,11 +55,18 @@ Render render (const TailCase& c, bool tailEnding, double seconds, int block = 4
     out.right.assign (total, 0);
     const double amplitude = std::pow (10.0, c.inputDb / 20.0) * 16777216.0;
     uint32_t x = 7;
-    for (size_t i = 0; i < static_cast<size_t> (0.02 * kRate); ++i)
-    {
-        x = xorshift (x);
-        out.left[i] = out.right[i] = static_cast<int32_t> (amplitude * (static_cast<double> (x) / 2147483648.0 - 1.0));
-    }
+    const auto burst = [&] (double at) {
+        const auto first = static_cast<size_t> (at * kRate);
+        for (size_t i = first; i < std::min (total, first + static_cast<size_t> (0.02 * kRate)); ++i)
+        {
+            x = xorshift (x);
+            out.left[i] = out.right[i] =
+                static_cast<int32_t> (amplitude * (static_cast<double> (x) / 2147483648.0 - 1.0));
+        }
+    };
+    burst (0.0);
+    if (againAt > 0.0)
+        burst (againAt);
     for (size_t start = 0; start < total; start += static_cast<size_t> (block))
     {
         const int n = static_cast<int> (std::min<size_t> (static_cast<size_t> (block), total - start));
@@ -122,18 +130,20 @@ TEST (ReverbTail, EndsOnlyWhereTheFeedbackCirclesFarBelowHearing)
     }
 }
 
-// The end falls on the same sample whatever the host's blocks.
+// The end falls on the same sample whatever the host's blocks, and a second
+// burst after it (with the modulated lines going on from where the end left
+// them) sounds the same too.
 TEST (ReverbTail, EndsOnTheSameSampleInAnyBlockSize)
 {
     const TailCase room { "Room", Reverb::Room, 0.5f, 30.0f, -6.0, 3.0 };
     const TailCase reverse { "Reverse", Reverb::Reverse, 0.3f, 30.0f, -6.0, 3.0 };
     for (const auto& c : { room, reverse })
     {
-        const auto reference = render (c, true, 3.0, 480);
-        ASSERT_EQ (reference.tailsEnded, 1u) << c.name;
+        const auto reference = render (c, true, 4.0, 480, 3.0);
+        ASSERT_GE (reference.tailsEnded, 1u) << c.name;
         for (int block : { 1, 7, 64, 4096 })
         {
-            const auto other = render (c, true, 3.0, block);
+            const auto other = render (c, true, 4.0, block, 3.0);
             EXPECT_EQ (firstDifference (reference, other), reference.left.size()) << c.name << ", blocks of " << block;
         }
     }
