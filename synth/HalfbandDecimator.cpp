@@ -42,10 +42,7 @@ bool HalfbandDecimator::isSilent() const noexcept
 
 void HalfbandDecimator::useWidestVersion (bool enabled) noexcept
 {
-    version = ! enabled              ? Version::Portable
-              : processorHasAvx512() ? Version::Avx512
-              : processorHasAvx2()   ? Version::Avx2
-                                     : Version::Portable;
+    version = enabled && processorHasAvx2() ? Version::Avx2 : Version::Portable;
 }
 
 [[gnu::always_inline]] inline void HalfbandDecimator::processChunk (const int32_t* in, int32_t* out, int n) noexcept
@@ -75,17 +72,12 @@ void HalfbandDecimator::useWidestVersion (bool enabled) noexcept
 }
 
 #ifdef KAVOREX_HAS_AVX2_VERSIONS
-// The same loop worked out for wider registers. The products and sums are
-// exact integers whichever instructions form them (fused or not), so every
-// version gives the same bits.
+// The same loop worked out for AVX2's wider registers. The products and sums
+// are exact integers whichever instructions form them (fused or not), so both
+// versions give the same bits. There is no AVX-512 version: on many processors
+// a 512-bit multiply lowers the clock of the whole core for a while, which
+// costs the scalar voices more than the wider filter saves.
 [[gnu::target ("avx2")]] void HalfbandDecimator::processChunkAvx2 (const int32_t* in, int32_t* out, int n) noexcept
-{
-    processChunk (in, out, n);
-}
-
-[[gnu::target ("avx512f,avx512dq,avx512vl,avx512bw")]] void HalfbandDecimator::processChunkAvx512 (const int32_t* in,
-                                                                                                   int32_t* out,
-                                                                                                   int n) noexcept
 {
     processChunk (in, out, n);
 }
@@ -97,9 +89,7 @@ void HalfbandDecimator::process (const int32_t* in, int32_t* out, int outCount) 
     {
         const int n = std::min (kChunk, outCount - done);
 #ifdef KAVOREX_HAS_AVX2_VERSIONS
-        if (version == Version::Avx512)
-            processChunkAvx512 (in + 2 * done, out + done, n);
-        else if (version == Version::Avx2)
+        if (version == Version::Avx2)
             processChunkAvx2 (in + 2 * done, out + done, n);
         else
 #endif

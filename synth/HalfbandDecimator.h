@@ -35,9 +35,9 @@ public:
     // and leaves the history as it is, so the work can be skipped.
     bool isSilent() const noexcept;
 
-    // The chunk loop has versions for AVX2 and AVX-512 (four or eight outputs
-    // per instruction instead of two), the widest the processor runs chosen on
-    // construction. Every version gives the same bits; tests compare them.
+    // The chunk loop has a version for AVX2 (four outputs per instruction
+    // instead of two), chosen on construction where the processor has it.
+    // Both give the same bits; tests compare them.
     void useWidestVersion (bool enabled) noexcept;
 
 private:
@@ -52,12 +52,10 @@ private:
     enum class Version : uint8_t
     {
         Portable,
-        Avx2,
-        Avx512
+        Avx2
     };
     Version version = Version::Portable;
 
     void processChunk (const int32_t* in, int32_t* out, int outCount) noexcept;
     void processChunkAvx2 (const int32_t* in, int32_t* out, int outCount) noexcept;
-    void processChunkAvx512 (const int32_t* in, int32_t* out, int outCount) noexcept;
 };
