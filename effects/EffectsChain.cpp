@@ -138,6 +138,23 @@ void EffectsChain::renderOutput (const int32_t* left, const int32_t* right, floa
     float peak = 0.0f;
     const int32_t* in[2] = { left, right };
     float* out[2] = { outLeft, outRight };
+    if (! clip && masterGain == kUnityQ24)
+    {
+        // At unity volume into the limiter a sample only changes type, and the
+        // largest magnitude gives the peak (the conversion keeps their order):
+        // loops that run several samples to an instruction.
+        uint32_t largest = 0;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < count; ++i)
+            {
+                const int32_t x = in[channel][i];
+                out[channel][i] = static_cast<float> (x) * toFloat;
+                const uint32_t magnitude = x < 0 ? 0u - static_cast<uint32_t> (x) : static_cast<uint32_t> (x);
+                largest = std::max (largest, magnitude);
+            }
+        latestMeters.outputPeak = static_cast<float> (largest) * toFloat;
+        return;
+    }
     for (int channel = 0; channel < 2; ++channel)
     {
         for (int i = 0; i < count; ++i)
