@@ -109,10 +109,11 @@ struct Reverb::NetworkBlock
 [[gnu::always_inline]] inline int Reverb::networkBlockLength (const NetworkView& view, int maxLength,
                                                               NetworkBlock& block) const noexcept
 {
+    // One sample at least: a block of one is the plain sample-by-sample step.
     int length = maxLength;
     for (int i = 0; i < kLines; ++i)
         if (modDepth == 0 || (i != 1 && i != 6))
-            length = static_cast<int> (std::min<int64_t> (length, view.lineDelay[i]));
+            length = static_cast<int> (std::clamp<int64_t> (view.lineDelay[i], 1, length));
     if (modDepth > 0)
     {
         uint32_t phase[2] = { modPhase[0], modPhase[1] };
