@@ -5,6 +5,13 @@
 #include <cmath>
 #include <cstdint>
 
+// |x| for every 32-bit x, INT32_MIN included; a loop of these runs as vectors.
+inline uint32_t magnitudeOf (int32_t x) noexcept
+{
+    const uint32_t u = static_cast<uint32_t> (x);
+    return x < 0 ? 0u - u : u;
+}
+
 // A level in dB as a Q16 base-2 logarithm (65536 is one doubling, 6.0206 dB).
 inline int32_t dbToLog2 (double db) noexcept
 {

@@ -1,6 +1,7 @@
 #include "EffectsChain.h"
 
 #include "../dsp/FixedPoint.h"
+#include "DynamicsMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,10 +148,8 @@ void EffectsChain::renderOutput (const int32_t* left, const int32_t* right, floa
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < count; ++i)
             {
-                const int32_t x = in[channel][i];
-                out[channel][i] = static_cast<float> (x) * toFloat;
-                const uint32_t magnitude = x < 0 ? 0u - static_cast<uint32_t> (x) : static_cast<uint32_t> (x);
-                largest = std::max (largest, magnitude);
+                out[channel][i] = static_cast<float> (in[channel][i]) * toFloat;
+                largest = std::max (largest, magnitudeOf (in[channel][i]));
             }
         latestMeters.outputPeak = static_cast<float> (largest) * toFloat;
         return;

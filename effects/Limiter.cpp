@@ -18,12 +18,6 @@ int32_t toStored (int64_t x) noexcept
     return static_cast<int32_t> (std::clamp<int64_t> (x, -INT32_MAX, INT32_MAX));
 }
 
-// |x| for every 32-bit x, INT32_MIN included.
-uint32_t unsignedMagnitude (int32_t x) noexcept
-{
-    const uint32_t u = static_cast<uint32_t> (x);
-    return x < 0 ? 0u - u : u;
-}
 } // namespace
 
 int Limiter::lookAheadFor (double rate) noexcept
@@ -92,7 +86,7 @@ bool Limiter::staysAtRest (const int32_t* left, const int32_t* right, int count)
         // Undriven, each sample is its own magnitude: one vector pass.
         uint32_t peak = 0;
         for (int i = 0; i < count; ++i)
-            peak = std::max ({ peak, unsignedMagnitude (left[i]), unsignedMagnitude (right[i]) });
+            peak = std::max ({ peak, magnitudeOf (left[i]), magnitudeOf (right[i]) });
         return peak <= static_cast<uint32_t> (ceiling);
     }
     const auto magnitude = [this] (int32_t x) {
