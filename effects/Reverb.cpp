@@ -3,7 +3,6 @@
 #include "../dsp/Tables.h"
 
 #include <algorithm>
-#include <type_traits>
 
 namespace
 {

@@ -111,8 +111,9 @@ private:
     void runNetworkLines (NetworkView& view, NetworkBlock& block) noexcept;
     int64_t gateFactor (int32_t a) noexcept;
 
-    // Both return how many samples they processed: count, or fewer when the
-    // tail ended after the last of them (tailHasEnded tells).
+    // These return how many samples they processed: count, or fewer when the
+    // tail ended after the last of them (tailHasEnded tells). runNetwork runs
+    // the network (gated or not) through run.
     template <bool IsGated>
     int run (int32_t* left, int32_t* right, int count) noexcept;
     int runNetwork (bool gated, int32_t* left, int32_t* right, int count) noexcept;

@@ -31,7 +31,8 @@ void copyAround (const int32_t* from, int32_t* ring, uint32_t mask, uint32_t p, 
     std::copy (from + head, from + n, ring);
 }
 
-// Whether |x| is beyond the tail floor.
+// Whether |x| is beyond the tail floor: withinTailFloor's test negated, in one
+// unsigned 32-bit comparison so that the loops over a block run as vectors.
 [[gnu::always_inline]] inline bool outsideTailFloor (int32_t x) noexcept
 {
     return static_cast<uint32_t> (x + static_cast<int32_t> (Reverb::kTailFloor))
