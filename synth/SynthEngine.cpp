@@ -290,13 +290,18 @@ void SynthEngine::renderVoiceGroup (Voice* const* voices, int voiceCount, const 
                                     int32_t* right, int count) noexcept
 {
     const VoicePath path = voicePath();
-    if (path == VoicePath::Scalar || voiceCount < fewestVoicesForLanes)
+    int inLanes = 0;
+    if (path != VoicePath::Scalar)
     {
-        for (int i = 0; i < voiceCount; ++i)
-            voices[i]->render (p, pitchTable, left, right, count);
-        return;
+        const int fewest = fewestVoicesForLanes > 0 ? fewestVoicesForLanes : fewestVoicesPerLaneGroup (path);
+        inLanes = voicesForLanes (path, voiceCount, fewest);
     }
-    renderVoicesInLanes (path, voices, voiceCount, p, pitchTable, left, right, count, *laneScratch);
+    if (inLanes > 0)
+        renderVoicesInLanes (path, voices, inLanes, p, pitchTable, left, right, count, *laneScratch);
+    // The rest one at a time, after the lanes: on every sample each voice
+    // still adds to the buses after the voices before it.
+    for (int i = inLanes; i < voiceCount; ++i)
+        voices[i]->render (p, pitchTable, left, right, count);
 }
 
 void SynthEngine::renderVoices (int32_t* left, int32_t* right, int count) noexcept

@@ -85,8 +85,9 @@ public:
     // voice order: one voice at a time on the scalar path, several side by side
     // on a vector path (voicePath()), with the same bits.
     void renderVoices (int32_t* left, int32_t* right, int count) noexcept;
-    // Fewer sounding voices than this render one at a time on every path (the
-    // lanes would stand mostly empty); tests lower it to 1.
+    // A lane group takes at least this many voices (0: what pays on the path,
+    // fewestVoicesPerLaneGroup); the voices of a smaller last group render one
+    // at a time. Tests lower it to 1, so that every voice runs in the lanes.
     void setFewestVoicesForLanes (int count) noexcept { fewestVoicesForLanes = count; }
 
     // Renders silent blocks in full when off (to prove the skip changes nothing).
@@ -154,7 +155,7 @@ private:
     float modWheel = 0.0f;
     uint32_t noteCounter = 1;
 
-    int fewestVoicesForLanes = 2;
+    int fewestVoicesForLanes = 0;
     bool skipSilenceDisabled = false;
 
     int blockCapacity = 0;

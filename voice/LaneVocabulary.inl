@@ -15,7 +15,6 @@ typedef int8_t Marks4 __attribute__ ((vector_size (4)));
 typedef int8_t Marks8 __attribute__ ((vector_size (8)));
 typedef uint64_t UnsignedLanes4 __attribute__ ((vector_size (32)));
 typedef uint64_t UnsignedLanes8 __attribute__ ((vector_size (64)));
-typedef uint32_t UnsignedNarrow4 __attribute__ ((vector_size (16)));
 typedef uint32_t UnsignedNarrow8 __attribute__ ((vector_size (32)));
 
 [[gnu::always_inline]] inline Lanes4 widen (Narrow4 v) noexcept
@@ -168,57 +167,33 @@ template <typename V>
     return (y >= -(kUnityQ24 - 1)) & (y <= kUnityQ24 - 1);
 }
 
-// Between 32- and 64-bit lanes, for the tone's blocks: the eight-lane forms
-// in one AVX-512 instruction each (left to itself, the compiler converts in
+// The tone's blocks (AVX-512 only) in eight lanes. Between 32- and 64-bit
+// lanes in one instruction each (left to itself, the compiler converts in
 // halves).
-[[gnu::always_inline]] inline Lanes4 widenSigned (Narrow4 v) noexcept
-{
-    return __builtin_convertvector(v, Lanes4);
-}
 [[gnu::always_inline]] inline Lanes8 widenSigned (Narrow8 v) noexcept
 {
     return reinterpret_cast<Lanes8> (_mm512_maskz_cvtepi32_epi64 (0xFF, reinterpret_cast<__m256i> (v)));
-}
-[[gnu::always_inline]] inline UnsignedLanes4 widenUnsigned (UnsignedNarrow4 v) noexcept
-{
-    return __builtin_convertvector(v, UnsignedLanes4);
 }
 [[gnu::always_inline]] inline UnsignedLanes8 widenUnsigned (UnsignedNarrow8 v) noexcept
 {
     return reinterpret_cast<UnsignedLanes8> (_mm512_maskz_cvtepu32_epi64 (0xFF, reinterpret_cast<__m256i> (v)));
 }
 // The low 32 bits of each lane.
-[[gnu::always_inline]] inline Narrow4 truncateLanes (Lanes4 v) noexcept
-{
-    return __builtin_convertvector(v, Narrow4);
-}
 [[gnu::always_inline]] inline Narrow8 truncateLanes (Lanes8 v) noexcept
 {
     return reinterpret_cast<Narrow8> (_mm512_maskz_cvtepi64_epi32 (0xFF, reinterpret_cast<__m512i> (v)));
 }
 
 // table[index] of each 32-bit lane.
-[[gnu::always_inline]] inline Narrow4 gatherInt32 (const int* table, Narrow4 index) noexcept
-{
-    return reinterpret_cast<Narrow4> (_mm_i32gather_epi32 (table, reinterpret_cast<__m128i> (index), 4));
-}
 [[gnu::always_inline]] inline Narrow8 gatherInt32 (const int* table, Narrow8 index) noexcept
 {
     return reinterpret_cast<Narrow8> (_mm256_i32gather_epi32 (table, reinterpret_cast<__m256i> (index), 4));
 }
 
 // One bit per 32-bit lane of a mask; and whether any lane is set.
-[[gnu::always_inline]] inline unsigned laneBits (Narrow4 mask) noexcept
-{
-    return static_cast<unsigned> (_mm_movemask_ps (reinterpret_cast<__m128> (mask)));
-}
 [[gnu::always_inline]] inline unsigned laneBits (Narrow8 mask) noexcept
 {
     return static_cast<unsigned> (_mm256_movemask_ps (reinterpret_cast<__m256> (mask)));
-}
-[[gnu::always_inline]] inline bool anyLane (Narrow4 mask) noexcept
-{
-    return _mm_movemask_epi8 (reinterpret_cast<__m128i> (mask)) != 0;
 }
 [[gnu::always_inline]] inline bool anyLane (Narrow8 mask) noexcept
 {

@@ -1,4 +1,6 @@
-// The vector path for AVX2: groups of four voices in the lanes and blocks of four samples of the tone.
+// The vector path for AVX2: groups of four voices in the lanes. The tone stays
+// with the scalar code: in blocks of four samples it ran slower than the
+// scalar tone on every measured row.
 // Every function here is compiled for that instruction set alone; the rest of
 // the program never runs it on a processor without it (VoicePath).
 

@@ -1,4 +1,5 @@
-// The vector path for AVX-512: groups of eight voices in the lanes and blocks of eight samples of the tone.
+// The vector path for AVX-512: groups of eight voices in the lanes and blocks of
+// eight samples of the tone.
 // Every function here is compiled for that instruction set alone; the rest of
 // the program never runs it on a processor without it (VoicePath).
 
@@ -27,6 +28,36 @@ namespace avx512
 {
 constexpr int kWidth = 8;
 #include "VoiceVectorPath.inl"
+
+namespace
+{
+#include "VoiceToneBlocks.inl"
+} // namespace
+
+template <int kWave, bool kBendMoves, bool kLayers>
+int renderToneBlocks (const VoiceParams& p, VoiceCall& call, const SourceEnvelopes& e, int from, int to,
+                      SourceSignals& out, ToneState& state) noexcept
+{
+    return renderBlocks<kWave, kBendMoves, kLayers> (p, call, e, from, to, out, state);
+}
+
+#define KAVOREX_TONE_BLOCKS(wave)                                                                                      \
+    template int renderToneBlocks<wave, false, false> (const VoiceParams&, VoiceCall&, const SourceEnvelopes&, int,    \
+                                                       int, SourceSignals&, ToneState&) noexcept;                      \
+    template int renderToneBlocks<wave, false, true> (const VoiceParams&, VoiceCall&, const SourceEnvelopes&, int,     \
+                                                      int, SourceSignals&, ToneState&) noexcept;                       \
+    template int renderToneBlocks<wave, true, false> (const VoiceParams&, VoiceCall&, const SourceEnvelopes&, int,     \
+                                                      int, SourceSignals&, ToneState&) noexcept;                       \
+    template int renderToneBlocks<wave, true, true> (const VoiceParams&, VoiceCall&, const SourceEnvelopes&, int, int, \
+                                                     SourceSignals&, ToneState&) noexcept;
+
+KAVOREX_TONE_BLOCKS (kWaveSine)
+KAVOREX_TONE_BLOCKS (kWaveTriangle)
+KAVOREX_TONE_BLOCKS (kWaveSdsTri)
+KAVOREX_TONE_BLOCKS (kWaveSaw)
+KAVOREX_TONE_BLOCKS (kWavePulse)
+KAVOREX_TONE_BLOCKS (kWaveStepped)
+#undef KAVOREX_TONE_BLOCKS
 } // namespace avx512
 KAVOREX_END_TARGET_FUNCTIONS
 

@@ -7,6 +7,20 @@
 // AVX-512, each compiled in its instruction set's own source (VoiceAvx2.cpp,
 // VoiceAvx512.cpp); this chooses between them.
 
+int fewestVoicesPerLaneGroup (VoicePath path) noexcept
+{
+    return path == VoicePath::Avx512 ? 3 : 4;
+}
+
+int voicesForLanes (VoicePath path, int voiceCount, int fewestPerGroup) noexcept
+{
+    // A group of AVX2 takes four voices, one of AVX-512 eight (or a last one
+    // of four or fewer, in half-width vectors).
+    const int groupWidth = path == VoicePath::Avx512 ? 8 : 4;
+    const int lastGroup = voiceCount % groupWidth;
+    return lastGroup != 0 && lastGroup < fewestPerGroup ? voiceCount - lastGroup : voiceCount;
+}
+
 void renderVoicesInLanes (VoicePath path, Voice* const* voices, int voiceCount, const VoiceParams& p,
                           const int32_t* pitchTable, int32_t* left, int32_t* right, int count,
                           VoiceLaneScratch& scratch) noexcept

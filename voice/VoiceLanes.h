@@ -115,6 +115,20 @@ struct VoiceLaneScratch
     int64_t busRight[Voice::kChunk] {};
 };
 
+// The fewest voices a lane group is worth on a vector path. A group's filters,
+// shaping and output run in every lane, filled or not, so a smaller group
+// costs more than its voices rendered one at a time: AVX2 gains only with its
+// four lanes full, AVX-512 from three voices on (measured with tone, noise,
+// metal and the heaviest sounds).
+int fewestVoicesPerLaneGroup (VoicePath path) noexcept;
+
+// How many of voiceCount sounding voices, the first ones in index order, the
+// lanes take on a vector path when a group must hold at least fewestPerGroup
+// voices: the voices of a smaller last group are left out, to be rendered one
+// at a time after the lanes (so that each voice still adds to the buses in
+// index order).
+int voicesForLanes (VoicePath path, int voiceCount, int fewestPerGroup) noexcept;
+
 // Adds count internal-rate samples of the given active voices (in index order)
 // into the buses, as rendering each voice in turn would, bit for bit. path is
 // a vector path the processor runs.

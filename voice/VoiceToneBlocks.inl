@@ -1,6 +1,8 @@
-// The tone's blocks of kWidth samples, included by each instruction set's
-// source (inside its namespace and target, after the vocabulary), so that the
-// compiler works out every vector operation for the registers it will run on.
+// The tone's blocks of eight samples, included by the AVX-512 source (inside
+// its namespace and target, after the vocabulary), so that the compiler works
+// out every vector operation for the registers it will run on.
+
+static_assert (kWidth == 8, "the tone's blocks are eight samples wide");
 
 // The samples of a block: the compiler's vector types, whose operators act lane by lane
 // with the scalar code's arithmetic (conversions truncate as the scalar casts do).
@@ -72,18 +74,9 @@ template <typename U>
 [[gnu::always_inline]] inline U phasesOf (uint32_t& phase, U inc) noexcept
 {
     const U zero {};
-    U sum;
-    if constexpr (sizeof (U) == 32)
-    {
-        sum = inc + __builtin_shufflevector (inc, zero, 8, 0, 1, 2, 3, 4, 5, 6);
-        sum += __builtin_shufflevector (sum, zero, 8, 9, 0, 1, 2, 3, 4, 5);
-        sum += __builtin_shufflevector (sum, zero, 8, 9, 10, 11, 0, 1, 2, 3);
-    }
-    else
-    {
-        sum = inc + __builtin_shufflevector (inc, zero, 4, 0, 1, 2);
-        sum += __builtin_shufflevector (sum, zero, 4, 5, 0, 1);
-    }
+    U sum = inc + __builtin_shufflevector (inc, zero, 8, 0, 1, 2, 3, 4, 5, 6);
+    sum += __builtin_shufflevector (sum, zero, 8, 9, 0, 1, 2, 3, 4, 5);
+    sum += __builtin_shufflevector (sum, zero, 8, 9, 10, 11, 0, 1, 2, 3);
     const U phases = phase + (sum - inc);
     phase += sum[kWidth - 1];
     return phases;

@@ -4,8 +4,7 @@
 #include "Oscillator.h"
 #include "VoiceVectorPaths.h"
 
-// The tone's blocks are compiled in each instruction set's own source
-// (VoiceAvx2.cpp, VoiceAvx512.cpp); this chooses between them.
+// The tone's blocks are compiled in the AVX-512 source (VoiceAvx512.cpp).
 
 template <int kWave, bool kBendMoves, bool kLayers>
 int renderToneInVectors (const VoiceParams& p, VoiceCall& call, const SourceEnvelopes& e, int from, int to,
@@ -14,8 +13,6 @@ int renderToneInVectors (const VoiceParams& p, VoiceCall& call, const SourceEnve
 #ifdef KAVOREX_HAS_AVX2_VERSIONS
     if (call.path == VoicePath::Avx512)
         return avx512::renderToneBlocks<kWave, kBendMoves, kLayers> (p, call, e, from, to, out, state);
-    if (call.path == VoicePath::Avx2)
-        return avx2::renderToneBlocks<kWave, kBendMoves, kLayers> (p, call, e, from, to, out, state);
 #endif
     (void) p;
     (void) call;

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// The tone pass across time: blocks of samples of one voice in vector lanes
-// (four per AVX2 step, eight per AVX-512 one, as the call's path chooses).
+// The tone pass across time on the AVX-512 path: blocks of eight samples of one
+// voice in vector lanes. (On AVX2, blocks of four ran slower than the scalar
+// tone, so that path keeps the scalar one.)
 // Within a segment nothing in the tone depends on an earlier sample but the
 // phases, and those are sums of the increments, so the pitch, the oscillator,
 // its overtone and skin layers and the level run a block at once. A sample whose wave needs its
@@ -21,7 +22,7 @@ struct ToneState
 // Renders the whole blocks from `from` on, before `to`, and
 // returns the first sample it left to the scalar pass; bit for bit what the
 // scalar pass gives, also in the call's cached increments. Renders nothing on
-// the scalar path or where the processor has no vector version.
+// any other path or where the processor has no vector version.
 template <int kWave, bool kBendMoves, bool kLayers>
 int renderToneInVectors (const VoiceParams& p, VoiceCall& call, const SourceEnvelopes& e, int from, int to,
                          SourceSignals& out, ToneState& state) noexcept;

@@ -8,16 +8,21 @@
 // VoiceToneVector.cpp call on the chosen path. Each exists only where the
 // compiler can build vector versions (KAVOREX_HAS_AVX2_VERSIONS).
 
-#define KAVOREX_DECLARE_VECTOR_PATH(isa)                                                                               \
+#define KAVOREX_DECLARE_LANES(isa)                                                                                     \
     namespace isa                                                                                                      \
     {                                                                                                                  \
     void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& p, const int32_t* pitchTable,           \
                       int32_t* left, int32_t* right, int count, VoiceLaneScratch& scratch) noexcept;                   \
-    template <int kWave, bool kBendMoves, bool kLayers>                                                                \
-    int renderToneBlocks (const VoiceParams& p, VoiceCall& call, const SourceEnvelopes& e, int from, int to,           \
-                          SourceSignals& out, ToneState& state) noexcept;                                              \
     }
 
-KAVOREX_DECLARE_VECTOR_PATH (avx2)
-KAVOREX_DECLARE_VECTOR_PATH (avx512)
-#undef KAVOREX_DECLARE_VECTOR_PATH
+KAVOREX_DECLARE_LANES (avx2)
+KAVOREX_DECLARE_LANES (avx512)
+#undef KAVOREX_DECLARE_LANES
+
+// The tone's blocks run on AVX-512 only.
+namespace avx512
+{
+template <int kWave, bool kBendMoves, bool kLayers>
+int renderToneBlocks (const VoiceParams& p, VoiceCall& call, const SourceEnvelopes& e, int from, int to,
+                      SourceSignals& out, ToneState& state) noexcept;
+}

@@ -206,7 +206,9 @@ void runScenario (uint32_t seed, VoicePath vectorPath, bool shortSounds, bool ki
         if (kit)
             setUpRandomKit (*engine, Random { seed * 40503u + 7u });
     }
-    vector.setFewestVoicesForLanes (1 + random.below (3));
+    // 0: the path's own measure, which leaves the voices of a small last
+    // group to the scalar code after the lanes; 1: every voice in the lanes.
+    vector.setFewestVoicesForLanes (random.below (4));
 
     std::vector<float> outScalar[2], outVector[2];
     for (auto* channels : { outScalar, outVector })
