@@ -54,7 +54,7 @@ struct LaneRenderer
         Lanes filterA1, filterA2, filterA3, filterK;
         Lanes ratePhase; // an unsigned 32-bit phase
         Lanes rateHold, vintageLow, lofiCount, lofiHold, dcIn, dcOut;
-        Lanes noiseMax, outMax, voiceGain;
+        Lanes voiceGain;
         Lanes rng, drawsNoise; // the random generators of voices whose white noise the lanes draw
         Lanes fadesOut;        // all ones where the voice fades
         Lanes filled;          // samples that reach the shaping stages
@@ -62,6 +62,11 @@ struct LaneRenderer
         // Whether any voice of the group fades, or keeps its peaks for the
         // monitor: the others skip that work.
         bool anyFades, anyTracksPeaks;
+        // Where a group keeps peaks, the noise and the output of each sample
+        // (the output before its fade) for the monitored voice's peaks:
+        // storing them costs less than a running peak in every lane.
+        Lanes* noiseRows;
+        Lanes* outRows;
     };
 
     // One state-variable filter step; the memories move only where run is set.
@@ -135,7 +140,7 @@ struct LaneRenderer
         Lanes noise = atNarrowLevelAndEnvelope (filtered, splat (p.noiseLevel), env);
         noise = run ? noise : 0;
         if (m.anyTracksPeaks)
-            m.noiseMax = peakWith (m.noiseMax, noise);
+            m.noiseRows[i] = noise;
         return noise;
     }
 
@@ -190,13 +195,19 @@ struct LaneRenderer
         }
     }
 
+    // Whether the noise filter runs in the chunk: where no lane's noise runs,
+    // it would keep every memory as it is.
+    static bool noiseFilterRuns (const VoiceParams& p, bool noiseRuns) noexcept
+    {
+        return p.noiseLevel > 0 && noiseRuns;
+    }
+
     template <bool kRenewals>
     [[gnu::always_inline]] static void sumLanesOfNoise (const VoiceParams& p, const LaneSources& s, LaneMemory& m,
                                                         int count, bool noiseRuns, Lanes* sums) noexcept
     {
         // The settings are shared, so each combination of filter types is its own loop.
-        // Where no lane's noise runs, its filter would keep every memory as it is.
-        if (p.noiseLevel <= 0 || ! noiseRuns)
+        if (! noiseFilterRuns (p, noiseRuns))
             return sumLanesFiltered<-1, kRenewals> (p, s, m, count, sums);
         switch (p.noiseFilter)
         {
@@ -316,7 +327,7 @@ struct LaneRenderer
             m.dcOut = live ? y : m.dcOut;
             Lanes out = atGainQ15 (y, m.voiceGain);
             if (m.anyTracksPeaks)
-                m.outMax = live ? peakWith (m.outMax, out) : m.outMax;
+                m.outRows[i] = out;
             if (m.anyFades)
                 out = m.fadesOut != 0 ? atGainQ15 (out, load (s.fade[i])) : out;
             const Lanes added = i < m.added;
@@ -360,8 +371,6 @@ struct LaneRenderer
         m.lofiHold[l] = v.lofiHold;
         m.dcIn[l] = v.dcIn;
         m.dcOut[l] = v.dcOut;
-        m.noiseMax[l] = v.noiseMax;
-        m.outMax[l] = v.outMax;
         m.voiceGain[l] = call.voiceGain;
         m.rng[l] = v.rng;
         m.drawsNoise[l] = call.noiseDrawnInLanes ? -1 : 0;
@@ -386,11 +395,15 @@ struct LaneRenderer
         v.dcOut = m.dcOut[l];
         if (call.noiseDrawnInLanes)
             v.rng = static_cast<uint32_t> (m.rng[l]);
-        if (call.tracksPeaks)
-        {
-            v.noiseMax = static_cast<int32_t> (m.noiseMax[l]);
-            v.outMax = static_cast<int32_t> (m.outMax[l]);
-        }
+    }
+
+    // The running peak of lane l over rows[0..count-1].
+    static int32_t lanePeak (const Lanes* rows, int l, int count, int32_t peak) noexcept
+    {
+        int64_t running = peak;
+        for (int i = 0; i < count; ++i)
+            running = peakWith<int64_t> (running, rows[i][l]);
+        return static_cast<int32_t> (running);
     }
 
     // A group's additions to one channel's bus, each voice's in turn, saturating
@@ -462,7 +475,9 @@ struct LaneRenderer
         signalRows (s.signalSlots, &SourceSignals::tone, n, s.tone);
         signalRows (s.signalSlots, &SourceSignals::click, n, s.click);
 
-        Lanes sums[kChunk];
+        Lanes sums[kChunk], noiseRows[kChunk], outRows[kChunk];
+        m.noiseRows = noiseRows;
+        m.outRows = outRows;
         sumLanes (p, s, m, n, noiseRuns, renewals, sums);
         shapeLanes (p, m, n, sums);
         outputLanes (p, s, m, n, sums, scratch, first);
@@ -470,7 +485,16 @@ struct LaneRenderer
         addGroupToBus (scratch.outRight, first, n, scratch.busRight);
 
         for (int l = 0; l < used; ++l)
-            storeLane (m, l, *voices[members[l]], calls[members[l]]);
+        {
+            Voice& voice = *voices[members[l]];
+            storeLane (m, l, voice, calls[members[l]]);
+            if (calls[members[l]].tracksPeaks)
+            {
+                if (noiseFilterRuns (p, noiseRuns))
+                    voice.noiseMax = lanePeak (noiseRows, l, n, voice.noiseMax);
+                voice.outMax = lanePeak (outRows, l, static_cast<int> (m.filled[l]), voice.outMax);
+            }
+        }
     }
 
     [[gnu::always_inline]] static void renderLanes (Voice* const* voices, int voiceCount, const VoiceParams& params,

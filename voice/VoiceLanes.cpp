@@ -17,8 +17,10 @@ int voicesForLanes (VoicePath path, int voiceCount, int fewestPerGroup) noexcept
     // A group of AVX2 takes four voices, one of AVX-512 eight (or a last one
     // of four or fewer, in half-width vectors).
     const int groupWidth = path == VoicePath::Avx512 ? 8 : 4;
+    if (groupWidth < fewestPerGroup)
+        return 0;
     const int lastGroup = voiceCount % groupWidth;
-    return lastGroup != 0 && lastGroup < fewestPerGroup ? voiceCount - lastGroup : voiceCount;
+    return lastGroup < fewestPerGroup ? voiceCount - lastGroup : voiceCount;
 }
 
 void renderVoicesInLanes (VoicePath path, Voice* const* voices, int voiceCount, const VoiceParams& p,

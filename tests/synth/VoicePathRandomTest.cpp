@@ -1,5 +1,6 @@
 #include "VoicePaths.h"
 #include "synth/SynthEngine.h"
+#include "voice/VoiceLanes.h"
 
 #include <gtest/gtest.h>
 
@@ -341,4 +342,26 @@ TEST (VoicePathChoice, TheVariableForcesAPathByName)
     ::unsetenv (kVoicePathVariable);
     if (given != nullptr) // as the run was started
         ::setenv (kVoicePathVariable, outside.c_str(), 1);
+}
+
+// Which voices the lanes take: whole groups, and a last group only when it
+// holds at least the fewest voices a group must; never a group narrower than
+// that.
+TEST (VoicePathChoice, LanesTakeOnlyGroupsOfTheFewestVoicesOrMore)
+{
+    struct Case
+    {
+        VoicePath path;
+        int voices, fewest, inLanes;
+    };
+    const Case cases[] = {
+        { VoicePath::Avx2, 3, 4, 0 },     { VoicePath::Avx2, 4, 4, 4 },     { VoicePath::Avx2, 7, 4, 4 },
+        { VoicePath::Avx2, 8, 4, 8 },     { VoicePath::Avx2, 6, 2, 6 },     { VoicePath::Avx2, 8, 5, 0 },
+        { VoicePath::Avx2, 2, 1, 2 },     { VoicePath::Avx512, 2, 3, 0 },   { VoicePath::Avx512, 3, 3, 3 },
+        { VoicePath::Avx512, 9, 3, 8 },   { VoicePath::Avx512, 11, 3, 11 }, { VoicePath::Avx512, 24, 3, 24 },
+        { VoicePath::Avx512, 17, 1, 17 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ (voicesForLanes (c.path, c.voices, c.fewest), c.inLanes)
+            << voicePathName (c.path) << ", " << c.voices << " voices, fewest " << c.fewest;
 }
