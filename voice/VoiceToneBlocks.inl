@@ -190,13 +190,25 @@ template <int kWave, bool kBendMoves, bool kLayers>
         if constexpr (kBendMoves)
         {
             pitch = call.tonePitch + ((load (e.bend + i) * call.bendAmount) >> 30);
-            inc = incrementLanes (tables.exp2, pitch, p.pitchIncrementBase);
-            if (overtoneOn)
-                overtoneInc = as<U32> (multiplyNarrow (as<I64> (inc), I64 {} + p.overtoneRatio) >> 16);
-            if (skinOn)
+            if (allOf (pitch == I64 {} + call.lastTonePitch))
             {
-                const U64 wide = multiplyUnsigned32 (as<U64> (inc), U64 {} + static_cast<uint32_t> (p.skinRatio)) >> 16;
-                skinInc = as<U32> (select (wide > kMaxIncrement, U64 {} + kMaxIncrement, wide));
+                // The bend's tail is below one pitch step: the increments the
+                // last sample left, as the scalar pass keeps them.
+                inc = U32 {} + call.lastToneInc;
+                overtoneInc = U32 {} + call.lastOvertoneInc;
+                skinInc = U32 {} + call.lastSkinInc;
+            }
+            else
+            {
+                inc = incrementLanes (tables.exp2, pitch, p.pitchIncrementBase);
+                if (overtoneOn)
+                    overtoneInc = as<U32> (multiplyNarrow (as<I64> (inc), I64 {} + p.overtoneRatio) >> 16);
+                if (skinOn)
+                {
+                    const U64 wide =
+                        multiplyUnsigned32 (as<U64> (inc), U64 {} + static_cast<uint32_t> (p.skinRatio)) >> 16;
+                    skinInc = as<U32> (select (wide > kMaxIncrement, U64 {} + kMaxIncrement, wide));
+                }
             }
         }
         else
