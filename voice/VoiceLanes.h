@@ -28,11 +28,13 @@
 //      once (sumLanes), with the memories and coefficients in force held in
 //      LaneMemory;
 //   5. shaping: drive, bit and rate reduction and the engine mode (shapeLanes);
-//   6. output: the DC blocker, gain, peak, fade and pan into
+//   6. output: the DC blocker, gain, fade and pan into
 //      VoiceLaneScratch::outLeft and outRight, one column per voice
 //      (outputLanes), then added to the buses in the voices' order
 //      (addGroupToBus);
-//   7. each voice takes its memories back from LaneMemory (storeLane).
+//   7. each voice takes its memories back from LaneMemory (storeLane), and
+//      the monitored voice its peaks, from its lane of the noise and output
+//      rows that steps 4 and 6 stored (lanePeak).
 // The per-sample arithmetic of steps 4 to 6 is the scalar voice's own
 // (../dsp/SampleKernels.inl); the vector operations it needs beyond the
 // compiler's operators are in LaneVocabulary.inl.

@@ -11,9 +11,8 @@ namespace
 {
 // AVX-512 where the processor has it: its 64-bit lanes take the voices'
 // products and shifts in one instruction each. AVX2 has to build them from
-// 32-bit pieces: it runs fewer instructions than the scalar code but queues
-// them on fewer ports, and is no faster, so every other machine runs the
-// scalar path.
+// 32-bit pieces; it now wins where several voices sound, but not on a drum
+// pattern of a few, so every other machine runs the scalar path.
 VoicePath fastestVoicePath() noexcept
 {
     return processorHasAvx512() ? VoicePath::Avx512 : VoicePath::Scalar;

@@ -17,7 +17,9 @@ VoicePath widestVoicePath() noexcept;
 // The path in use: AVX-512 where the processor has it, else the scalar one,
 // unless another was chosen (by useVoicePath, or at start by
 // kVoicePathVariable). AVX2 stays a path the tests and benchmarks choose: it
-// runs fewer instructions than the scalar code but is no faster yet.
+// is faster than the scalar code where several voices sound, but not yet on a
+// drum pattern of a few voices, and it has been measured only on a processor
+// that runs AVX-512 anyway.
 VoicePath voicePath() noexcept;
 
 // "scalar", "avx2", "avx512"; and the path such a name gives (false for any other).
