@@ -35,12 +35,23 @@ inline bool processorHasAvx512() noexcept
     return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq")
            && __builtin_cpu_supports ("avx512vl") && __builtin_cpu_supports ("avx512bw");
 }
+// The maker decides how fast some vector instructions are (AMD's 64-bit lane
+// multiply is as quick as its 32-bit one, Intel's is not).
+inline bool processorIsAmd() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_is ("amd");
+}
 #else
 inline bool processorHasAvx2() noexcept
 {
     return false;
 }
 inline bool processorHasAvx512() noexcept
+{
+    return false;
+}
+inline bool processorIsAmd() noexcept
 {
     return false;
 }

@@ -116,9 +116,12 @@ template <typename V>
 
 // x * c for any x and c in 0..2^31-1, wrapping as the 64-bit product does:
 // with x = high * 2^32 + low (low unsigned), x * c = low * c + (high * c) * 2^32,
-// two 32 x 32-bit products.
+// two 32 x 32-bit products; or the 64-bit lane multiply, where the source asks
+// for it (kLaneMultiply, an AVX-512 source only).
 [[gnu::always_inline]] inline Lanes4 multiplyByFactor (Lanes4 x, Lanes4 c) noexcept
 {
+    if constexpr (kLaneMultiply)
+        return x * c;
     const __m256i wide = reinterpret_cast<__m256i> (x), factor = reinterpret_cast<__m256i> (c);
     const __m256i low = _mm256_mul_epu32 (wide, factor);
     const __m256i high = _mm256_mul_epi32 (_mm256_srli_epi64 (wide, 32), factor);
@@ -126,6 +129,8 @@ template <typename V>
 }
 [[gnu::always_inline]] inline Lanes8 multiplyByFactor (Lanes8 x, Lanes8 c) noexcept
 {
+    if constexpr (kLaneMultiply)
+        return x * c;
     const __m512i wide = reinterpret_cast<__m512i> (x), factor = reinterpret_cast<__m512i> (c);
     // (The masked forms: the plain ones start from an undefined register.)
     const __m512i low = _mm512_maskz_mul_epu32 (0xFF, wide, factor);

@@ -28,6 +28,7 @@ KAVOREX_BEGIN_AVX2_FUNCTIONS
 namespace avx2
 {
 constexpr int kWidth = 4;
+constexpr bool kLaneMultiply = false; // AVX2 has no 64-bit multiply
 #include "VoiceVectorPath.inl"
 } // namespace avx2
 KAVOREX_END_TARGET_FUNCTIONS

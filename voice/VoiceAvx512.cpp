@@ -1,5 +1,5 @@
-// The vector path for AVX-512: groups of eight voices in the lanes and blocks of
-// eight samples of the tone.
+// The vector paths for AVX-512: groups of eight voices in the lanes (with or
+// without the 64-bit lane multiply) and blocks of eight samples of the tone.
 // Every function here is compiled for that instruction set alone; the rest of
 // the program never runs it on a processor without it (VoicePath).
 
@@ -27,6 +27,7 @@ KAVOREX_BEGIN_AVX512_FUNCTIONS
 namespace avx512
 {
 constexpr int kWidth = 8;
+constexpr bool kLaneMultiply = false;
 #include "VoiceVectorPath.inl"
 
 namespace
@@ -59,6 +60,15 @@ KAVOREX_TONE_BLOCKS (kWavePulse)
 KAVOREX_TONE_BLOCKS (kWaveStepped)
 #undef KAVOREX_TONE_BLOCKS
 } // namespace avx512
+
+// The lanes again, with the 64-bit lane multiply (VoicePath::Avx512Multiply;
+// the tone's blocks take no product it would change, so both share avx512's).
+namespace avx512multiply
+{
+constexpr int kWidth = 8;
+constexpr bool kLaneMultiply = true;
+#include "VoiceVectorPath.inl"
+} // namespace avx512multiply
 KAVOREX_END_TARGET_FUNCTIONS
 
 #endif

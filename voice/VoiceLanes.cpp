@@ -9,14 +9,14 @@
 
 int fewestVoicesPerLaneGroup (VoicePath path) noexcept
 {
-    return path == VoicePath::Avx512 ? 3 : 4;
+    return isAvx512Path (path) ? 3 : 4;
 }
 
 int voicesForLanes (VoicePath path, int voiceCount, int fewestPerGroup) noexcept
 {
     // A group of AVX2 takes four voices, one of AVX-512 eight (or a last one
     // of four or fewer, in half-width vectors).
-    const int groupWidth = path == VoicePath::Avx512 ? 8 : 4;
+    const int groupWidth = isAvx512Path (path) ? 8 : 4;
     if (groupWidth < fewestPerGroup)
         return 0;
     const int lastGroup = voiceCount % groupWidth;
@@ -28,6 +28,8 @@ void renderVoicesInLanes (VoicePath path, Voice* const* voices, int voiceCount, 
                           VoiceLaneScratch& scratch) noexcept
 {
 #ifdef KAVOREX_HAS_AVX2_VERSIONS
+    if (path == VoicePath::Avx512Multiply)
+        return avx512multiply::renderLanes (voices, voiceCount, p, pitchTable, left, right, count, scratch);
     if (path == VoicePath::Avx512)
         return avx512::renderLanes (voices, voiceCount, p, pitchTable, left, right, count, scratch);
     if (path == VoicePath::Avx2)

@@ -15,7 +15,9 @@ namespace
 // pattern of a few, so every other machine runs the scalar path.
 VoicePath fastestVoicePath() noexcept
 {
-    return processorHasAvx512() ? VoicePath::Avx512 : VoicePath::Scalar;
+    if (! processorHasAvx512())
+        return VoicePath::Scalar;
+    return processorIsAmd() ? VoicePath::Avx512Multiply : VoicePath::Avx512;
 }
 } // namespace
 
@@ -41,7 +43,8 @@ bool voicePathAvailable (VoicePath path) noexcept
     {
         case VoicePath::Scalar: return true;
         case VoicePath::Avx2: return processorHasAvx2();
-        case VoicePath::Avx512: return processorHasAvx512();
+        case VoicePath::Avx512:
+        case VoicePath::Avx512Multiply: return processorHasAvx512();
     }
     return false;
 }
@@ -49,7 +52,7 @@ bool voicePathAvailable (VoicePath path) noexcept
 VoicePath widestVoicePath() noexcept
 {
     if (voicePathAvailable (VoicePath::Avx512))
-        return VoicePath::Avx512;
+        return fastestVoicePath();
     if (voicePathAvailable (VoicePath::Avx2))
         return VoicePath::Avx2;
     return VoicePath::Scalar;
@@ -62,13 +65,14 @@ const char* voicePathName (VoicePath path) noexcept
         case VoicePath::Scalar: return "scalar";
         case VoicePath::Avx2: return "avx2";
         case VoicePath::Avx512: return "avx512";
+        case VoicePath::Avx512Multiply: return "avx512-mul";
     }
     return "?";
 }
 
 bool voicePathFromName (const char* name, VoicePath& path) noexcept
 {
-    for (VoicePath candidate : { VoicePath::Scalar, VoicePath::Avx2, VoicePath::Avx512 })
+    for (VoicePath candidate : { VoicePath::Scalar, VoicePath::Avx2, VoicePath::Avx512, VoicePath::Avx512Multiply })
         if (name != nullptr && std::strcmp (name, voicePathName (candidate)) == 0)
         {
             path = candidate;

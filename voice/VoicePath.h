@@ -6,15 +6,27 @@ enum class VoicePath : int
 {
     Scalar,
     Avx2,
-    Avx512
+    Avx512,
+    // AVX-512 whose lanes take a value times a factor with the 64-bit lane
+    // multiply, one instruction where Avx512 takes two 32-bit products, a
+    // shift and an add: faster on AMD's processors (Zen 5, the lanes' rows
+    // 6 to 9 % faster), where the multiply is as quick as the 32-bit one; on
+    // Intel's it is three micro-operations with a long latency.
+    Avx512Multiply
 };
+
+constexpr bool isAvx512Path (VoicePath path) noexcept
+{
+    return path == VoicePath::Avx512 || path == VoicePath::Avx512Multiply;
+}
 
 bool voicePathAvailable (VoicePath path) noexcept;
 
-// The widest path this processor runs.
+// The fastest of the widest paths this processor runs.
 VoicePath widestVoicePath() noexcept;
 
-// The path in use: AVX-512 where the processor has it, else the scalar one,
+// The path in use: AVX-512 where the processor has it (with the lanes' own
+// 64-bit multiply on AMD's processors), else the scalar one,
 // unless another was chosen (by useVoicePath, or at start by
 // kVoicePathVariable). AVX2 stays a path the tests and benchmarks choose: it
 // is faster than the scalar code where several voices sound, but not yet on a
@@ -22,7 +34,8 @@ VoicePath widestVoicePath() noexcept;
 // that runs AVX-512 anyway.
 VoicePath voicePath() noexcept;
 
-// "scalar", "avx2", "avx512"; and the path such a name gives (false for any other).
+// "scalar", "avx2", "avx512", "avx512-mul"; and the path such a name gives
+// (false for any other).
 const char* voicePathName (VoicePath path) noexcept;
 bool voicePathFromName (const char* name, VoicePath& path) noexcept;
 

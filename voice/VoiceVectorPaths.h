@@ -17,6 +17,7 @@
 
 KAVOREX_DECLARE_LANES (avx2)
 KAVOREX_DECLARE_LANES (avx512)
+KAVOREX_DECLARE_LANES (avx512multiply)
 #undef KAVOREX_DECLARE_LANES
 
 // The tone's blocks run on AVX-512 only.

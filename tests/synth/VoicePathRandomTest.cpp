@@ -314,7 +314,7 @@ TEST (VoicePathRandom, KitsRenderAsOnTheScalarPath)
 // the processor cannot run leaves the fastest.
 TEST (VoicePathChoice, TheVariableForcesAPathByName)
 {
-    for (VoicePath path : { VoicePath::Scalar, VoicePath::Avx2, VoicePath::Avx512 })
+    for (VoicePath path : { VoicePath::Scalar, VoicePath::Avx2, VoicePath::Avx512, VoicePath::Avx512Multiply })
     {
         VoicePath read = VoicePath::Scalar;
         ASSERT_TRUE (voicePathFromName (voicePathName (path), read));
@@ -355,11 +355,13 @@ TEST (VoicePathChoice, LanesTakeOnlyGroupsOfTheFewestVoicesOrMore)
         int voices, fewest, inLanes;
     };
     const Case cases[] = {
-        { VoicePath::Avx2, 3, 4, 0 },     { VoicePath::Avx2, 4, 4, 4 },     { VoicePath::Avx2, 7, 4, 4 },
-        { VoicePath::Avx2, 8, 4, 8 },     { VoicePath::Avx2, 6, 2, 6 },     { VoicePath::Avx2, 8, 5, 0 },
-        { VoicePath::Avx2, 2, 1, 2 },     { VoicePath::Avx512, 2, 3, 0 },   { VoicePath::Avx512, 3, 3, 3 },
-        { VoicePath::Avx512, 9, 3, 8 },   { VoicePath::Avx512, 11, 3, 11 }, { VoicePath::Avx512, 24, 3, 24 },
-        { VoicePath::Avx512, 17, 1, 17 },
+        { VoicePath::Avx2, 3, 4, 0 },     { VoicePath::Avx2, 4, 4, 4 },
+        { VoicePath::Avx2, 7, 4, 4 },     { VoicePath::Avx2, 8, 4, 8 },
+        { VoicePath::Avx2, 6, 2, 6 },     { VoicePath::Avx2, 8, 5, 0 },
+        { VoicePath::Avx2, 2, 1, 2 },     { VoicePath::Avx512, 2, 3, 0 },
+        { VoicePath::Avx512, 3, 3, 3 },   { VoicePath::Avx512, 9, 3, 8 },
+        { VoicePath::Avx512, 11, 3, 11 }, { VoicePath::Avx512, 24, 3, 24 },
+        { VoicePath::Avx512, 17, 1, 17 }, { VoicePath::Avx512Multiply, 10, 3, 8 },
     };
     for (const Case& c : cases)
         EXPECT_EQ (voicesForLanes (c.path, c.voices, c.fewest), c.inLanes)
