@@ -309,11 +309,10 @@ struct LaneRenderer
                 rows[i][l] = (slots[l].signals.*signal)[i];
     }
 
-    // The DC blocker, gain, peak, fade and pan: each voice's additions to the buses
-    // (0 for samples not added), in columns first..first + kLanes - 1.
+    // The DC blocker, gain, fade and pan: each voice's additions to the buses
+    // (0 for samples not added), one column per lane.
     [[gnu::always_inline]] static void outputLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& memory,
-                                                    int count, const Lanes* sums, VoiceLaneScratch& scratch,
-                                                    int first) noexcept
+                                                    int count, const Lanes* sums, VoiceLaneScratch& scratch) noexcept
     {
         LaneMemory m = memory; // in registers, as in sumLanes
         const Lanes panLeft = splat (p.panLeft), panRight = splat (p.panRight);
@@ -332,8 +331,8 @@ struct LaneRenderer
                 out = m.fadesOut != 0 ? atGainQ15 (out, load (s.fade[i])) : out;
             const Lanes added = i < m.added;
             const Lanes toLeft = added ? atGainQ15 (out, panLeft) : 0;
-            store (&scratch.outLeft[i][first], toLeft);
-            store (&scratch.outRight[i][first], centred ? toLeft : (added ? atGainQ15 (out, panRight) : 0));
+            store (scratch.outLeft[i], toLeft);
+            store (scratch.outRight[i], centred ? toLeft : (added ? atGainQ15 (out, panRight) : 0));
         }
         memory = m;
     }
@@ -410,7 +409,7 @@ struct LaneRenderer
     // as the voices rendered one after another add: the bus values of W samples
     // side by side (the additions through a transpose), so that the chain of
     // dependent clamps through the voices serves W samples at once.
-    [[gnu::always_inline]] static void addGroupToBus (const int64_t (*additions)[kLaneVoicesMax], int first, int count,
+    [[gnu::always_inline]] static void addGroupToBus (const int64_t (*additions)[kVoiceLanes], int count,
                                                       int64_t* bus) noexcept
     {
         int i = 0;
@@ -418,7 +417,7 @@ struct LaneRenderer
         {
             Lanes block[W];
             for (int k = 0; k < W; ++k)
-                block[k] = load (&additions[i + k][first]);
+                block[k] = load (additions[i + k]);
             transposeBlock (block);
             Lanes sum = load (bus + i);
             for (int k = 0; k < W; ++k)
@@ -426,7 +425,7 @@ struct LaneRenderer
             store (bus + i, sum);
         }
         for (; i < count; ++i)
-            for (int l = first; l < first + W; ++l)
+            for (int l = 0; l < W; ++l)
                 bus[i] = clampSample (bus[i] + additions[i][l]);
     }
 
@@ -435,7 +434,7 @@ struct LaneRenderer
     // sources (from the envelope lanes where its envelopes decay plainly), then
     // the filters and shaping stages side by side.
     static void renderGroup (const VoiceParams& p, const int32_t* pitchTable, Voice* const* voices, VoiceCall* calls,
-                             const int* members, int used, int n, int first, VoiceLaneScratch& scratch) noexcept
+                             const int* members, int used, int n, VoiceLaneScratch& scratch) noexcept
     {
         LaneSources& s = scratch.sources;
         LaneMemory m {};
@@ -480,9 +479,9 @@ struct LaneRenderer
         m.outRows = outRows;
         sumLanes (p, s, m, n, noiseRuns, renewals, sums);
         shapeLanes (p, m, n, sums);
-        outputLanes (p, s, m, n, sums, scratch, first);
-        addGroupToBus (scratch.outLeft, first, n, scratch.busLeft);
-        addGroupToBus (scratch.outRight, first, n, scratch.busRight);
+        outputLanes (p, s, m, n, sums, scratch);
+        addGroupToBus (scratch.outLeft, n, scratch.busLeft);
+        addGroupToBus (scratch.outRight, n, scratch.busRight);
 
         for (int l = 0; l < used; ++l)
         {
@@ -530,11 +529,10 @@ struct LaneRenderer
                 if constexpr (W == 8)
                     if (used <= 4)
                     {
-                        LaneRenderer<4>::renderGroup (p, pitchTable, voices, calls, sounding + first, used, n, first,
-                                                      scratch);
+                        LaneRenderer<4>::renderGroup (p, pitchTable, voices, calls, sounding + first, used, n, scratch);
                         continue;
                     }
-                renderGroup (p, pitchTable, voices, calls, sounding + first, used, n, first, scratch);
+                renderGroup (p, pitchTable, voices, calls, sounding + first, used, n, scratch);
             }
 
             for (int i = 0; i < n; ++i)

@@ -29,9 +29,9 @@
 //      LaneMemory;
 //   5. shaping: drive, bit and rate reduction and the engine mode (shapeLanes);
 //   6. output: the DC blocker, gain, fade and pan into
-//      VoiceLaneScratch::outLeft and outRight, one column per voice
+//      VoiceLaneScratch::outLeft and outRight, one column per lane
 //      (outputLanes), then added to the buses in the voices' order
-//      (addGroupToBus);
+//      (addGroupToBus) before the next group;
 //   7. each voice takes its memories back from LaneMemory (storeLane), and
 //      the monitored voice its peaks, from its lane of the noise and output
 //      rows that steps 4 and 6 stored (lanePeak).
@@ -109,9 +109,9 @@ struct VoiceLaneScratch
     LaneSources sources {};
     LaneEnvelopes envelopes {};
     VoiceEnvelopeSlot voiceEnvelopes[kVoiceLanes] {};
-    // Each voice's additions to the buses, sample-major (one column per voice, in index order).
-    int64_t outLeft[Voice::kChunk][kLaneVoicesMax] {};
-    int64_t outRight[Voice::kChunk][kLaneVoicesMax] {};
+    // One group's additions to the buses, sample-major (one column per lane).
+    int64_t outLeft[Voice::kChunk][kVoiceLanes] {};
+    int64_t outRight[Voice::kChunk][kVoiceLanes] {};
     // The buses during a chunk, while the groups add to them.
     int64_t busLeft[Voice::kChunk] {};
     int64_t busRight[Voice::kChunk] {};
