@@ -9,9 +9,9 @@ enum class VoicePath : int
     Avx512,
     // AVX-512 whose lanes take a value times a factor with the 64-bit lane
     // multiply, one instruction where Avx512 takes two 32-bit products, a
-    // shift and an add: faster on AMD's processors (Zen 5, the lanes' rows
-    // 6 to 9 % faster), where the multiply is as quick as the 32-bit one; on
-    // Intel's it is three micro-operations with a long latency.
+    // shift and an add. AMD's processors run that multiply as quickly as the
+    // 32-bit one (on a Zen 5, 5 to 12 % off the rows with many voices);
+    // Intel's take three micro-operations with a long latency.
     Avx512Multiply
 };
 
