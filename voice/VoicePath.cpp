@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
 namespace
 {
@@ -72,7 +71,7 @@ const char* voicePathName (VoicePath path) noexcept
 
 bool voicePathFromName (const char* name, VoicePath& path) noexcept
 {
-    for (VoicePath candidate : { VoicePath::Scalar, VoicePath::Avx2, VoicePath::Avx512, VoicePath::Avx512Multiply })
+    for (VoicePath candidate : kAllVoicePaths)
         if (name != nullptr && std::strcmp (name, voicePathName (candidate)) == 0)
         {
             path = candidate;

@@ -15,6 +15,10 @@ enum class VoicePath : int
     Avx512Multiply
 };
 
+// Every path, in the enum's order (the processor may lack some).
+constexpr VoicePath kAllVoicePaths[] = { VoicePath::Scalar, VoicePath::Avx2, VoicePath::Avx512,
+                                         VoicePath::Avx512Multiply };
+
 constexpr bool isAvx512Path (VoicePath path) noexcept
 {
     return path == VoicePath::Avx512 || path == VoicePath::Avx512Multiply;

@@ -314,7 +314,7 @@ TEST (VoicePathRandom, KitsRenderAsOnTheScalarPath)
 // the processor cannot run leaves the fastest.
 TEST (VoicePathChoice, TheVariableForcesAPathByName)
 {
-    for (VoicePath path : { VoicePath::Scalar, VoicePath::Avx2, VoicePath::Avx512, VoicePath::Avx512Multiply })
+    for (VoicePath path : kAllVoicePaths)
     {
         VoicePath read = VoicePath::Scalar;
         ASSERT_TRUE (voicePathFromName (voicePathName (path), read));

@@ -9,7 +9,7 @@
 inline std::vector<VoicePath> runnableVoicePaths()
 {
     std::vector<VoicePath> paths;
-    for (VoicePath path : { VoicePath::Scalar, VoicePath::Avx2, VoicePath::Avx512, VoicePath::Avx512Multiply })
+    for (VoicePath path : kAllVoicePaths)
         if (voicePathAvailable (path))
             paths.push_back (path);
     return paths;
