@@ -17,6 +17,17 @@
     return x * factor;
 }
 
+// Formed unsigned, as the vector lanes form it.
+[[gnu::always_inline]] inline int64_t multiplyLow32 (int64_t a, int64_t b) noexcept
+{
+    return static_cast<int64_t> (static_cast<uint64_t> (a) * static_cast<uint64_t> (b));
+}
+
+[[gnu::always_inline]] inline int64_t shiftDownNonNegative (int64_t x, int shift) noexcept
+{
+    return x >> shift;
+}
+
 [[gnu::always_inline]] inline int64_t clampToSample (int64_t x) noexcept
 {
     return clampSample (x);

@@ -14,6 +14,8 @@
 //   clampToSample (x)        x held within +-kSampleLimit
 //   withinUnity (y)          true (all ones) where |y| < kUnityQ24
 //   allOf (mask)             whether every lane of a mask is set
+//   multiplyLow32 (a, b)     a * b, both factors in 0..2^32-1
+//   shiftDownNonNegative (x, n)  x >> n for x never negative
 
 // One step of the state-variable filter: its low-pass and band outputs and the
 // memories after it. The coefficients are never negative and lie below 2^25
@@ -127,4 +129,39 @@ template <typename V>
 [[gnu::always_inline]] inline V atGainQ15 (V x, V gain) noexcept
 {
     return multiplyByFactor (x, gain) >> 15;
+}
+
+// The envelopes' steps. Their levels and multipliers are Q30 values in
+// 0..2^30 and their weights Q15 ones in 0..2^15, all never negative, so every
+// product is an unsigned 32 x 32-bit one and every shift may be logical.
+
+// One step of an exponential decay (or of a level squared).
+template <typename V>
+[[gnu::always_inline]] inline V decayStep (V level, V multiplier) noexcept
+{
+    return shiftDownNonNegative (multiplyLow32 (level, multiplier), 30);
+}
+
+// One step of a linear decay, which stops at zero.
+template <typename V>
+[[gnu::always_inline]] inline V linearDecayStep (V level, V step) noexcept
+{
+    return level > step ? level - step : V {};
+}
+
+// Two levels blended by their Q15 weights.
+template <typename V>
+[[gnu::always_inline]] inline V blendQ15 (V a, V weightA, V b, V weightB) noexcept
+{
+    return shiftDownNonNegative (multiplyLow32 (a, weightA) + multiplyLow32 (b, weightB), 15);
+}
+
+// The amplitude's decay: its exponential part blended with the linear part or
+// with the half-speed part squared, at the weights its curve gives.
+template <typename V>
+[[gnu::always_inline]] inline V ampDecayLevel (V expo, V slow, V lin, bool linearBlend, V expWeight,
+                                               V otherWeight) noexcept
+{
+    const V other = linearBlend ? lin : decayStep (slow, slow);
+    return blendQ15 (expo, expWeight, other, otherWeight);
 }

@@ -37,19 +37,6 @@ struct EnvelopeLanes
 
     [[gnu::always_inline]] static void store (int64_t* row, Lanes v) noexcept { std::memcpy (row, &v, sizeof v); }
 
-    // One decay step of a Q30 level. Every level, multiplier and weight here
-    // lies in 0..2^31, so the products are 32 x 32 -> 64-bit ones, never
-    // negative, and the (logical) shifts truncate as the pass does.
-    [[gnu::always_inline]] static Lanes decay (Lanes level, Lanes multiplier) noexcept
-    {
-        return shiftDownNonNegative (multiplyLow32 (level, multiplier), 30);
-    }
-
-    [[gnu::always_inline]] static Lanes stepDown (Lanes level, Lanes step) noexcept
-    {
-        return level > step ? level - step : 0;
-    }
-
     // The envelopes of count samples for the voices of members[0..used-1]
     // that decay plainly, into rows; each such voice's envelope state moves on
     // to the chunk's end.
@@ -84,29 +71,23 @@ struct EnvelopeLanes
         if (! any)
             return;
 
-        // The amplitude's decay blends its exponential part with the linear
-        // one or with the half-speed part squared.
-        const int64_t c = p.ampCurve;
-        const bool linearBlend = c <= 16384;
-        const int64_t expWeight = linearBlend ? 2 * c : 32768 - (2 * c - 32768);
-        const int64_t otherWeight = linearBlend ? 32768 - 2 * c : 2 * c - 32768;
+        const AmpCurveWeights curve = ampCurveWeights (p.ampCurve);
         const Lanes ampDecay = Lanes {} + p.ampDecay, ampDecaySlow = Lanes {} + p.ampDecaySlow;
         const Lanes ampStep = Lanes {} + p.ampDecayStep;
         const Lanes clickDecay = Lanes {} + p.clickDecay, sweepDecay = Lanes {} + p.sweepDecay;
         const Lanes filterDecay = Lanes {} + p.filterEnvDecay, bendDecay = Lanes {} + p.bendDecay;
         const Lanes bendStep = Lanes {} + p.bendStep;
         const Lanes bendWeights = Lanes {} + p.bendCurve, linearWeights = Lanes {} + (32768 - p.bendCurve);
-        const Lanes expWeights = Lanes {} + expWeight, otherWeights = Lanes {} + otherWeight;
+        const Lanes expWeights = Lanes {} + curve.expWeight, otherWeights = Lanes {} + curve.otherWeight;
 
         Lanes env {}, finishes {};
         for (int i = 0; i < count; ++i)
         {
-            expo = decay (expo, ampDecay);
-            slow = decay (slow, ampDecaySlow);
-            lin = stepDown (lin, ampStep);
-            const Lanes other = linearBlend ? lin : decay (slow, slow);
-            env = shiftDownNonNegative (multiplyLow32 (expo, expWeights) + multiplyLow32 (other, otherWeights), 15);
-            level = decay (level, noiseDecay);
+            expo = decayStep (expo, ampDecay);
+            slow = decayStep (slow, ampDecaySlow);
+            lin = linearDecayStep (lin, ampStep);
+            env = ampDecayLevel (expo, slow, lin, curve.linearBlend, expWeights, otherWeights);
+            level = decayStep (level, noiseDecay);
             const Lanes noiseLow = level <= kEnvelopeFloor;
             finishes |= (env <= kEnvelopeFloor) | (noiseLow & noiseEnds);
             level = noiseLow ? 0 : level;
@@ -116,17 +97,15 @@ struct EnvelopeLanes
             // filter (a voice whose envelopes do not run here writes its own).
             storeNarrow (sources.noiseEnv[i], level);
 
-            click = decay (click, clickDecay);
-            sweep = decay (sweep, sweepDecay);
-            filter = decay (filter, filterDecay);
+            click = decayStep (click, clickDecay);
+            sweep = decayStep (sweep, sweepDecay);
+            filter = decayStep (filter, filterDecay);
             storeNarrow (rows.click[i], click);
             storeNarrow (rows.sweep[i], sweep);
             storeNarrow (rows.filter[i], filter);
-            bendExp = decay (bendExp, bendDecay);
-            bendLin = stepDown (bendLin, bendStep);
-            store (rows.bend[i],
-                   shiftDownNonNegative (multiplyLow32 (bendLin, linearWeights) + multiplyLow32 (bendExp, bendWeights),
-                                         15));
+            bendExp = decayStep (bendExp, bendDecay);
+            bendLin = linearDecayStep (bendLin, bendStep);
+            store (rows.bend[i], blendQ15 (bendLin, linearWeights, bendExp, bendWeights));
         }
 
         for (int l = 0; l < used; ++l)

@@ -4,7 +4,6 @@
 #include "VoiceEnvelopes.h"
 
 #include <algorithm>
-#include <emmintrin.h>
 
 // The envelope pass of a segment: the repeat that may strike at its first
 // sample, the amplitude and noise envelopes, the click, sweep, filter and bend
@@ -41,42 +40,30 @@ template <bool kBendMoves, bool kSideMoves>
     const int canEndFrom = repeatPending ? to : std::max (ampFinished, noiseFinished);
 
     // The other envelopes up to the sample after which everything has died
-    // away (the click too): the voice ends there. The click, sweep, filter and
-    // bend decays run in the lanes of two vectors, each step one unsigned
-    // 32 x 32 -> 64-bit multiply per pair: every value and multiplier here lies
-    // in 0..2^30, so the unsigned products and logical shifts give exactly the
-    // signed ones. Without side envelopes their lanes hold zeros.
+    // away (the click too): the voice ends there. Without side envelopes their
+    // levels stay at zero, and without a bend so does the bend.
     int end = to;
     bool diesAway = false;
-    int32_t linear = bendLin;
-    const int32_t bendStep = p.bendStep, bendCurve = p.bendCurve;
-    __m128i clickSweep = _mm_set_epi64x (sweepEnv, clickEnv);
-    __m128i filterBend = _mm_set_epi64x (kBendMoves ? bendExp : 0, filterEnv);
-    const __m128i clickSweepDecay = _mm_set_epi64x (p.sweepDecay, p.clickDecay);
-    const __m128i filterBendDecay = _mm_set_epi64x (kBendMoves ? p.bendDecay : 0, p.filterEnvDecay);
-    const __m128i bendWeights = _mm_set_epi64x (bendCurve, 32768 - bendCurve);
-    int32_t click = clickEnv;
+    int64_t click = clickEnv, sweep = sweepEnv, filter = filterEnv, bendExponential = bendExp, linear = bendLin;
+    const int64_t clickDecay = p.clickDecay, sweepDecay = p.sweepDecay, filterDecay = p.filterEnvDecay;
+    const int64_t bendDecay = p.bendDecay, bendStep = p.bendStep;
+    const int64_t bendWeight = p.bendCurve, linearWeight = 32768 - bendWeight;
     const auto step = [&](int i) __attribute__ ((always_inline))
     {
-        clickSweep = _mm_srli_epi64 (_mm_mul_epu32 (clickSweep, clickSweepDecay), 30);
-        filterBend = _mm_srli_epi64 (_mm_mul_epu32 (filterBend, filterBendDecay), 30);
         if constexpr (kSideMoves)
         {
-            click = _mm_cvtsi128_si32 (clickSweep);
-            e.click[i] = click;
-            e.sweep[i] = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (clickSweep, 2));
-            e.filter[i] = _mm_cvtsi128_si32 (filterBend);
+            click = decayStep (click, clickDecay);
+            sweep = decayStep (sweep, sweepDecay);
+            filter = decayStep (filter, filterDecay);
+            e.click[i] = static_cast<int32_t> (click);
+            e.sweep[i] = static_cast<int32_t> (sweep);
+            e.filter[i] = static_cast<int32_t> (filter);
         }
         if constexpr (kBendMoves)
         {
-            // The curve's blend of the linear and exponential parts, both
-            // products in one multiply (every factor is non-negative).
-            linear = linear > bendStep ? linear - bendStep : 0;
-            const __m128i parts = _mm_castpd_si128 (
-                _mm_move_sd (_mm_castsi128_pd (filterBend), _mm_castsi128_pd (_mm_cvtsi32_si128 (linear))));
-            const __m128i products = _mm_mul_epu32 (parts, bendWeights);
-            _mm_storel_epi64 (reinterpret_cast<__m128i*> (e.bend + i),
-                              _mm_srli_epi64 (_mm_add_epi64 (products, _mm_unpackhi_epi64 (products, products)), 15));
+            bendExponential = decayStep (bendExponential, bendDecay);
+            linear = linearDecayStep (linear, bendStep);
+            e.bend[i] = blendQ15 (linear, linearWeight, bendExponential, bendWeight);
         }
     };
     if constexpr (kSideMoves)
@@ -94,9 +81,9 @@ template <bool kBendMoves, bool kSideMoves>
                 break;
             }
         }
-        clickEnv = click;
-        sweepEnv = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (clickSweep, 2));
-        filterEnv = _mm_cvtsi128_si32 (filterBend);
+        clickEnv = static_cast<int32_t> (click);
+        sweepEnv = static_cast<int32_t> (sweep);
+        filterEnv = static_cast<int32_t> (filter);
     }
     else
     {
@@ -109,9 +96,11 @@ template <bool kBendMoves, bool kSideMoves>
             for (i = from; i < end; ++i)
                 step (i);
     }
-    bendLin = linear;
     if constexpr (kBendMoves)
-        bendExp = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (filterBend, 2));
+    {
+        bendLin = static_cast<int32_t> (linear);
+        bendExp = static_cast<int32_t> (bendExponential);
+    }
     if (repeatPending)
         hitCountdown -= end - from - 1;
 

@@ -4,7 +4,6 @@
 #include "VoiceMath.h"
 
 #include <algorithm>
-#include <emmintrin.h>
 
 // The voice's envelopes and the multi-hit scheduler (per-sample, inlined into
 // the rendering loop).
@@ -13,7 +12,24 @@ constexpr int32_t kEnvelopeFloor = 1999; // about -115 dB: treated as silence
 
 inline int32_t decayQ30 (int32_t value, int32_t multiplier) noexcept
 {
-    return static_cast<int32_t> ((static_cast<int64_t> (value) * multiplier) >> 30);
+    return static_cast<int32_t> (decayStep<int64_t> (value, multiplier));
+}
+
+// The weights of the amplitude decay's blend (ampDecayLevel) for its curve:
+// up to the middle the exponential part and the linear one, beyond it the
+// exponential part and the half-speed part squared.
+struct AmpCurveWeights
+{
+    bool linearBlend;
+    int64_t expWeight, otherWeight;
+};
+
+inline AmpCurveWeights ampCurveWeights (int64_t curve) noexcept
+{
+    if (curve <= 16384)
+        return { true, 2 * curve, 32768 - 2 * curve };
+    const int64_t towardSquared = 2 * curve - 32768;
+    return { false, 32768 - towardSquared, towardSquared };
 }
 
 // A linear attack step, formed in 64 bits: a repeat may restart an attack at
@@ -69,13 +85,9 @@ inline void Voice::stepMultiHit (const VoiceParams& p) noexcept
 // The decay's blend of its linear, exponential and half-speed exponential parts.
 inline int32_t Voice::ampDecayMix (const VoiceParams& p) const noexcept
 {
-    const int64_t c = p.ampCurve;
-    if (c <= 16384)
-        return static_cast<int32_t> (
-            (static_cast<int64_t> (ampExp) * (2 * c) + static_cast<int64_t> (ampLin) * (32768 - 2 * c)) >> 15);
-    const int64_t c2 = 2 * c - 32768;
-    const int64_t slowSquared = (static_cast<int64_t> (ampSlow) * ampSlow) >> 30;
-    return static_cast<int32_t> ((slowSquared * c2 + static_cast<int64_t> (ampExp) * (32768 - c2)) >> 15);
+    const AmpCurveWeights w = ampCurveWeights (p.ampCurve);
+    return static_cast<int32_t> (
+        ampDecayLevel<int64_t> (ampExp, ampSlow, ampLin, w.linearBlend, w.expWeight, w.otherWeight));
 }
 
 inline int32_t Voice::ampRelease (const VoiceParams& p) noexcept
@@ -311,54 +323,32 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
 [[gnu::always_inline]] inline int Voice::runBothDecays (const VoiceParams& p, SourceEnvelopes& e, int from, int to,
                                                         int& ampFinished, int& noiseFinished) noexcept
 {
-    int32_t lin = ampLin, expo = ampExp, slow = ampSlow, level = noiseEnv;
+    int64_t lin = ampLin, expo = ampExp, slow = ampSlow, level = noiseEnv;
     int32_t env = ampOut;
-    const int32_t step = p.ampDecayStep, decay = p.ampDecay, decaySlow = p.ampDecaySlow, release = p.ampRelease;
-    const int64_t c = p.ampCurve;
-    const bool linearBlend = c <= 16384;
-    const int64_t expWeight = linearBlend ? 2 * c : 32768 - (2 * c - 32768);
-    const int64_t otherWeight = linearBlend ? 32768 - 2 * c : 2 * c - 32768;
-    const int32_t noiseDecay = lastHit ? p.noiseDecay : p.burstDecay; // earlier hits of a burst die faster
+    const int64_t step = p.ampDecayStep, decay = p.ampDecay, decaySlow = p.ampDecaySlow, release = p.ampRelease;
+    const AmpCurveWeights w = ampCurveWeights (p.ampCurve);
+    const int64_t noiseDecay = lastHit ? p.noiseDecay : p.burstDecay; // earlier hits of a burst die faster
     const bool decaysTwice = releasing, last = lastHit;
     // A finished noise envelope rides along at zero.
     const bool noiseDecaying = noiseStage == NoiseStage::Decay;
-    // The three decays in vector lanes, each an unsigned 32 x 32 -> 64-bit
-    // multiply: levels and multipliers lie in 0..2^30, where these give exactly
-    // the signed products.
-    __m128i amp = _mm_set_epi64x (slow, expo);
-    __m128i noise = _mm_cvtsi32_si128 (level);
-    const __m128i ampDecays = _mm_set_epi64x (decaySlow, decay);
-    const __m128i noiseDecays = _mm_cvtsi32_si128 (noiseDecay);
-    const __m128i releaseDecay = _mm_cvtsi32_si128 (release);
-    const __m128i weights = _mm_set_epi64x (otherWeight, expWeight);
     int i = from;
     while (i < to)
     {
-        amp = _mm_srli_epi64 (_mm_mul_epu32 (amp, ampDecays), 30);
-        lin = lin > step ? lin - step : 0;
-        // The blend of the exponential part with the linear one or the slow part squared.
-        const __m128i other = linearBlend ? _mm_cvtsi32_si128 (lin) : _mm_srli_epi64 (_mm_mul_epu32 (amp, amp), 30);
-        const __m128i parts = linearBlend
-                                  ? _mm_unpacklo_epi64 (amp, other)
-                                  : _mm_castpd_si128 (_mm_move_sd (_mm_castsi128_pd (other), _mm_castsi128_pd (amp)));
-        const __m128i products = _mm_mul_epu32 (parts, weights);
-        env =
-            _mm_cvtsi128_si32 (_mm_srli_epi64 (_mm_add_epi64 (products, _mm_unpackhi_epi64 (products, products)), 15));
-        noise = _mm_srli_epi64 (_mm_mul_epu32 (noise, noiseDecays), 30);
+        expo = decayStep (expo, decay);
+        slow = decayStep (slow, decaySlow);
+        lin = linearDecayStep (lin, step);
+        env = static_cast<int32_t> (ampDecayLevel (expo, slow, lin, w.linearBlend, w.expWeight, w.otherWeight));
+        level = decayStep (level, noiseDecay);
         if (decaysTwice)
-            noise = _mm_srli_epi64 (_mm_mul_epu32 (noise, releaseDecay), 30);
-        level = _mm_cvtsi128_si32 (noise);
+            level = decayStep (level, release);
         const bool ampDone = env <= kEnvelopeFloor;
         const bool noiseLow = level <= kEnvelopeFloor;
         if (ampDone)
             env = 0;
         if (noiseLow)
-        {
             level = 0;
-            noise = _mm_setzero_si128();
-        }
         e.amp[i] = env;
-        e.noise[i] = level;
+        e.noise[i] = static_cast<int32_t> (level);
         ++i;
         if (ampDone || (noiseLow && last && noiseDecaying))
         {
@@ -375,11 +365,11 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
             break;
         }
     }
-    ampLin = lin;
-    ampExp = _mm_cvtsi128_si32 (amp);
-    ampSlow = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (amp, 2));
+    ampLin = static_cast<int32_t> (lin);
+    ampExp = static_cast<int32_t> (expo);
+    ampSlow = static_cast<int32_t> (slow);
     ampOut = env;
-    noiseEnv = level;
-    noiseOut = level;
+    noiseEnv = static_cast<int32_t> (level);
+    noiseOut = noiseEnv;
     return i;
 }
