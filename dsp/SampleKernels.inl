@@ -84,6 +84,44 @@ template <typename V>
     return low + (multiplyByFactor ((sum & ~int64_t { 0xFFF }) - low, coefficient) >> 15);
 }
 
+// Bit reduction: the sum with its low bits cleared by a mask (reducedBitsMask).
+template <typename V>
+[[gnu::always_inline]] inline V withBitsReduced (V sum, int64_t mask) noexcept
+{
+    return sum & mask;
+}
+
+// Rate reduction: a 32-bit phase (in a wider value) moves on by its increment,
+// and the held sample takes the sum each time the phase wraps.
+template <typename V>
+struct RateHold
+{
+    V phase, held;
+};
+
+template <typename V>
+[[gnu::always_inline]] inline RateHold<V> rateReductionStep (V phase, V held, V sum, V increment) noexcept
+{
+    const V after = (phase + increment) & 0xFFFFFFFF;
+    return { after, after < phase ? sum : held };
+}
+
+// Lo-Fi mode's sample-and-hold: a held sample lasts holdSamples samples, then
+// the sum at 8 fractional bits takes its place.
+template <typename V>
+struct LoFiHold
+{
+    V samplesLeft, held;
+};
+
+template <typename V>
+[[gnu::always_inline]] inline LoFiHold<V> loFiHoldStep (V samplesLeft, V held, V sum, V holdSamples) noexcept
+{
+    const V left = samplesLeft - 1;
+    const auto holding = left > 0;
+    return { holding ? left : holdSamples, holding ? held : (sum & ~int64_t { 0xFFFF }) };
+}
+
 // The DC blocker's output for the sum, from its two memories.
 template <typename V>
 [[gnu::always_inline]] inline V dcBlocked (V sum, V dcIn, V dcOut) noexcept

@@ -242,22 +242,20 @@ struct LaneRenderer
         }
         if (p.bitShift > 0)
         {
-            const int64_t mask = ~((int64_t { 1 } << p.bitShift) - 1);
+            const int64_t mask = reducedBitsMask (p.bitShift);
             for (int i = 0; i < count; ++i)
-                sums[i] &= mask;
+                sums[i] = withBitsReduced (sums[i], mask);
         }
         if (p.rateIncrement != 0)
         {
-            const int64_t inc = p.rateIncrement;
+            const Lanes increment = splat (p.rateIncrement);
             for (int i = 0; i < count; ++i)
             {
                 const Lanes live = i < m.filled;
-                const Lanes before = m.ratePhase;
-                const Lanes after = (before + inc) & 0xFFFFFFFF;
-                const Lanes hold = after < before ? sums[i] : m.rateHold;
-                m.ratePhase = live ? after : before;
-                m.rateHold = live ? hold : m.rateHold;
-                sums[i] = hold;
+                const RateHold<Lanes> next = rateReductionStep (m.ratePhase, m.rateHold, sums[i], increment);
+                m.ratePhase = live ? next.phase : m.ratePhase;
+                m.rateHold = live ? next.held : m.rateHold;
+                sums[i] = next.held;
             }
         }
         if (p.engineMode == kModeVintage)
@@ -277,12 +275,10 @@ struct LaneRenderer
             for (int i = 0; i < count; ++i)
             {
                 const Lanes live = i < m.filled;
-                const Lanes left = m.lofiCount - 1;
-                const Lanes holding = left > 0;
-                const Lanes hold = holding ? m.lofiHold : (sums[i] & ~int64_t { 0xFFFF });
-                m.lofiCount = live ? (holding ? left : holdSamples) : m.lofiCount;
-                m.lofiHold = live ? hold : m.lofiHold;
-                sums[i] = hold;
+                const LoFiHold<Lanes> next = loFiHoldStep (m.lofiCount, m.lofiHold, sums[i], holdSamples);
+                m.lofiCount = live ? next.samplesLeft : m.lofiCount;
+                m.lofiHold = live ? next.held : m.lofiHold;
+                sums[i] = next.held;
             }
         }
         memory = m;

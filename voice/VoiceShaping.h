@@ -19,18 +19,23 @@ inline int64_t Voice::drive (const VoiceParams& p, int64_t sum) const noexcept
     return driven<int64_t> (sum, p.driveGain);
 }
 
-// Clears the low bitShift bits (an arithmetic shift right and back left).
+// The mask that clears the low bitShift bits (as an arithmetic shift right
+// and back left would).
+inline int64_t reducedBitsMask (int32_t bitShift) noexcept
+{
+    return ~((int64_t { 1 } << bitShift) - 1);
+}
+
 inline int64_t Voice::reduceBits (const VoiceParams& p, int64_t sum) noexcept
 {
-    return sum & ~((int64_t { 1 } << p.bitShift) - 1);
+    return withBitsReduced (sum, reducedBitsMask (p.bitShift));
 }
 
 inline int64_t Voice::reduceRate (const VoiceParams& p, int64_t sum) noexcept
 {
-    const uint32_t before = ratePhase;
-    ratePhase += p.rateIncrement;
-    if (ratePhase < before)
-        rateHold = sum;
+    const RateHold<int64_t> next = rateReductionStep<int64_t> (ratePhase, rateHold, sum, p.rateIncrement);
+    ratePhase = static_cast<uint32_t> (next.phase);
+    rateHold = next.held;
     return rateHold;
 }
 
@@ -45,10 +50,9 @@ inline int64_t Voice::applyEngineMode (const VoiceParams& p, int64_t sum) noexce
     if (p.engineMode == kModeLoFi)
     {
         // 8 fractional bits held at about 22 kHz; the hold survives into the slot's next note.
-        if (--lofiCount > 0)
-            return lofiHold;
-        lofiHold = sum & ~int64_t { 0xFFFF };
-        lofiCount = p.modeHoldSamples;
+        const LoFiHold<int64_t> next = loFiHoldStep<int64_t> (lofiCount, lofiHold, sum, p.modeHoldSamples);
+        lofiCount = static_cast<int32_t> (next.samplesLeft);
+        lofiHold = next.held;
         return lofiHold;
     }
     return sum;
