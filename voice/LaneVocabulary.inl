@@ -189,10 +189,17 @@ template <typename V>
     return reinterpret_cast<Narrow8> (_mm512_maskz_cvtepi64_epi32 (0xFF, reinterpret_cast<__m512i> (v)));
 }
 
-// table[index] of each 32-bit lane.
-[[gnu::always_inline]] inline Narrow8 gatherInt32 (const int* table, Narrow8 index) noexcept
+// table[index] and table[index + 1] of each 32-bit lane, in one gather of
+// 64-bit pairs (half the loads of two gathers).
+struct Neighbours8
 {
-    return reinterpret_cast<Narrow8> (_mm256_i32gather_epi32 (table, reinterpret_cast<__m256i> (index), 4));
+    Narrow8 at, next;
+};
+[[gnu::always_inline]] inline Neighbours8 gatherNeighbours (const int* table, Narrow8 index) noexcept
+{
+    const Lanes8 pairs =
+        reinterpret_cast<Lanes8> (_mm512_i32gather_epi64 (reinterpret_cast<__m256i> (index), table, 4));
+    return { truncateLanes (pairs), truncateLanes (pairs >> 32) };
 }
 
 // One bit per 32-bit lane of a mask; and whether any lane is set.

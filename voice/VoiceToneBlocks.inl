@@ -34,11 +34,17 @@ template <typename V, typename Mask>
     return (a & m) | (b & ~m);
 }
 
+// table[index] and table[index + 1] of each lane.
 template <typename T>
-[[gnu::always_inline]] inline auto gather (const T* table, U32 index) noexcept
+[[gnu::always_inline]] inline auto gatherNeighbours (const T* table, U32 index) noexcept
 {
     using Result = std::conditional_t<std::is_signed_v<T>, I32, U32>;
-    return (Result) gatherInt32 (reinterpret_cast<const int*> (table), (I32) index);
+    struct Neighbours
+    {
+        Result at, next;
+    };
+    const Neighbours8 pair = gatherNeighbours (reinterpret_cast<const int*> (table), (I32) index);
+    return Neighbours { (Result) pair.at, (Result) pair.next };
 }
 
 template <typename V>
@@ -87,8 +93,7 @@ template <typename U>
 {
     const U32 i = x >> 20;
     const I32 f = as<I32> ((x >> 8) & 4095u);
-    const I32 a = gather (table, i);
-    const I32 b = gather (table + 1, i);
+    const auto [a, b] = gatherNeighbours (table, i);
     return a + (((b - a) * f) >> 12);
 }
 
@@ -107,8 +112,7 @@ template <typename U>
     const I32 np = as<I32> (limited);
     const U32 i = as<U32> (np >> 4) & 4095u;
     const U32 f = as<U32> (np) & 15u;
-    const U32 e0 = gather (exp2, i);
-    const U32 e1 = gather (exp2 + 1, i);
+    const auto [e0, e1] = gatherNeighbours (exp2, i);
     const U32 v = e0 + (((e1 - e0) * f) >> 4);
     const I32 octave = np >> 16;
     if (anyLane (octave >= 30))
