@@ -150,10 +150,17 @@ template <typename V>
 }
 
 // AVX2 compares 64-bit lanes on one port only; its blend takes the sign bits,
-// so the clamp tests the signs of limit - x and x + limit instead.
+// so the clamp tests the signs of limit - x and x + limit instead. (The
+// AVX-512 sources, of eight lanes, have the 64-bit minimum and maximum for
+// four lanes too.)
 [[gnu::always_inline]] inline Lanes4 clampToSample (Lanes4 x) noexcept
 {
     const Lanes4 limit = Lanes4 {} + kSampleLimit;
+    if constexpr (kWidth == 8)
+    {
+        x = x < -limit ? -limit : x;
+        return x > limit ? limit : x;
+    }
     const __m256d high = reinterpret_cast<__m256d> (limit - x), low = reinterpret_cast<__m256d> (x + limit);
     const __m256d atMost = _mm256_blendv_pd (reinterpret_cast<__m256d> (x), reinterpret_cast<__m256d> (limit), high);
     return reinterpret_cast<Lanes4> (_mm256_blendv_pd (atMost, reinterpret_cast<__m256d> (-limit), low));
