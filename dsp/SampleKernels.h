@@ -44,4 +44,17 @@
     return condition;
 }
 
+// The noise sources stay within 2^28: the ring noise, white noise (within 2^24)
+// times the raw tone (within 2^27), doubled, is the largest.
+constexpr int64_t kNoiseSourceLimit = int64_t { 1 } << 28;
+// A filter's input that is a noise source or the low output of a first stage
+// that filtered one: that low output lies within 1.5 kSampleLimit + |x|
+// (svfTaps: ic2 + (x - ic2) * a3 lies between ic2 and x, and a2 * ic1 adds
+// at most half a memory).
+constexpr int64_t kBoundedFilterInput = kSampleLimit + kSampleLimit / 2 + kNoiseSourceLimit;
+// Then x - ic2 and the band output (within kSampleLimit + |x - ic2| / 2) fit
+// 32 bits, and so do their products' factors.
+static_assert (kBoundedFilterInput + kSampleLimit <= INT32_MAX);
+static_assert (kSampleLimit + (kBoundedFilterInput + kSampleLimit) / 2 <= INT32_MAX);
+
 #include "SampleKernels.inl"

@@ -21,28 +21,39 @@
 // memories after it. The coefficients are never negative and lie below 2^25
 // (svfCoefficientsFor: a1 and a3 at most 2^24, a2 at most 2^23, k at most
 // 2^25, from a resonance within its range), and the memories are held within
-// kSampleLimit (2^27), so the products with a memory have 32-bit factors; the
-// input may be anything, so its products take the general form.
+// kSampleLimit (2^27), so the products with a memory have 32-bit factors. The
+// input may be anything, so its products take the general form, unless
+// kBoundedInput says that it lies within kBoundedFilterInput (SampleKernels.h:
+// noise), where they have 32-bit factors too.
 template <typename V>
 struct SvfTaps
 {
     V low, band, nextIc1, nextIc2;
 };
 
-template <typename V>
+template <bool kBoundedInput, typename V>
+[[gnu::always_inline]] inline V svfInputProduct (V x, V coefficient) noexcept
+{
+    if constexpr (kBoundedInput)
+        return multiplyNarrow (x, coefficient);
+    else
+        return multiplyByFactor (x, coefficient);
+}
+
+template <bool kBoundedInput = false, typename V>
 [[gnu::always_inline]] inline SvfTaps<V> svfTaps (V a1, V a2, V a3, V ic1, V ic2, V x) noexcept
 {
     const V d = x - ic2;
-    const V band = (multiplyNarrow (a1, ic1) + multiplyByFactor (d, a2)) >> 24;
-    const V low = ic2 + ((multiplyNarrow (a2, ic1) + multiplyByFactor (d, a3)) >> 24);
+    const V band = (multiplyNarrow (a1, ic1) + svfInputProduct<kBoundedInput> (d, a2)) >> 24;
+    const V low = ic2 + ((multiplyNarrow (a2, ic1) + svfInputProduct<kBoundedInput> (d, a3)) >> 24);
     return { low, band, clampToSample (2 * band - ic1), clampToSample (2 * low - ic2) };
 }
 
 // The band output scaled by the damping k: the band-pass output.
-template <typename V>
+template <bool kBoundedInput = false, typename V>
 [[gnu::always_inline]] inline V svfScaledBand (V k, V band) noexcept
 {
-    return multiplyByFactor (band, k) >> 24;
+    return svfInputProduct<kBoundedInput> (band, k) >> 24;
 }
 
 // The high-pass output: what the low and the scaled band leave of the input.
@@ -151,11 +162,11 @@ template <typename V>
 // 2^30):
 // - the tone: its waves, edge corrections included, stay within 2^26 and its
 //   skin layer adds as much; its level is at most 2^24;
-// - the noise: its sources stay within 15 * 2^24 (pink, the largest), and a
+// - the noise: its sources stay within kNoiseSourceLimit (16 * 2^24), and a
 //   filter step's low output within 1.5 kSampleLimit + |x| (svfTaps: a2 is at
 //   most half of unity), its band within kSampleLimit + (|x| + kSampleLimit) / 2,
-//   so the filtered noise (LP24, BP, the largest) stays within 39 * 2^24; at a
-//   level of at most 2^25 the shifted product stays within 78 * 2^24 < 2^31.
+//   so the filtered noise (LP24, the largest) stays within 40 * 2^24; at a
+//   level of at most 2^25 the shifted product stays within 80 * 2^24 < 2^31.
 template <typename V>
 [[gnu::always_inline]] inline V atNarrowLevelAndEnvelope (V signal, V level, V envelope) noexcept
 {

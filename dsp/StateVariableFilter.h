@@ -63,17 +63,17 @@ inline SvfCoefs svfCoefficients (const int32_t* pitchTable, int64_t pitch, int32
 
 [[gnu::always_inline]] inline SvfOutputs svfStep (const SvfCoefs& c, SvfState& s, int64_t x) noexcept
 {
-    const SvfTaps<int64_t> taps = svfTaps<int64_t> (c.a1, c.a2, c.a3, s.ic1, s.ic2, x);
+    const SvfTaps<int64_t> taps = svfTaps<false, int64_t> (c.a1, c.a2, c.a3, s.ic1, s.ic2, x);
     s.ic1 = static_cast<int32_t> (taps.nextIc1);
     s.ic2 = static_cast<int32_t> (taps.nextIc2);
-    const int64_t scaledBand = svfScaledBand<int64_t> (c.k, taps.band);
+    const int64_t scaledBand = svfScaledBand<false, int64_t> (c.k, taps.band);
     return { taps.low, scaledBand, svfHighPass<int64_t> (x, scaledBand, taps.low) };
 }
 
 // Only the wanted output, so the compiler can drop the others.
 [[gnu::always_inline]] inline int64_t svfLowPass (const SvfCoefs& c, SvfState& s, int64_t x) noexcept
 {
-    const SvfTaps<int64_t> taps = svfTaps<int64_t> (c.a1, c.a2, c.a3, s.ic1, s.ic2, x);
+    const SvfTaps<int64_t> taps = svfTaps<false, int64_t> (c.a1, c.a2, c.a3, s.ic1, s.ic2, x);
     s.ic1 = static_cast<int32_t> (taps.nextIc1);
     s.ic2 = static_cast<int32_t> (taps.nextIc2);
     return taps.low;
