@@ -44,17 +44,31 @@
     return condition;
 }
 
-// The noise sources stay within 2^28: the ring noise, white noise (within 2^24)
-// times the raw tone (within 2^27), doubled, is the largest.
+// The bounds of a voice's signals on their way to the voice filter, from
+// which its filters' input products have 32-bit factors (svfTaps).
+// - The tone: its waves, edge corrections included, stay within 2^26 and its
+//   skin layer adds as much; at a level of at most unity and a Q30 envelope,
+//   its contribution stays within 2^27.
+constexpr int64_t kToneContributionLimit = int64_t { 1 } << 27;
+// - The noise sources stay within 2^28: the ring noise, white noise (within
+//   2^24) times the raw tone, doubled, is the largest.
 constexpr int64_t kNoiseSourceLimit = int64_t { 1 } << 28;
-// A filter's input that is a noise source or the low output of a first stage
-// that filtered one: that low output lies within 1.5 kSampleLimit + |x|
-// (svfTaps: ic2 + (x - ic2) * a3 lies between ic2 and x, and a2 * ic1 adds
-// at most half a memory).
-constexpr int64_t kBoundedFilterInput = kSampleLimit + kSampleLimit / 2 + kNoiseSourceLimit;
-// Then x - ic2 and the band output (within kSampleLimit + |x - ic2| / 2) fit
-// 32 bits, and so do their products' factors.
-static_assert (kBoundedFilterInput + kSampleLimit <= INT32_MAX);
-static_assert (kSampleLimit + (kBoundedFilterInput + kSampleLimit) / 2 <= INT32_MAX);
+// - A filter step's low output lies within 1.5 kSampleLimit + |x| (svfTaps:
+//   ic2 + (x - ic2) * a3 lies between ic2 and x, and a2 * ic1 adds at most
+//   half a memory) and its band output within kSampleLimit + |x - ic2| / 2.
+//   So the filtered noise stays within 3 kSampleLimit + kNoiseSourceLimit:
+//   the low output of LP24's second stage, the largest (band-pass gives the
+//   band at a damping of at most 2, high-pass is clamped to kSampleLimit).
+//   Its contribution, at a level of at most 2, within twice that.
+constexpr int64_t kFilteredNoiseLimit = 3 * int64_t { kSampleLimit } + kNoiseSourceLimit;
+static_assert (2 * (kSampleLimit + (kNoiseSourceLimit + kSampleLimit) / 2) <= kFilteredNoiseLimit);
+constexpr int64_t kNoiseContributionLimit = 2 * kFilteredNoiseLimit;
+static_assert (kNoiseContributionLimit <= INT32_MAX);
+// - The voice filter's input, the tone and the noise, is the largest input
+//   any filter of a voice takes.
+constexpr int64_t kVoiceFilterInputLimit = kToneContributionLimit + kNoiseContributionLimit;
+// Within it, x - ic2 and the band output fit 32 bits.
+static_assert (kVoiceFilterInputLimit + kSampleLimit <= INT32_MAX);
+static_assert (kSampleLimit + (kVoiceFilterInputLimit + kSampleLimit) / 2 <= INT32_MAX);
 
 #include "SampleKernels.inl"

@@ -23,8 +23,8 @@
 // 2^25, from a resonance within its range), and the memories are held within
 // kSampleLimit (2^27), so the products with a memory have 32-bit factors. The
 // input may be anything, so its products take the general form, unless
-// kBoundedInput says that it lies within kBoundedFilterInput (SampleKernels.h:
-// noise), where they have 32-bit factors too.
+// kBoundedInput says that it lies within kVoiceFilterInputLimit (a voice's
+// own signals, SampleKernels.h), where they have 32-bit factors too.
 template <typename V>
 struct SvfTaps
 {
@@ -159,14 +159,8 @@ template <typename V>
 
 // The same where the signal times the level, shifted, stays within the int32
 // range, so that both products have 32-bit factors (the envelope lies within
-// 2^30):
-// - the tone: its waves, edge corrections included, stay within 2^26 and its
-//   skin layer adds as much; its level is at most 2^24;
-// - the noise: its sources stay within kNoiseSourceLimit (16 * 2^24), and a
-//   filter step's low output within 1.5 kSampleLimit + |x| (svfTaps: a2 is at
-//   most half of unity), its band within kSampleLimit + (|x| + kSampleLimit) / 2,
-//   so the filtered noise (LP24, the largest) stays within 40 * 2^24; at a
-//   level of at most 2^25 the shifted product stays within 80 * 2^24 < 2^31.
+// 2^30): the tone (its level at most 2^24) and the noise (at most 2^25), from
+// their bounds in SampleKernels.h.
 template <typename V>
 [[gnu::always_inline]] inline V atNarrowLevelAndEnvelope (V signal, V level, V envelope) noexcept
 {

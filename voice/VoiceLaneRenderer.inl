@@ -70,12 +70,12 @@ struct LaneRenderer
     };
 
     // One state-variable filter step; the memories move only where run is set.
-    // (kBoundedInput: the input is noise, svfTaps.)
-    template <bool kBoundedInput = false>
+    // Every filter here takes a voice's own signals, within
+    // kVoiceFilterInputLimit, so its products have 32-bit factors.
     [[gnu::always_inline]] static SvfTaps<Lanes> svfLanes (Lanes a1, Lanes a2, Lanes a3, Lanes x, Lanes& ic1,
                                                            Lanes& ic2, Lanes run) noexcept
     {
-        const SvfTaps<Lanes> taps = svfTaps<kBoundedInput> (a1, a2, a3, ic1, ic2, x);
+        const SvfTaps<Lanes> taps = svfTaps<true> (a1, a2, a3, ic1, ic2, x);
         ic1 = run ? taps.nextIc1 : ic1;
         ic2 = run ? taps.nextIc2 : ic2;
         return taps;
@@ -117,15 +117,14 @@ struct LaneRenderer
         renew<kRenewals> (m.noiseA1, s, s.noiseA1[i], i);
         renew<kRenewals> (m.noiseA2, s, s.noiseA2[i], i);
         renew<kRenewals> (m.noiseA3, s, s.noiseA3[i], i);
-        const SvfTaps<Lanes> first = svfLanes<true> (m.noiseA1, m.noiseA2, m.noiseA3, x, m.noiseIc1, m.noiseIc2, run);
+        const SvfTaps<Lanes> first = svfLanes (m.noiseA1, m.noiseA2, m.noiseA3, x, m.noiseIc1, m.noiseIc2, run);
         Lanes filtered;
         if constexpr (kType == kNoiseLp24)
         {
             renew<kRenewals> (m.secondA1, s, s.secondA1[i], i);
             renew<kRenewals> (m.secondA2, s, s.secondA2[i], i);
             renew<kRenewals> (m.secondA3, s, s.secondA3[i], i);
-            filtered =
-                svfLanes<true> (m.secondA1, m.secondA2, m.secondA3, first.low, m.secondIc1, m.secondIc2, run).low;
+            filtered = svfLanes (m.secondA1, m.secondA2, m.secondA3, first.low, m.secondIc1, m.secondIc2, run).low;
         }
         else if constexpr (kType == kNoiseLp12)
         {
@@ -158,7 +157,7 @@ struct LaneRenderer
         if constexpr (kType == kFilterLp)
             return out.low;
         renew<kRenewals> (m.filterK, s, s.filterK[i], i);
-        const Lanes scaledBand = svfScaledBand (m.filterK, out.band);
+        const Lanes scaledBand = svfScaledBand<true> (m.filterK, out.band);
         if constexpr (kType == kFilterBp)
             return scaledBand;
         else
