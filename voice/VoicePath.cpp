@@ -6,27 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace
-{
-// AVX-512 where the processor has it: its 64-bit lanes take the voices'
-// products and shifts in one instruction each. AVX2 has to build them from
-// 32-bit pieces; it now wins where several voices sound, but not on a drum
-// pattern of a few, so every other machine runs the scalar path.
-VoicePath fastestVoicePath() noexcept
-{
-    if (! processorHasAvx512())
-        return VoicePath::Scalar;
-    return processorIsAmd() ? VoicePath::Avx512Multiply : VoicePath::Avx512;
-}
-} // namespace
-
 VoicePath voicePathAtStart() noexcept
 {
     VoicePath forced = VoicePath::Scalar;
     const char* name = std::getenv (kVoicePathVariable);
     if (name != nullptr && voicePathFromName (name, forced) && voicePathAvailable (forced))
         return forced;
-    return fastestVoicePath();
+    return widestVoicePath();
 }
 
 namespace
@@ -48,11 +34,16 @@ bool voicePathAvailable (VoicePath path) noexcept
     return false;
 }
 
+// AVX-512 where the processor has it: its 64-bit lanes take the voices'
+// products and shifts in one instruction each. Otherwise AVX2, which builds
+// some of them from 32-bit pieces but still renders several voices at once
+// faster than the scalar code (and a drum pattern of a few as fast); the
+// scalar path where neither is there.
 VoicePath widestVoicePath() noexcept
 {
-    if (voicePathAvailable (VoicePath::Avx512))
-        return fastestVoicePath();
-    if (voicePathAvailable (VoicePath::Avx2))
+    if (processorHasAvx512())
+        return processorIsAmd() ? VoicePath::Avx512Multiply : VoicePath::Avx512;
+    if (processorHasAvx2())
         return VoicePath::Avx2;
     return VoicePath::Scalar;
 }

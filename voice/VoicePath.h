@@ -26,16 +26,15 @@ constexpr bool isAvx512Path (VoicePath path) noexcept
 
 bool voicePathAvailable (VoicePath path) noexcept;
 
-// The fastest of the widest paths this processor runs.
+// The fastest of the widest paths this processor runs: the one it starts on
+// unless told otherwise.
 VoicePath widestVoicePath() noexcept;
 
-// The path in use: AVX-512 where the processor has it (with the lanes' own
-// 64-bit multiply on AMD's processors), else the scalar one,
+// The path in use: the widest this processor runs (AVX-512, with the lanes'
+// own 64-bit multiply on AMD's processors; else AVX2; else the scalar one),
 // unless another was chosen (by useVoicePath, or at start by
-// kVoicePathVariable). AVX2 stays a path the tests and benchmarks choose: it
-// is faster than the scalar code where several voices sound, but not yet on a
-// drum pattern of a few voices, and it has been measured only on a processor
-// that runs AVX-512 anyway.
+// kVoicePathVariable). AVX2 was measured on a processor that runs AVX-512
+// too, with that path forced.
 VoicePath voicePath() noexcept;
 
 // "scalar", "avx2", "avx512", "avx512-mul"; and the path such a name gives
