@@ -173,10 +173,15 @@ template <typename V>
     return x > limit ? limit : x;
 }
 
-template <typename V>
-[[gnu::always_inline]] inline V withinUnity (V y) noexcept
+[[gnu::always_inline]] inline Lanes4 withinUnity (Lanes4 y) noexcept
 {
     return (y >= -(kUnityQ24 - 1)) & (y <= kUnityQ24 - 1);
+}
+// AVX-512 compares unsigned 64-bit lanes: one comparison settles it, as in
+// the scalar form.
+[[gnu::always_inline]] inline Lanes8 withinUnity (Lanes8 y) noexcept
+{
+    return reinterpret_cast<UnsignedLanes8> (y + (kUnityQ24 - 1)) <= 2u * (kUnityQ24 - 1);
 }
 
 // The tone's blocks (AVX-512 only) in eight lanes. Between 32- and 64-bit
