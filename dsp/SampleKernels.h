@@ -44,6 +44,11 @@
     return condition;
 }
 
+[[gnu::always_inline]] inline bool allWithinUnity (int64_t y) noexcept
+{
+    return withinUnity (y);
+}
+
 // The bounds of a voice's signals on their way to the voice filter, from
 // which its filters' input products have 32-bit factors (svfTaps).
 // - The tone: its waves, edge corrections included, stay within 2^26 and its

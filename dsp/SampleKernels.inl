@@ -13,6 +13,7 @@
 //   multiplyByFactor (x, c)  x * c, any x and a factor c in 0..2^31-1
 //   clampToSample (x)        x held within +-kSampleLimit
 //   withinUnity (y)          true (all ones) where |y| < kUnityQ24
+//   allWithinUnity (y)       whether |y| < kUnityQ24 in every lane
 //   allOf (mask)             whether every lane of a mask is set
 //   multiplyLow32 (a, b)     a * b, both factors in 0..2^32-1
 //   shiftDownNonNegative (x, n)  x >> n for x never negative
@@ -70,10 +71,10 @@ template <typename V>
 template <typename V>
 [[gnu::always_inline]] inline V softSaturate (V y) noexcept
 {
-    const auto inRange = withinUnity (y);
     // The usual case, every value in range, without the selects.
-    if (allOf (inRange))
+    if (allWithinUnity (y))
         return (3 * y - (multiplyNarrow (y, multiplyNarrow (y, y) >> 24) >> 24)) >> 1;
+    const auto inRange = withinUnity (y);
     const V yc = inRange ? y : V {};
     const V cubic = (3 * yc - (multiplyNarrow (yc, multiplyNarrow (yc, yc) >> 24) >> 24)) >> 1;
     const V unity = V {} + kUnityQ24;

@@ -234,4 +234,16 @@ struct Neighbours8
     return _mm512_movepi64_mask (reinterpret_cast<__m512i> (mask)) == 0xFF;
 }
 
+// Whether |y| < kUnityQ24 in every lane: on AVX-512 the comparison's own
+// mask register tells, without the lanes of a mask in between.
+[[gnu::always_inline]] inline bool allWithinUnity (Lanes4 y) noexcept
+{
+    return allOf (withinUnity (y));
+}
+[[gnu::always_inline]] inline bool allWithinUnity (Lanes8 y) noexcept
+{
+    const __m512i offset = reinterpret_cast<__m512i> (y + (kUnityQ24 - 1));
+    return _mm512_cmple_epu64_mask (offset, _mm512_set1_epi64 (2 * (kUnityQ24 - 1))) == 0xFF;
+}
+
 #include "../dsp/SampleKernels.inl"
