@@ -29,23 +29,6 @@ inline bool decaysPlainly (const Voice& v, const VoiceCall& call) noexcept
 // sounds only above 4096 (and only decays here); the sweep and the filter
 // envelope move a pitch only at a depth, the filter's only where the filter
 // is on.
-// Whether the bend moves the tone's pitch in the chunk. The bend (a blend of
-// two decays) only falls here, so where its value now times a positive amount
-// stays below 2^30, every sample's shifted product is zero.
-inline bool bendMovesPitch (const VoiceParams& p, const Voice& v, const VoiceCall& call) noexcept
-{
-    if (v.bendLin == 0 && v.bendExp == 0)
-        return false;
-    const int64_t bend = ::blendQ15<int64_t> (v.bendLin, 32768 - p.bendCurve, v.bendExp, p.bendCurve);
-    return call.bendAmount < 0 || bend * call.bendAmount >= (int64_t { 1 } << 30);
-}
-
-inline bool readsSideEnvelopes (const VoiceParams& p, const Voice& v, const VoiceCall& call) noexcept
-{
-    return (call.clickAmount > 0 && v.clickEnv > 4096) || (p.sweepDepth != 0 && v.sweepEnv != 0)
-           || (call.filterOn && p.filterEnvDepth != 0 && v.filterEnv != 0);
-}
-
 template <int W>
 struct EnvelopeLanes
 {
@@ -139,8 +122,12 @@ struct EnvelopeLanes
                 use[l].ready = false;
                 continue;
             }
-            use[l].bendMoves = bendMovesPitch (p, v, calls[members[l]]);
-            use[l].sideMoves = readsSideEnvelopes (p, v, calls[members[l]]);
+            // What the voice's passes read, from the envelopes as they start
+            // the chunk (they only fall in it).
+            const VoiceCall& call = calls[members[l]];
+            const int64_t bend = ::blendQ15<int64_t> (v.bendLin, 32768 - p.bendCurve, v.bendExp, p.bendCurve);
+            use[l].bendMoves = bendMovesPitch (call, bend);
+            use[l].sideMoves = readsSideEnvelopes (p, call, v.clickEnv, v.sweepEnv, v.filterEnv);
             v.ampExp = static_cast<int32_t> (expo[l]);
             v.ampSlow = static_cast<int32_t> (slow[l]);
             v.ampLin = static_cast<int32_t> (lin[l]);

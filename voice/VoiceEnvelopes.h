@@ -39,6 +39,25 @@ inline int64_t attackStep (int32_t value, int32_t step) noexcept
     return static_cast<int64_t> (value) + step;
 }
 
+// Where a voice's envelopes only fall through a segment (no repeat strikes in
+// it), whether its passes read them, from their highest values (at the
+// segment's start); where not, the passes take their forms without them.
+// - The bend moves the tone's pitch unless its value times a positive amount
+//   stays below 2^30, where every sample's shifted product is zero.
+inline bool bendMovesPitch (const VoiceCall& call, int64_t bend) noexcept
+{
+    return bend != 0 && (call.bendAmount < 0 || bend * call.bendAmount >= (int64_t { 1 } << 30));
+}
+
+// - The click sounds only above 4096; the sweep and the filter envelope move
+//   a pitch only at a depth, the filter's only where the filter is on.
+inline bool readsSideEnvelopes (const VoiceParams& p, const VoiceCall& call, int32_t click, int32_t sweep,
+                                int32_t filter) noexcept
+{
+    return (call.clickAmount > 0 && click > 4096) || (p.sweepDepth != 0 && sweep != 0)
+           || (call.filterOn && p.filterEnvDepth != 0 && filter != 0);
+}
+
 inline int32_t Voice::hitInterval (const VoiceParams& p, uint32_t random) noexcept
 {
     const int64_t r = static_cast<int64_t> (random >> 17) - 16384;

@@ -107,8 +107,18 @@ template <bool kLanes>
             constexpr bool kBendMoves = decltype (bendCase)::value;
             constexpr bool kSideMoves = decltype (sideCase)::value;
             const int n = stepEnvelopes<kBendMoves, kSideMoves> (p, call, filled, count, e, ended, fadedOut);
-            renderSignal<kLanes, kBendMoves, kSideMoves> (p, pitchTable, call, e, filled, filled + n, fadedOut, signal,
-                                                          sums, fades, lanes, lane);
+            // No repeat strikes after the segment's first sample, so its
+            // envelopes only fall from there: those that change nothing in it
+            // leave the signal's passes.
+            const bool bendRead = kBendMoves && n > 0 && bendMovesPitch (call, e.bend[filled]);
+            const bool sideRead =
+                kSideMoves && n > 0 && readsSideEnvelopes (p, call, e.click[filled], e.sweep[filled], e.filter[filled]);
+            const auto signalRun = [&](auto bendRead, auto sideRead) __attribute__ ((always_inline))
+            {
+                renderSignal<kLanes, decltype (bendRead)::value, decltype (sideRead)::value> (
+                    p, pitchTable, call, e, filled, filled + n, fadedOut, signal, sums, fades, lanes, lane);
+            };
+            withEnvelopeCases (bendRead, sideRead, signalRun);
             filled += n;
         };
         withEnvelopeCases (bendMoves, sideMoves, run);
