@@ -112,7 +112,20 @@ template <typename U>
     const I32 np = as<I32> (limited);
     const U32 i = as<U32> (np >> 4) & 4095u;
     const U32 f = as<U32> (np) & 15u;
-    const auto [e0, e1] = gatherNeighbours (exp2, i);
+    // A pitch that moves slowly (a bend's tail) keeps a whole block within
+    // one entry of the table: two loads then serve every lane.
+    U32 e0, e1;
+    if (laneBits (as<I32> (i == i[0])) == 0xFFu)
+    {
+        e0 = U32 {} + exp2[i[0]];
+        e1 = U32 {} + exp2[i[0] + 1];
+    }
+    else
+    {
+        const auto neighbours = gatherNeighbours (exp2, i);
+        e0 = neighbours.at;
+        e1 = neighbours.next;
+    }
     const U32 v = e0 + (((e1 - e0) * f) >> 4);
     const I32 octave = np >> 16;
     if (anyLane (octave >= 30))
