@@ -149,14 +149,17 @@ template <typename V>
     return reinterpret_cast<Lanes8> (reinterpret_cast<UnsignedLanes8> (x) >> shift);
 }
 
+// The AVX-512 sources (those of eight lanes) run their four-lane vectors with
+// AVX-512's instructions too.
+constexpr bool kAvx512Source = kWidth == 8;
+
 // AVX2 compares 64-bit lanes on one port only; its blend takes the sign bits,
-// so the clamp tests the signs of limit - x and x + limit instead. (The
-// AVX-512 sources, of eight lanes, have the 64-bit minimum and maximum for
-// four lanes too.)
+// so the clamp tests the signs of limit - x and x + limit instead. AVX-512 has
+// the 64-bit minimum and maximum, for four lanes too.
 [[gnu::always_inline]] inline Lanes4 clampToSample (Lanes4 x) noexcept
 {
     const Lanes4 limit = Lanes4 {} + kSampleLimit;
-    if constexpr (kWidth == 8)
+    if constexpr (kAvx512Source)
     {
         x = x < -limit ? -limit : x;
         return x > limit ? limit : x;

@@ -13,8 +13,10 @@
 // What the envelope lanes leave for one voice of the group.
 struct LaneEnvelopeUse
 {
-    bool ready = false;                        // the voice's envelopes for the chunk are in the rows
-    bool bendMoves = false, sideMoves = false; // as at the chunk's start (the voice's pass cases)
+    bool ready = false; // the voice's envelopes for the chunk are in the rows
+    // Whether the voice's passes read the bend and the side envelopes in the
+    // chunk (bendMovesPitch, readsSideEnvelopes): the cases they take.
+    bool bendMoves = false, sideMoves = false;
 };
 
 inline bool decaysPlainly (const Voice& v, const VoiceCall& call) noexcept
