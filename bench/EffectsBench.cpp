@@ -72,6 +72,17 @@ void BM_FullChain (benchmark::State& state)
     runSecond (state, params, false);
 }
 
+// The default reverb with every other effect off: what the drum sounds' room
+// costs on its own.
+void BM_DefaultReverbAlone (benchmark::State& state)
+{
+    float params[kNumParams];
+    fillDefaults (params);
+    params[kLimOn] = 0.0f;
+    params[kRevOn] = 1.0f;
+    runSecond (state, params, false);
+}
+
 // No voice sounding, reverb and limiter on (the defaults).
 void BM_IdleDefaults (benchmark::State& state)
 {
@@ -82,4 +93,5 @@ void BM_IdleDefaults (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_FullChain)->DenseRange (0, 6)->ArgName ("revType")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_DefaultReverbAlone)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_IdleDefaults)->Unit (benchmark::kMillisecond);

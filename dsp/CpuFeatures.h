@@ -24,6 +24,10 @@
 #endif
 // clang-format on
 
+// One function compiled for AVX2, where its body is the same text as a
+// portable one's (an always-inline template called from both).
+#define KAVOREX_AVX2_FUNCTION [[gnu::target ("avx2")]]
+
 inline bool processorHasAvx2() noexcept
 {
     __builtin_cpu_init();
@@ -43,6 +47,7 @@ inline bool processorIsAmd() noexcept
     return __builtin_cpu_is ("amd");
 }
 #else
+#define KAVOREX_AVX2_FUNCTION
 inline bool processorHasAvx2() noexcept
 {
     return false;

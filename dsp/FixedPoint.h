@@ -26,6 +26,16 @@ inline int64_t mulShift (int64_t a, int64_t b, int shift) noexcept
     return (a * b) >> shift;
 }
 
+// (c * x) >> 15 for a Q15 factor 0 <= c < 2^15 and any 32-bit x, in 32-bit
+// arithmetic so that loops of it run as vectors. With x = xh * 2^15 + xl
+// (0 <= xl < 2^15), the product is c * xh, a whole multiple of 2^15 that
+// shifts exactly, plus c * xl >> 15; c * xh stays within 2^31 and c * xl
+// below 2^30.
+[[gnu::always_inline]] inline int32_t mulShift15In32 (int32_t c, int32_t x) noexcept
+{
+    return c * (x >> 15) + ((c * (x & 32767)) >> 15);
+}
+
 // The xorshift step every noise generator of the engine uses.
 inline uint32_t xorshift (uint32_t x) noexcept
 {

@@ -13,24 +13,6 @@
 
 namespace
 {
-// n samples of a ring from position p on, and n samples into a ring from
-// position p on, in at most two stretches each (split where the ring wraps).
-void copyAround (const int32_t* ring, uint32_t mask, uint32_t p, int32_t* to, int n) noexcept
-{
-    const uint32_t start = p & mask;
-    const int head = static_cast<int> (std::min<uint32_t> (static_cast<uint32_t> (n), mask + 1 - start));
-    std::copy (ring + start, ring + start + head, to);
-    std::copy (ring, ring + (n - head), to + head);
-}
-
-void copyAround (const int32_t* from, int32_t* ring, uint32_t mask, uint32_t p, int n) noexcept
-{
-    const uint32_t start = p & mask;
-    const int head = static_cast<int> (std::min<uint32_t> (static_cast<uint32_t> (n), mask + 1 - start));
-    std::copy (from, from + head, ring + start);
-    std::copy (from + head, from + n, ring);
-}
-
 // Whether |x| is beyond the tail floor: withinTailFloor's test negated, in one
 // unsigned 32-bit comparison so that the loops over a block run as vectors.
 [[gnu::always_inline]] inline bool outsideTailFloor (int32_t x) noexcept
@@ -137,17 +119,18 @@ struct Reverb::NetworkBlock
 [[gnu::always_inline]] inline void Reverb::runNetworkInput (NetworkView& view, const int32_t* left,
                                                             const int32_t* right, NetworkBlock& block) noexcept
 {
-    for (int k = 0; k < block.length; ++k)
+    const int n = block.length;
+    for (int k = 0; k < n; ++k)
     {
         const int32_t a = colouredInput (left[k], right[k]);
         view.predelay.write (0, a);
-        int32_t x = view.predelay.read (0, predelay);
+        block.networkIn[k] = view.predelay.read (0, predelay);
         view.predelay.advance();
-        x = view.diffusers.process (0, 4, x);
-        view.diffusers.rings.advance();
         block.input[k] = a;
-        block.networkIn[k] = x >> 1;
     }
+    view.diffusers.processBlock (block.networkIn, n);
+    for (int k = 0; k < n; ++k)
+        block.networkIn[k] >>= 1;
 }
 
 // The lines over the block.
@@ -175,7 +158,7 @@ struct Reverb::NetworkBlock
             }
         }
         else
-            copyAround (ring, mask, first - static_cast<uint32_t> (view.lineDelay[i]), reads, n);
+            lines.readRun (i, first - static_cast<uint32_t> (view.lineDelay[i]), reads, n);
     }
     modPhase[0] += static_cast<uint32_t> (n) * modIncrement[0];
     modPhase[1] += static_cast<uint32_t> (n) * modIncrement[1];
@@ -209,7 +192,7 @@ struct Reverb::NetworkBlock
                 std::clamp (block.fed[i][k] - (block.feedbackSum[k] >> 2) + o, -kSampleLimit, kSampleLimit);
         }
     for (int i = 0; i < kLines; ++i)
-        copyAround (block.fed[i], lines.data[i], mask, first, n);
+        lines.writeRun (i, first, block.fed[i], n);
     lines.counter = first + static_cast<uint32_t> (n);
 
     // The tail goes on while the input or any line read is beyond its floor.
@@ -259,7 +242,7 @@ struct Reverb::NetworkBlock
 }
 
 template <bool IsGated>
-int Reverb::run (int32_t* left, int32_t* right, int count) noexcept
+[[gnu::always_inline]] inline int Reverb::runSamples (int32_t* left, int32_t* right, int count) noexcept
 {
     NetworkView view (*this);
     OutputStage output (*this);
@@ -298,7 +281,24 @@ int Reverb::run (int32_t* left, int32_t* right, int count) noexcept
     return count;
 }
 
+template <bool IsGated>
+int Reverb::run (int32_t* left, int32_t* right, int count) noexcept
+{
+    return runSamples<IsGated> (left, right, count);
+}
+
+// The same network compiled for AVX2: the loops over a block (the diffusers'
+// runs, the feedback sums, the tail test, the wet sums) take eight samples to
+// an instruction instead of four.
+template <bool IsGated>
+KAVOREX_AVX2_FUNCTION int Reverb::runWidest (int32_t* left, int32_t* right, int count) noexcept
+{
+    return runSamples<IsGated> (left, right, count);
+}
+
 int Reverb::runNetwork (bool gated, int32_t* left, int32_t* right, int count) noexcept
 {
+    if (widestNetwork)
+        return gated ? runWidest<true> (left, right, count) : runWidest<false> (left, right, count);
     return gated ? run<true> (left, right, count) : run<false> (left, right, count);
 }

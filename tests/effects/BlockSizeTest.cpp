@@ -8,6 +8,7 @@ using namespace effects_test;
 // rendered in blocks of any length must give the same samples as one sample at
 // a time. The reverb's cases include "Reverse" with its taps close to the end
 // of the predelay memory, where the least room is left for work done ahead.
+// The reverb's AVX2 version must give the portable version's samples too.
 namespace
 {
 const int kBlocks[] = { 7, 64, 256, 4096 };
@@ -28,6 +29,9 @@ const ReverbCase kReverbCases[] = {
     // The shortest lines, which the modulation brings to within a few samples
     // of their own write position.
     { "ambience-shortest-lines", Reverb::Ambience, 8000.0, 0.0f, 0.0f, 3.0f, 100.0f, 20000 },
+    // Blocks of the shortest lines (16 samples) are longer than an input
+    // diffuser's delay (14), which then runs them in two pieces.
+    { "plate-short-diffusers", Reverb::Plate, 8000.0, 0.0f, 0.0f, 3.0f, 0.0f, 9000 },
     { "chamber", Reverb::Chamber, 96000.0, 5.0f, 60.0f, 2.0f, 10.0f, 9000 },
     { "gated", Reverb::Gated, 48000.0, 0.0f, 50.0f, 0.5f, 0.0f, 9000 },
     { "ambience", Reverb::Ambience, 22050.0, 250.0f, 100.0f, 10.0f, 50.0f, 9000 },
@@ -50,7 +54,7 @@ Stereo bursts (int length)
     return s;
 }
 
-Stereo renderReverb (const ReverbCase& c, int block)
+Stereo renderReverb (const ReverbCase& c, int block, bool widest)
 {
     Reverb::Settings settings;
     settings.on = true;
@@ -61,6 +65,7 @@ Stereo renderReverb (const ReverbCase& c, int block)
     settings.color = c.color;
     settings.amount = 100.0f;
     Reverb reverb;
+    reverb.useWidestVersion (widest);
     reverb.prepare (c.rate);
     reverb.configure (settings);
 
@@ -84,10 +89,12 @@ TEST (BlockSize, ReverbOutputDoesNotDependOnTheBlockSize)
 {
     for (const auto& c : kReverbCases)
     {
-        const Stereo reference = renderReverb (c, 1);
+        const Stereo reference = renderReverb (c, 1, false);
         EXPECT_GT (peakAbs (reference.left, 0, reference.size()), 0) << c.name;
         for (int block : kBlocks)
-            EXPECT_EQ (firstDifference (renderReverb (c, block), reference), -1) << c.name << ", blocks of " << block;
+            for (bool widest : { false, true })
+                EXPECT_EQ (firstDifference (renderReverb (c, block, widest), reference), -1)
+                    << c.name << ", blocks of " << block << (widest ? ", widest version" : "");
     }
 }
 
