@@ -96,7 +96,6 @@ public:
     // Runs the network with the widest instructions this processor has (the
     // default) or with the portable ones only; both give the same samples.
     void useWidestVersion (bool enabled) noexcept { widestNetwork = enabled && processorHasAvx2(); }
-    bool usesWidestVersion() const noexcept { return widestNetwork; }
     // Lets tails circle on forever when off (to prove that ending them changes
     // nothing before they end).
     void setTailEnding (bool enabled) noexcept { tailEndingDisabled = ! enabled; }

@@ -82,8 +82,8 @@ struct DiffuserChain
     // reads its ring `delay` samples back, so a run of at most that many
     // samples reads only what earlier runs wrote; each run copies its reads
     // out, works on them as plain loops and copies its writes back. The
-    // coefficients are below 1 and every value a sample (within 2^27), so the
-    // sums fit 32 bits.
+    // coefficients lie in 0..0.78 (Q15) and every value is a sample (within
+    // 2^27), so the products split into 32-bit ones and the sums fit 32 bits.
     void processBlock (int32_t* x, int n) noexcept
     {
         constexpr int kMaxRun = 64;
