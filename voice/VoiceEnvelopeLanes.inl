@@ -25,12 +25,6 @@ inline bool decaysPlainly (const Voice& v, const VoiceCall& call) noexcept
            && ! call.fadesOut;
 }
 
-// Whether a voice whose envelopes decay plainly through the chunk reads its
-// side envelopes (click, sweep, filter) there; if not, its passes may take
-// the forms without them, and their rows need not be spread. The click
-// sounds only above 4096 (and only decays here); the sweep and the filter
-// envelope move a pitch only at a depth, the filter's only where the filter
-// is on.
 template <int W>
 struct EnvelopeLanes
 {
