@@ -307,32 +307,46 @@ struct LaneRenderer
                 rows[i][l] = (slots[l].signals.*signal)[i];
     }
 
+    // Whether the drive is the only shaping stage: outputLanes then drives each
+    // sum as it takes it, and the sums make one trip through memory fewer.
+    static bool onlyDriveShapes (const VoiceParams& p) noexcept
+    {
+        return p.driveOn && p.bitShift == 0 && p.rateIncrement == 0 && p.engineMode == kModeClean;
+    }
+
     // The DC blocker, gain, fade and pan: each voice's additions to the buses
     // (0 for samples not added), one column per lane.
-    [[gnu::always_inline]] static void outputLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& memory,
+    template <bool kDriven>
+    [[gnu::always_inline]] static void outputLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m,
                                                     int count, const Lanes* sums, VoiceLaneScratch& scratch) noexcept
     {
-        LaneMemory m = memory; // in registers, as in sumLanes
-        const Lanes panLeft = splat (p.panLeft), panRight = splat (p.panRight);
+        // The memories and settings in locals, kept in registers: the stores of
+        // the loop could otherwise alias them.
+        Lanes dcIn = m.dcIn, dcOut = m.dcOut;
+        const Lanes voiceGain = m.voiceGain, fadesOut = m.fadesOut, filled = m.filled, addedCount = m.added;
+        const bool anyFades = m.anyFades, anyTracksPeaks = m.anyTracksPeaks;
+        Lanes* const outRows = m.outRows;
+        const Lanes panLeft = splat (p.panLeft), panRight = splat (p.panRight), driveGain = splat (p.driveGain);
         const bool centred = p.panLeft == p.panRight; // one product serves both buses
         for (int i = 0; i < count; ++i)
         {
-            const Lanes live = i < m.filled;
-            const Lanes sum = sums[i];
-            const Lanes y = dcBlocked (sum, m.dcIn, m.dcOut);
-            m.dcIn = live ? sum : m.dcIn;
-            m.dcOut = live ? y : m.dcOut;
-            Lanes out = atGainQ15 (y, m.voiceGain);
-            if (m.anyTracksPeaks)
-                m.outRows[i] = out;
-            if (m.anyFades)
-                out = m.fadesOut != 0 ? atGainQ15 (out, load (s.fade[i])) : out;
-            const Lanes added = i < m.added;
+            const Lanes live = i < filled;
+            const Lanes sum = kDriven ? driven (sums[i], driveGain) : sums[i];
+            const Lanes y = dcBlocked (sum, dcIn, dcOut);
+            dcIn = live ? sum : dcIn;
+            dcOut = live ? y : dcOut;
+            Lanes out = atGainQ15 (y, voiceGain);
+            if (anyTracksPeaks)
+                outRows[i] = out;
+            if (anyFades)
+                out = fadesOut != 0 ? atGainQ15 (out, load (s.fade[i])) : out;
+            const Lanes added = i < addedCount;
             const Lanes toLeft = added ? atGainQ15 (out, panLeft) : 0;
             store (scratch.outLeft[i], toLeft);
             store (scratch.outRight[i], centred ? toLeft : (added ? atGainQ15 (out, panRight) : 0));
         }
-        memory = m;
+        m.dcIn = dcIn;
+        m.dcOut = dcOut;
     }
 
     // The coefficients a voice holds before its sources run for the chunk: those
@@ -476,8 +490,15 @@ struct LaneRenderer
         m.noiseRows = noiseRows;
         m.outRows = outRows;
         sumLanes (p, s, m, n, noiseRuns, renewals, sums);
-        shapeLanes (p, m, n, sums);
-        outputLanes (p, s, m, n, sums, scratch);
+        if (onlyDriveShapes (p))
+        {
+            outputLanes<true> (p, s, m, n, sums, scratch);
+        }
+        else
+        {
+            shapeLanes (p, m, n, sums);
+            outputLanes<false> (p, s, m, n, sums, scratch);
+        }
         addGroupToBus (scratch.outLeft, n, scratch.busLeft);
         addGroupToBus (scratch.outRight, n, scratch.busRight);
 
