@@ -67,12 +67,14 @@ template <typename V>
 // Cubic soft clipper for a Q24 value already scaled by its drive: unity
 // small-signal gain for the 2/3-scaled input, reaching exactly full scale at
 // +-1.0. The cubic is formed only from in-range values (|y| < 2^24, so every
-// product has 32-bit factors); the others go to full scale.
-template <typename V>
+// product has 32-bit factors); the others go to full scale. kClipsOften: the
+// input leaves the range in many blocks (an overdriven wave), where a test for
+// the usual case would be mispredicted about as often as not.
+template <bool kClipsOften = false, typename V>
 [[gnu::always_inline]] inline V softSaturate (V y) noexcept
 {
     // The usual case, every value in range, without the selects.
-    if (allWithinUnity (y))
+    if (! kClipsOften && allWithinUnity (y))
         return (3 * y - (multiplyNarrow (y, multiplyNarrow (y, y) >> 24) >> 24)) >> 1;
     const auto inRange = withinUnity (y);
     const V yc = inRange ? y : V {};

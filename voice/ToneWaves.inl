@@ -43,8 +43,10 @@ template <int kWave, typename T, typename Mask>
     {
         const Sample a = as<Sample> (x + 0x40000000u);
         const Wide t = as<Wide> (((a ^ (a >> 31)) >> 6) - kUnityQ24);
-        // |t| is at most 2^25 and the gain an int32 setting.
-        return as<Sample> (softSaturate (multiplyNarrow (t, Wide {} + p.sdsGain) >> 24));
+        // |t| is at most 2^25 and the gain an int32 setting; with a shape
+        // past about 8 % the gain passes 1 and the wave is driven past full
+        // scale over part of each cycle.
+        return as<Sample> (softSaturate<true> (multiplyNarrow (t, Wide {} + p.sdsGain) >> 24));
     }
     else if constexpr (kWave == kWaveSaw)
     {
