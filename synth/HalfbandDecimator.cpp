@@ -4,7 +4,10 @@
 #include "../dsp/FixedPoint.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <iterator>
+#include <type_traits>
 
 namespace
 {
@@ -22,7 +25,76 @@ static_assert (sumOfMagnitudes() * kSampleLimit < (int64_t { 1 } << 53));
 
 double heldToBus (int32_t x) noexcept
 {
-    return std::clamp (static_cast<double> (x), -double { kSampleLimit }, double { kSampleLimit });
+    return static_cast<double> (std::min (std::max (x, -kSampleLimit), kSampleLimit));
+}
+
+// The paired taps (the even ones, each meeting two odd samples) and the centre.
+constexpr auto pairedTaps()
+{
+    std::array<double, 16> taps {};
+    for (int m = 0; m < 16; ++m)
+        taps[static_cast<size_t> (m)] = HalfbandDecimator::kCoefficients[2 * m];
+    return taps;
+}
+constexpr std::array<double, 16> kPairedTaps = pairedTaps();
+constexpr double kCentreTap = HalfbandDecimator::kCoefficients[31];
+
+// Outputs side by side, as many as the registers of the instruction set
+// hold (two for the portable version, four for AVX2), and their conversions
+// (which truncate, as the scalar casts do).
+typedef double TwoDoubles __attribute__ ((vector_size (2 * sizeof (double))));
+typedef int32_t TwoSamples __attribute__ ((vector_size (2 * sizeof (int32_t))));
+typedef int64_t TwoMasks __attribute__ ((vector_size (2 * sizeof (int64_t))));
+typedef double FourDoubles __attribute__ ((vector_size (4 * sizeof (double))));
+typedef int32_t FourSamples __attribute__ ((vector_size (4 * sizeof (int32_t))));
+typedef int64_t FourMasks __attribute__ ((vector_size (4 * sizeof (int64_t))));
+
+[[gnu::always_inline]] inline TwoSamples truncated (TwoDoubles v) noexcept
+{
+    return __builtin_convertvector(v, TwoSamples);
+}
+[[gnu::always_inline]] inline FourSamples truncated (FourDoubles v) noexcept
+{
+    return __builtin_convertvector(v, FourSamples);
+}
+[[gnu::always_inline]] inline TwoDoubles widened (TwoSamples v) noexcept
+{
+    return __builtin_convertvector(v, TwoDoubles);
+}
+[[gnu::always_inline]] inline FourDoubles widened (FourSamples v) noexcept
+{
+    return __builtin_convertvector(v, FourDoubles);
+}
+[[gnu::always_inline]] inline TwoSamples narrowed (TwoMasks v) noexcept
+{
+    return __builtin_convertvector(v, TwoSamples);
+}
+[[gnu::always_inline]] inline FourSamples narrowed (FourMasks v) noexcept
+{
+    return __builtin_convertvector(v, FourSamples);
+}
+
+template <typename Doubles>
+[[gnu::always_inline]] inline Doubles doublesAt (const double* from) noexcept
+{
+    Doubles v;
+    std::memcpy (&v, from, sizeof v);
+    return v;
+}
+
+// clampSample ((sum + 2^23) >> 24) of exact sums, worked out in doubles where
+// every step is exact: the shift is the floor of (sum + 2^23) / 2^24, which
+// the clamp (to whole bounds) leaves within the int32 range; the floor is the
+// truncation, one lower where that rose above a negative value.
+template <typename Doubles>
+[[gnu::always_inline]] inline auto roundedToSamples (Doubles sum) noexcept
+{
+    const Doubles limit = Doubles {} + double { kSampleLimit };
+    Doubles scaled = (sum + double { 1 << 23 }) * (1.0 / (1 << 24));
+    scaled = scaled < -limit ? -limit : scaled;
+    scaled = scaled > limit ? limit : scaled;
+    const auto whole = truncated (scaled);
+    return whole + narrowed (widened (whole) > scaled);
 }
 } // namespace
 
@@ -45,8 +117,11 @@ void HalfbandDecimator::useWidestVersion (bool enabled) noexcept
     version = enabled && processorHasAvx2() ? Version::Avx2 : Version::Portable;
 }
 
+template <int kLanes>
 [[gnu::always_inline]] inline void HalfbandDecimator::processChunk (const int32_t* in, int32_t* out, int n) noexcept
 {
+    using Doubles = std::conditional_t<kLanes == 4, FourDoubles, TwoDoubles>;
+    static_assert (sizeof (Doubles) == kLanes * sizeof (double));
     for (int j = 0; j < n; ++j)
     {
         even[kEvenHistory + j] = heldToBus (in[2 * j]);
@@ -55,17 +130,39 @@ void HalfbandDecimator::useWidestVersion (bool enabled) noexcept
 
     // Output i sees the 63 inputs ending with in[2i + 1]: tap 2m meets the odd
     // sample odd[i + m], its mirror tap odd[i + 31 - m], and the centre even[i].
-    double acc[kChunk];
-    for (int i = 0; i < n; ++i)
-        acc[i] = double { kCoefficients[31] } * even[i];
-    for (int m = 0; m < 16; ++m)
+    // A few vectors of outputs at a time (as many as leave the sums in
+    // registers: four of AVX2's, two of the portable version's), each summed
+    // in two halves of the taps, so that several chains of additions run side
+    // by side. Every partial sum is exact, so no order of adding changes a
+    // bit. A last block past n reads the arrays' older samples (each a held
+    // bus sample or zero) and keeps only its first outputs.
+    constexpr int kVectors = kLanes == 4 ? 4 : 2, kOutputs = kVectors * kLanes;
+    static_assert (kChunk % kOutputs == 0);
+    for (int first = 0; first < n; first += kOutputs)
     {
-        const double c = kCoefficients[2 * m];
-        for (int i = 0; i < n; ++i)
-            acc[i] += c * (odd[i + m] + odd[i + kOddHistory - m]);
+        const double* oddAt = odd + first;
+        Doubles near[kVectors], far[kVectors];
+        for (int v = 0; v < kVectors; ++v)
+        {
+            near[v] = kCentreTap * doublesAt<Doubles> (even + first + kLanes * v);
+            far[v] = Doubles {};
+        }
+        for (int m = 0; m < 8; ++m)
+            for (int v = 0; v < kVectors; ++v)
+            {
+                const double* at = oddAt + kLanes * v;
+                far[v] += kPairedTaps[m] * (doublesAt<Doubles> (at + m) + doublesAt<Doubles> (at + kOddHistory - m));
+                near[v] += kPairedTaps[m + 8]
+                           * (doublesAt<Doubles> (at + m + 8) + doublesAt<Doubles> (at + kOddHistory - m - 8));
+            }
+        int32_t rounded[kOutputs];
+        for (int v = 0; v < kVectors; ++v)
+        {
+            const auto samples = roundedToSamples (near[v] + far[v]);
+            std::memcpy (rounded + kLanes * v, &samples, sizeof samples);
+        }
+        std::copy (rounded, rounded + std::min (kOutputs, n - first), out + first);
     }
-    for (int i = 0; i < n; ++i)
-        out[i] = clampSample ((static_cast<int64_t> (acc[i]) + (1 << 23)) >> 24);
 
     std::copy (odd + n, odd + n + kOddHistory, odd);
     std::copy (even + n, even + n + kEvenHistory, even);
@@ -79,7 +176,7 @@ void HalfbandDecimator::useWidestVersion (bool enabled) noexcept
 // costs the scalar voices more than the wider filter saves.
 [[gnu::target ("avx2")]] void HalfbandDecimator::processChunkAvx2 (const int32_t* in, int32_t* out, int n) noexcept
 {
-    processChunk (in, out, n);
+    processChunk<4> (in, out, n);
 }
 #endif
 
@@ -93,6 +190,6 @@ void HalfbandDecimator::process (const int32_t* in, int32_t* out, int outCount) 
             processChunkAvx2 (in + 2 * done, out + done, n);
         else
 #endif
-            processChunk (in + 2 * done, out + done, n);
+            processChunk<2> (in + 2 * done, out + done, n);
     }
 }

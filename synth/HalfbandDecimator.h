@@ -56,6 +56,7 @@ private:
     };
     Version version = Version::Portable;
 
+    template <int kLanes>
     void processChunk (const int32_t* in, int32_t* out, int outCount) noexcept;
     void processChunkAvx2 (const int32_t* in, int32_t* out, int outCount) noexcept;
 };
