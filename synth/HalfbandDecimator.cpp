@@ -112,6 +112,25 @@ bool HalfbandDecimator::isSilent() const noexcept
            && std::all_of (std::begin (even), std::begin (even) + kEvenHistory, zero);
 }
 
+void HalfbandDecimator::processPair (HalfbandDecimator& left, HalfbandDecimator& right, const int32_t* inLeft,
+                                     const int32_t* inRight, int32_t* outLeft, int32_t* outRight, int outCount) noexcept
+{
+    // Only the histories carry over from one call to the next (the rest of
+    // the arrays is refilled by each chunk).
+    const bool sameHistory = std::memcmp (left.odd, right.odd, sizeof (double) * kOddHistory) == 0
+                             && std::memcmp (left.even, right.even, sizeof (double) * kEvenHistory) == 0;
+    const bool same = sameHistory && std::equal (inLeft, inLeft + 2 * std::max (outCount, 0), inRight);
+    left.process (inLeft, outLeft, outCount);
+    if (! same)
+    {
+        right.process (inRight, outRight, outCount);
+        return;
+    }
+    std::copy (outLeft, outLeft + std::max (outCount, 0), outRight);
+    std::copy (left.odd, left.odd + kOddHistory, right.odd);
+    std::copy (left.even, left.even + kEvenHistory, right.even);
+}
+
 void HalfbandDecimator::useWidestVersion (bool enabled) noexcept
 {
     version = enabled && processorHasAvx2() ? Version::Avx2 : Version::Portable;

@@ -31,6 +31,11 @@ public:
     // Inputs are bus samples; anything beyond the bus limit +-(2^27 - 1) is held to it.
     void process (const int32_t* in, int32_t* out, int outCount) noexcept;
 
+    // Both channels of a pair: where the two inputs and histories are the same
+    // (a centred mix), the left's filter serves the right as well.
+    static void processPair (HalfbandDecimator& left, HalfbandDecimator& right, const int32_t* inLeft,
+                             const int32_t* inRight, int32_t* outLeft, int32_t* outRight, int outCount) noexcept;
+
     // Whether the history is all zero: a silent input then gives exact silence
     // and leaves the history as it is, so the work can be skipped.
     bool isSilent() const noexcept;

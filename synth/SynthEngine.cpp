@@ -363,8 +363,8 @@ void SynthEngine::render (float* left, float* right, int count, const OutputPair
         std::fill_n (osLeft.data(), internalCount, 0);
         std::fill_n (osRight.data(), internalCount, 0);
         renderMainVoices (aux, osLeft.data(), osRight.data(), internalCount);
-        decimatorLeft.process (osLeft.data(), busLeft.data(), count);
-        decimatorRight.process (osRight.data(), busRight.data(), count);
+        HalfbandDecimator::processPair (decimatorLeft, decimatorRight, osLeft.data(), osRight.data(), busLeft.data(),
+                                        busRight.data(), count);
     }
 
     publishMonitorValues();

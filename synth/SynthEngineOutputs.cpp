@@ -92,8 +92,8 @@ bool SynthEngine::renderAuxOutput (int output, const OutputPair* aux, int count)
         std::fill_n (auxOsLeft.data(), 2 * count, 0);
         std::fill_n (auxOsRight.data(), 2 * count, 0);
         renderOutputVoices (output, aux, auxOsLeft.data(), auxOsRight.data(), 2 * count);
-        decimators[0].process (auxOsLeft.data(), auxBusLeft.data(), count);
-        decimators[1].process (auxOsRight.data(), auxBusRight.data(), count);
+        HalfbandDecimator::processPair (decimators[0], decimators[1], auxOsLeft.data(), auxOsRight.data(),
+                                        auxBusLeft.data(), auxBusRight.data(), count);
         auxDecimatorsRunning |= 1u << (output - 1);
     }
 

@@ -445,8 +445,10 @@ struct LaneRenderer
     // additions go to the buses after the groups before it: each voice's
     // sources (from the envelope lanes where its envelopes decay plainly), then
     // the filters and shaping stages side by side.
+    // bothBuses: the right bus takes its own additions; without it the buses
+    // are the same and the pan centred, so the left's serve both.
     static void renderGroup (const VoiceParams& p, const int32_t* pitchTable, Voice* const* voices, VoiceCall* calls,
-                             const int* members, int used, int n, VoiceLaneScratch& scratch) noexcept
+                             const int* members, int used, int n, bool bothBuses, VoiceLaneScratch& scratch) noexcept
     {
         LaneSources& s = scratch.sources;
         LaneMemory m {};
@@ -500,7 +502,8 @@ struct LaneRenderer
             outputLanes<false> (p, s, m, n, sums, scratch);
         }
         addGroupToBus (scratch.outLeft, n, scratch.busLeft);
-        addGroupToBus (scratch.outRight, n, scratch.busRight);
+        if (bothBuses)
+            addGroupToBus (scratch.outRight, n, scratch.busRight);
 
         for (int l = 0; l < used; ++l)
         {
@@ -537,8 +540,12 @@ struct LaneRenderer
                     sounding[soundingCount++] = v;
             if (soundingCount == 0)
                 break;
+            // A centred pan adds the same to both buses: where they are the same
+            // too (as for a centred mix), one bus serves both.
+            const bool bothBuses = p.panLeft != p.panRight || ! std::equal (left + done, left + done + n, right + done);
             std::copy (left + done, left + done + n, scratch.busLeft);
-            std::copy (right + done, right + done + n, scratch.busRight);
+            if (bothBuses)
+                std::copy (right + done, right + done + n, scratch.busRight);
 
             for (int first = 0; first < soundingCount; first += kLanes)
             {
@@ -548,16 +555,18 @@ struct LaneRenderer
                 if constexpr (W == 8)
                     if (used <= 4)
                     {
-                        LaneRenderer<4>::renderGroup (p, pitchTable, voices, calls, sounding + first, used, n, scratch);
+                        LaneRenderer<4>::renderGroup (p, pitchTable, voices, calls, sounding + first, used, n,
+                                                      bothBuses, scratch);
                         continue;
                     }
-                renderGroup (p, pitchTable, voices, calls, sounding + first, used, n, scratch);
+                renderGroup (p, pitchTable, voices, calls, sounding + first, used, n, bothBuses, scratch);
             }
 
+            const int64_t* rightBus = bothBuses ? scratch.busRight : scratch.busLeft;
             for (int i = 0; i < n; ++i)
             {
                 left[done + i] = static_cast<int32_t> (scratch.busLeft[i]);
-                right[done + i] = static_cast<int32_t> (scratch.busRight[i]);
+                right[done + i] = static_cast<int32_t> (rightBus[i]);
             }
             done += n;
         }

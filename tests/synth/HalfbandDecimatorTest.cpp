@@ -113,3 +113,41 @@ TEST (HalfbandDecimator, MatchesThePlainIntegerFilterForAnyCallLengths)
             }
     }
 }
+
+// A pair of channels gives each its own filter's output, whether the two
+// agree (where one filter serves both), differ, or take the same input again
+// while their histories still differ.
+TEST (HalfbandDecimator, PairGivesEachChannelItsOwnOutput)
+{
+    struct Call
+    {
+        int length;
+        bool sameInput;
+    };
+    const Call calls[] = { { 64, true }, { 17, false }, { 5, true }, { 40, true }, { 64, true }, { 3, false } };
+    HalfbandDecimator left, right;
+    ReferenceDecimator referenceLeft, referenceRight;
+    uint32_t x = 99;
+    const auto next = [&x] {
+        x = x * 1664525u + 1013904223u;
+        return static_cast<int32_t> (x >> 5) - (1 << 26);
+    };
+    for (const Call& call : calls)
+    {
+        const auto n = static_cast<size_t> (call.length);
+        std::vector<int32_t> inLeft (2 * n), inRight (2 * n), outLeft (n), outRight (n);
+        for (size_t i = 0; i < 2 * n; ++i)
+        {
+            inLeft[i] = next();
+            inRight[i] = call.sameInput ? inLeft[i] : next();
+        }
+        HalfbandDecimator::processPair (left, right, inLeft.data(), inRight.data(), outLeft.data(), outRight.data(),
+                                        call.length);
+        for (size_t i = 0; i < n; ++i)
+        {
+            ASSERT_EQ (outLeft[i], referenceLeft.step (inLeft[2 * i], inLeft[2 * i + 1])) << call.length << " " << i;
+            ASSERT_EQ (outRight[i], referenceRight.step (inRight[2 * i], inRight[2 * i + 1]))
+                << call.length << " " << i;
+        }
+    }
+}

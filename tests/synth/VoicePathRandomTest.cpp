@@ -41,9 +41,13 @@ struct Random
 float randomValue (Random& random, int index)
 {
     const ParamSpec& spec = kParamSpecs[index];
-    // The ends of the ranges are where the arithmetic is most strained.
+    // The ends of the ranges are where the arithmetic is most strained; the
+    // defaults are where many sounds sit (a centred pan: one bus addition
+    // serves both sides where the buses agree).
     if (random.chance (10))
         return random.chance (50) ? spec.min : spec.max;
+    if (random.chance (10))
+        return spec.defaultValue;
     if (spec.kind == ParamKind::Float)
         return random.between (spec.min, spec.max);
     return static_cast<float> (static_cast<int> (spec.min) + random.below (static_cast<int> (spec.max - spec.min) + 1));
