@@ -103,7 +103,7 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
     const VoiceParams p = params;
     VoiceCall call = beginCall (p);
 
-    // The voice is rendered in chunks of up to 64 samples. The sources and
+    // The voice is rendered in chunks of up to kChunk samples. The sources and
     // envelopes leave the chunk's sum (VoiceSources.h); then each shaping stage
     // runs over the whole chunk in its own loop (the DC blocker in the loop that
     // adds the voice to the buses). Every shaping stage

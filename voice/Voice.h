@@ -9,8 +9,13 @@
 
 struct LaneSources;
 
-// The samples a voice renders in one chunk.
-constexpr int kVoiceChunk = 64;
+// The samples a voice renders in one chunk. Each chunk has fixed costs (the
+// lanes gather their voices' memories and hand them back, the passes set up
+// their runs), which 128 samples share out better than 64: a drum pattern,
+// eight kick voices and the 24 heaviest voices ran 3 to 7 % faster through the
+// plug-in. 256 gained another 1 % for twice the stack on the audio thread (the
+// lanes' sums of a chunk take 24 KB at 128).
+constexpr int kVoiceChunk = 128;
 
 // The envelope values of each sample of a chunk, worked out ahead of the sound
 // that follows them.

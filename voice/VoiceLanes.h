@@ -12,7 +12,7 @@
 // the lanes too. The voices share their settings, so one vector instruction
 // serves a sample of every voice in the group.
 //
-// The map, for one chunk (up to 64 samples) of one group of voices
+// The map, for one chunk (up to kVoiceChunk samples) of one group of voices
 // (LaneRenderer::renderGroup in VoiceLaneRenderer.inl):
 //   1. envelopes: the voices in their plain decay step their envelopes together
 //      (EnvelopeLanes::run, VoiceEnvelopeLanes.inl) into LaneEnvelopes, rows of
