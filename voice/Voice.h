@@ -44,6 +44,16 @@ struct FilterCoefCache
     int64_t noisePitch = 0, filterPitch = 0;
 };
 
+// What the envelope lanes know of a voice's noise envelope over a whole
+// chunk: above zero on every sample, zero on every sample, or neither (or
+// not worked out in the lanes).
+enum class NoiseThroughChunk : uint8_t
+{
+    Unknown,
+    AboveZero,
+    Zero
+};
+
 // The set-up of one rendering call (key tracking, velocity scaling, the flags
 // fixed for the call), kept across the chunks the call is rendered in.
 struct VoiceCall
@@ -60,6 +70,7 @@ struct VoiceCall
     // The lanes draw the chunk's white noise themselves (the voice draws no
     // other random number in it).
     bool noiseDrawnInLanes = false;
+    NoiseThroughChunk noiseThroughChunk = NoiseThroughChunk::Unknown; // for the chunk being rendered
     VoicePath path = VoicePath::Scalar; // the instruction set the passes that have vector versions use
     FilterCoefCache coefCache;
     // The tone's increment, kept while its pitch does not move (a settled bend).

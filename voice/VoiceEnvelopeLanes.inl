@@ -17,6 +17,7 @@ struct LaneEnvelopeUse
     // Whether the voice's passes read the bend and the side envelopes in the
     // chunk (bendMovesPitch, readsSideEnvelopes): the cases they take.
     bool bendMoves = false, sideMoves = false;
+    NoiseThroughChunk noise = NoiseThroughChunk::Unknown;
 };
 
 inline bool decaysPlainly (const Voice& v, const VoiceCall& call) noexcept
@@ -83,6 +84,7 @@ struct EnvelopeLanes
         const Lanes expWeights = Lanes {} + curve.expWeight, otherWeights = Lanes {} + curve.otherWeight;
 
         Lanes env {}, finishes {};
+        Lanes noiseEverAboveZero {}, noiseAlwaysAboveZero = Lanes {} - 1;
         for (int i = 0; i < count; ++i)
         {
             expo = decayStep (expo, ampDecay);
@@ -93,6 +95,8 @@ struct EnvelopeLanes
             const Lanes noiseLow = level <= kEnvelopeFloor;
             finishes |= (env <= kEnvelopeFloor) | (noiseLow & noiseEnds);
             level = noiseLow ? 0 : level;
+            noiseEverAboveZero |= level > 0;
+            noiseAlwaysAboveZero &= level > 0;
             storeNarrow (rows.amp[i], env);
             storeNarrow (rows.noise[i], level);
             // The noise envelope where the noise runs, for the lanes' noise
@@ -124,6 +128,9 @@ struct EnvelopeLanes
             const int64_t bend = ::blendQ15<int64_t> (v.bendLin, 32768 - p.bendCurve, v.bendExp, p.bendCurve);
             use[l].bendMoves = bendMovesPitch (call, bend);
             use[l].sideMoves = readsSideEnvelopes (p, call, v.clickEnv, v.sweepEnv, v.filterEnv);
+            use[l].noise = noiseAlwaysAboveZero[l] != 0 ? NoiseThroughChunk::AboveZero
+                           : noiseEverAboveZero[l] == 0 ? NoiseThroughChunk::Zero
+                                                        : NoiseThroughChunk::Unknown;
             v.ampExp = static_cast<int32_t> (expo[l]);
             v.ampSlow = static_cast<int32_t> (slow[l]);
             v.ampLin = static_cast<int32_t> (lin[l]);
@@ -159,8 +166,10 @@ struct EnvelopeLanes
     }
 
     // The rows of count samples into the lanes' own envelope arrays, as the
-    // voices' own passes leave them.
-    static void spread (const LaneEnvelopes& rows, int count, const LaneEnvelopeUse* use, int used,
+    // voices' own passes leave them (the noise's only where noiseRead: the
+    // noise pass of a voice whose noise is steady through the chunk needs no
+    // row of it).
+    static void spread (const LaneEnvelopes& rows, int count, const LaneEnvelopeUse* use, int used, bool noiseRead,
                         VoiceEnvelopeSlot* slots) noexcept
     {
         using Narrow = typename LaneVectors<W>::Narrow;
@@ -174,7 +183,8 @@ struct EnvelopeLanes
         if (! ready)
             return;
         spreadRows<Narrow> (rows.amp, count, slots, &SourceEnvelopes::amp);
-        spreadRows<Narrow> (rows.noise, count, slots, &SourceEnvelopes::noise);
+        if (noiseRead)
+            spreadRows<Narrow> (rows.noise, count, slots, &SourceEnvelopes::noise);
         if (sideMoves)
         {
             spreadRows<Narrow> (rows.click, count, slots, &SourceEnvelopes::click);

@@ -445,6 +445,14 @@ struct LaneRenderer
     // additions go to the buses after the groups before it: each voice's
     // sources (from the envelope lanes where its envelopes decay plainly), then
     // the filters and shaping stages side by side.
+    // Whether a voice in its plain decay takes the noise pass's steady case
+    // (Voice::renderNoiseAndClick), which reads no noise envelope: its noise
+    // drawn in the lanes, its click silent and its noise steady in the chunk.
+    static bool takesSteadyNoise (bool noiseDrawn, const LaneEnvelopeUse& use) noexcept
+    {
+        return noiseDrawn && ! use.sideMoves && use.noise != NoiseThroughChunk::Unknown;
+    }
+
     // bothBuses: the right bus takes its own additions; without it the buses
     // are the same and the pan centred, so the left's serve both.
     static void renderGroup (const VoiceParams& p, const int32_t* pitchTable, Voice* const* voices, VoiceCall* calls,
@@ -456,16 +464,21 @@ struct LaneRenderer
         std::memset (s.coefsRenewed, 0, sizeof s.coefsRenewed[0] * static_cast<size_t> (n));
         LaneEnvelopeUse envelopes[kLanes];
         EnvelopeLanes<W>::run (p, voices, calls, members, used, n, scratch.envelopes, s, envelopes);
-        EnvelopeLanes<W>::spread (scratch.envelopes, n, envelopes, used, scratch.voiceEnvelopes);
+        // A voice in its plain decay draws random numbers only for its noise,
+        // unless its click is noise too.
+        const bool noiseDrawn = p.noiseType == kNoiseWhite && p.clickType != kClickNoise;
+        bool noiseRead = false;
+        for (int l = 0; l < used; ++l)
+            noiseRead |= envelopes[l].ready && ! takesSteadyNoise (noiseDrawn, envelopes[l]);
+        EnvelopeLanes<W>::spread (scratch.envelopes, n, envelopes, used, noiseRead, scratch.voiceEnvelopes);
         for (int l = 0; l < used; ++l)
         {
             Voice& voice = *voices[members[l]];
             VoiceCall& call = calls[members[l]];
             loadCoefficients (m, l, voice);
             call.noiseInLanes = call.coefsRenewedInLanes = false;
-            // A voice in its plain decay draws random numbers only for its noise,
-            // unless its click is noise too.
-            call.noiseDrawnInLanes = envelopes[l].ready && p.noiseType == kNoiseWhite && p.clickType != kClickNoise;
+            call.noiseDrawnInLanes = envelopes[l].ready && noiseDrawn;
+            call.noiseThroughChunk = envelopes[l].ready ? envelopes[l].noise : NoiseThroughChunk::Unknown;
             bool fadedOut = false;
             int filled = n;
             if (envelopes[l].ready)

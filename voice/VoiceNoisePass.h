@@ -56,6 +56,40 @@ template <bool kLanes, bool kSideMoves>
         lanes->filterK[i][lane] = filterCoefs.k;
     };
 
+    // The steady case of a voice in its plain decay, its white noise drawn in
+    // the lanes and its click silent: the envelope lanes found its noise
+    // envelope above zero on every sample of the chunk or on none, and left
+    // that envelope in the lanes' rows. Only the renewals of the coefficients
+    // are left to do (as the runs below would make them), and the click's
+    // zeros.
+    if constexpr (kLanes && ! kSideMoves)
+        if (call.noiseDrawnInLanes && call.noiseThroughChunk != NoiseThroughChunk::Unknown)
+        {
+            const bool noiseRuns = noiseLevel > 0 && call.noiseThroughChunk == NoiseThroughChunk::AboveZero;
+            if (noiseRuns || filterOn)
+                for (int i = from; i < to;)
+                {
+                    if (coefCountdown <= 0)
+                    {
+                        bool renewed = false;
+                        if (noiseRuns)
+                            renewed |= updateNoiseFilterCoefs (p, pitchTable, noiseKey, sweepEnv, coefCache);
+                        if (filterOn)
+                            renewed |= updateVoiceFilterCoefs (p, pitchTable, filterKey, filterEnv, coefCache);
+                        if (renewed)
+                            coefficientRows (i);
+                        coefCountdown = 8; // this sample and the next seven
+                    }
+                    const int runEnd = std::min (to, i + coefCountdown);
+                    coefCountdown -= runEnd - i;
+                    i = runEnd;
+                }
+            call.noiseInLanes |= noiseRuns && from < to;
+            std::fill (out.click + from, out.click + to, 0);
+            call.coefCache = coefCache;
+            return;
+        }
+
     // The coefficients of both filters are renewed together every 8 samples,
     // the noise filter's only while the noise sounds: the pass goes in runs
     // that start at a renewal or where the noise starts or stops.

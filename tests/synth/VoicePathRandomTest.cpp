@@ -314,6 +314,79 @@ TEST (VoicePathRandom, KitsRenderAsOnTheScalarPath)
     runScenarios (false, true);
 }
 
+// Voices in their plain decay whose noise filter or voice filter changes
+// mid-note (white noise, a click that has died away): the lanes take the
+// renewed coefficients at the sample the voice's own pass renews them, with
+// the noise sounding through the change or long ended.
+TEST (VoicePathLanes, FilterChangesInThePlainDecayRenderAsTheScalarPath)
+{
+    struct Change
+    {
+        const char* name;
+        float noiseDecay;
+        int filterType;
+        int index;
+        float value;
+    };
+    const Change changes[] = {
+        { "noise cutoff, noise sounding", 3000.0f, 0, kNoiseCutoff, 900.0f },
+        { "noise resonance, noise sounding", 3000.0f, 0, kNoiseReso, 80.0f },
+        { "voice filter, noise sounding", 3000.0f, 1, kFiltCutoff, 700.0f },
+        { "voice filter, noise ended", 20.0f, 3, kFiltCutoff, 5000.0f },
+    };
+    const std::vector<VoicePath> paths = runnableVoicePaths();
+    for (VoicePath path : paths)
+        for (const Change& change : changes)
+        {
+            if (path == VoicePath::Scalar)
+                continue;
+            SCOPED_TRACE (testing::Message() << voicePathName (path) << ", " << change.name);
+            SynthEngine scalar, vector;
+            float values[kNumParams];
+            for (int i = 0; i < kNumParams; ++i)
+                values[i] = kParamSpecs[i].defaultValue;
+            values[kAmpDecay] = 4000.0f;
+            values[kNoiseDecay] = change.noiseDecay;
+            values[kFiltType] = static_cast<float> (change.filterType);
+            for (SynthEngine* engine : { &scalar, &vector })
+            {
+                engine->prepare (48000.0, 512);
+                engine->readParameters (values);
+                for (int key = 36; key < 42; ++key)
+                    engine->noteOn (key, 100);
+            }
+            std::vector<float> outScalar[2], outVector[2];
+            for (auto* channels : { outScalar, outVector })
+                for (int c = 0; c < 2; ++c)
+                    channels[c].assign (512, 0.0f);
+            const int lengths[] = { 256, 256, 256, 256, 256, 256, 256, 256, 256, 256, 77, 200, 333, 256, 512, 91 };
+            for (int call = 0; call < static_cast<int> (std::size (lengths)); ++call)
+            {
+                if (call == 11) // after 100 ms and one short call: the click has long died away
+                {
+                    values[change.index] = change.value;
+                    scalar.readParameters (values);
+                    vector.readParameters (values);
+                }
+                const int count = lengths[call];
+                useVoicePath (VoicePath::Scalar);
+                scalar.render (outScalar[0].data(), outScalar[1].data(), count);
+                useVoicePath (path);
+                vector.render (outVector[0].data(), outVector[1].data(), count);
+                SCOPED_TRACE (call);
+                for (int c = 0; c < 2; ++c)
+                    ASSERT_EQ (0, std::memcmp (outScalar[c].data(), outVector[c].data(),
+                                               sizeof (float) * static_cast<size_t> (count)));
+                expectSameVoices (scalar, vector);
+                if (testing::Test::HasFatalFailure())
+                    return;
+            }
+        }
+    useVoicePath (voicePathAtStart());
+    if (paths.size() == 1)
+        GTEST_SKIP() << "this processor has no vector path";
+}
+
 // A test run or a benchmark forces a path by name; an unknown name or a path
 // the processor cannot run leaves the fastest.
 TEST (VoicePathChoice, TheVariableForcesAPathByName)
