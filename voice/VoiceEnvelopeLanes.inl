@@ -84,7 +84,6 @@ struct EnvelopeLanes
         const Lanes expWeights = Lanes {} + curve.expWeight, otherWeights = Lanes {} + curve.otherWeight;
 
         Lanes env {}, finishes {};
-        Lanes noiseEverAboveZero {}, noiseAlwaysAboveZero = Lanes {} - 1;
         for (int i = 0; i < count; ++i)
         {
             expo = decayStep (expo, ampDecay);
@@ -95,8 +94,6 @@ struct EnvelopeLanes
             const Lanes noiseLow = level <= kEnvelopeFloor;
             finishes |= (env <= kEnvelopeFloor) | (noiseLow & noiseEnds);
             level = noiseLow ? 0 : level;
-            noiseEverAboveZero |= level > 0;
-            noiseAlwaysAboveZero &= level > 0;
             storeNarrow (rows.amp[i], env);
             storeNarrow (rows.noise[i], level);
             // The noise envelope where the noise runs, for the lanes' noise
@@ -128,9 +125,12 @@ struct EnvelopeLanes
             const int64_t bend = ::blendQ15<int64_t> (v.bendLin, 32768 - p.bendCurve, v.bendExp, p.bendCurve);
             use[l].bendMoves = bendMovesPitch (call, bend);
             use[l].sideMoves = readsSideEnvelopes (p, call, v.clickEnv, v.sweepEnv, v.filterEnv);
-            use[l].noise = noiseAlwaysAboveZero[l] != 0 ? NoiseThroughChunk::AboveZero
-                           : noiseEverAboveZero[l] == 0 ? NoiseThroughChunk::Zero
-                                                        : NoiseThroughChunk::Unknown;
+            // The noise envelope only falls (and stays at zero once there): above
+            // zero at the chunk's last sample, it was above zero on all of them;
+            // zero at its first, on none.
+            use[l].noise = level[l] > 0                         ? NoiseThroughChunk::AboveZero
+                           : count > 0 && rows.noise[0][l] == 0 ? NoiseThroughChunk::Zero
+                                                                : NoiseThroughChunk::Unknown;
             v.ampExp = static_cast<int32_t> (expo[l]);
             v.ampSlow = static_cast<int32_t> (slow[l]);
             v.ampLin = static_cast<int32_t> (lin[l]);
