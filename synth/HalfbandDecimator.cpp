@@ -40,38 +40,17 @@ constexpr std::array<double, 16> kPairedTaps = pairedTaps();
 constexpr double kCentreTap = HalfbandDecimator::kCoefficients[31];
 
 // Outputs side by side, as many as the registers of the instruction set
-// hold (two for the portable version, four for AVX2), and their conversions
-// (which truncate, as the scalar casts do).
+// hold (two for the portable version, four for AVX2).
 typedef double TwoDoubles __attribute__ ((vector_size (2 * sizeof (double))));
 typedef int32_t TwoSamples __attribute__ ((vector_size (2 * sizeof (int32_t))));
-typedef int64_t TwoMasks __attribute__ ((vector_size (2 * sizeof (int64_t))));
 typedef double FourDoubles __attribute__ ((vector_size (4 * sizeof (double))));
 typedef int32_t FourSamples __attribute__ ((vector_size (4 * sizeof (int32_t))));
-typedef int64_t FourMasks __attribute__ ((vector_size (4 * sizeof (int64_t))));
 
-[[gnu::always_inline]] inline TwoSamples truncated (TwoDoubles v) noexcept
+// A vector's lanes as another type (truncating, as the scalar casts do).
+template <typename To, typename From>
+[[gnu::always_inline]] inline To converted (From v) noexcept
 {
-    return __builtin_convertvector(v, TwoSamples);
-}
-[[gnu::always_inline]] inline FourSamples truncated (FourDoubles v) noexcept
-{
-    return __builtin_convertvector(v, FourSamples);
-}
-[[gnu::always_inline]] inline TwoDoubles widened (TwoSamples v) noexcept
-{
-    return __builtin_convertvector(v, TwoDoubles);
-}
-[[gnu::always_inline]] inline FourDoubles widened (FourSamples v) noexcept
-{
-    return __builtin_convertvector(v, FourDoubles);
-}
-[[gnu::always_inline]] inline TwoSamples narrowed (TwoMasks v) noexcept
-{
-    return __builtin_convertvector(v, TwoSamples);
-}
-[[gnu::always_inline]] inline FourSamples narrowed (FourMasks v) noexcept
-{
-    return __builtin_convertvector(v, FourSamples);
+    return __builtin_convertvector(v, To);
 }
 
 template <typename Doubles>
@@ -86,15 +65,15 @@ template <typename Doubles>
 // every step is exact: the shift is the floor of (sum + 2^23) / 2^24, which
 // the clamp (to whole bounds) leaves within the int32 range; the floor is the
 // truncation, one lower where that rose above a negative value.
-template <typename Doubles>
-[[gnu::always_inline]] inline auto roundedToSamples (Doubles sum) noexcept
+template <typename Samples, typename Doubles>
+[[gnu::always_inline]] inline Samples roundedToSamples (Doubles sum) noexcept
 {
     const Doubles limit = Doubles {} + double { kSampleLimit };
     Doubles scaled = (sum + double { 1 << 23 }) * (1.0 / (1 << 24));
     scaled = scaled < -limit ? -limit : scaled;
     scaled = scaled > limit ? limit : scaled;
-    const auto whole = truncated (scaled);
-    return whole + narrowed (widened (whole) > scaled);
+    const Samples whole = converted<Samples> (scaled);
+    return whole + converted<Samples> (converted<Doubles> (whole) > scaled);
 }
 } // namespace
 
@@ -140,6 +119,7 @@ template <int kLanes>
 [[gnu::always_inline]] inline void HalfbandDecimator::processChunk (const int32_t* in, int32_t* out, int n) noexcept
 {
     using Doubles = std::conditional_t<kLanes == 4, FourDoubles, TwoDoubles>;
+    using Samples = std::conditional_t<kLanes == 4, FourSamples, TwoSamples>;
     static_assert (sizeof (Doubles) == kLanes * sizeof (double));
     for (int j = 0; j < n; ++j)
     {
@@ -177,7 +157,7 @@ template <int kLanes>
         int32_t rounded[kOutputs];
         for (int v = 0; v < kVectors; ++v)
         {
-            const auto samples = roundedToSamples (near[v] + far[v]);
+            const Samples samples = roundedToSamples<Samples> (near[v] + far[v]);
             std::memcpy (rounded + kLanes * v, &samples, sizeof samples);
         }
         std::copy (rounded, rounded + std::min (kOutputs, n - first), out + first);

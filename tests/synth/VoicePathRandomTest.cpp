@@ -165,6 +165,32 @@ void expectSameVoices (const SynthEngine& a, const SynthEngine& b)
     }
 }
 
+// The two engines' outputs, one channel per vector, sized for the longest call.
+struct Outputs
+{
+    std::vector<float> channels[2];
+    explicit Outputs (int capacity)
+    {
+        for (auto& channel : channels)
+            channel.assign (static_cast<size_t> (capacity), 0.0f);
+    }
+};
+
+// count samples of each engine, the first on the scalar path and the second
+// on vectorPath, compared bit for bit with every voice memory.
+void renderAndCompare (SynthEngine& scalar, SynthEngine& vector, VoicePath vectorPath, Outputs& outScalar,
+                       Outputs& outVector, int count)
+{
+    useVoicePath (VoicePath::Scalar);
+    scalar.render (outScalar.channels[0].data(), outScalar.channels[1].data(), count);
+    useVoicePath (vectorPath);
+    vector.render (outVector.channels[0].data(), outVector.channels[1].data(), count);
+    for (int c = 0; c < 2; ++c)
+        ASSERT_EQ (0, std::memcmp (outScalar.channels[c].data(), outVector.channels[c].data(),
+                                   sizeof (float) * static_cast<size_t> (count)));
+    expectSameVoices (scalar, vector);
+}
+
 // How busy the scenarios got: the most voices sounding at once, and how many
 // voices ended inside a rendering call (by their fade or by dying away).
 struct Coverage
@@ -215,11 +241,7 @@ void runScenario (uint32_t seed, VoicePath vectorPath, bool shortSounds, bool ki
     // group to the scalar code after the lanes; 1: every voice in the lanes.
     vector.setFewestVoicesForLanes (random.below (4));
 
-    std::vector<float> outScalar[2], outVector[2];
-    for (auto* channels : { outScalar, outVector })
-        for (int c = 0; c < 2; ++c)
-            channels[c].assign (kCapacity, 0.0f);
-
+    Outputs outScalar (kCapacity), outVector (kCapacity);
     const int calls = 60;
     int allParams = kNumParams; // the first draw sets every parameter
     for (int call = 0; call < calls; ++call)
@@ -255,16 +277,8 @@ void runScenario (uint32_t seed, VoicePath vectorPath, bool shortSounds, bool ki
         const int count = callLength (random, kCapacity);
         const int before = soundingVoices (scalar);
         coverage.mostVoices = std::max (coverage.mostVoices, before);
-        useVoicePath (VoicePath::Scalar);
-        scalar.render (outScalar[0].data(), outScalar[1].data(), count);
-        useVoicePath (vectorPath);
-        vector.render (outVector[0].data(), outVector[1].data(), count);
-
         SCOPED_TRACE (testing::Message() << "seed " << seed << ", call " << call);
-        for (int c = 0; c < 2; ++c)
-            ASSERT_EQ (0, std::memcmp (outScalar[c].data(), outVector[c].data(),
-                                       sizeof (float) * static_cast<size_t> (count)));
-        expectSameVoices (scalar, vector);
+        renderAndCompare (scalar, vector, vectorPath, outScalar, outVector, count);
         if (testing::Test::HasFatalFailure())
             return;
         coverage.endedInCalls += before - soundingVoices (scalar);
@@ -336,10 +350,12 @@ TEST (VoicePathLanes, FilterChangesInThePlainDecayRenderAsTheScalarPath)
     };
     const std::vector<VoicePath> paths = runnableVoicePaths();
     for (VoicePath path : paths)
+    {
+        if (path == VoicePath::Scalar)
+            continue;
+        VoicePathScope scope (path);
         for (const Change& change : changes)
         {
-            if (path == VoicePath::Scalar)
-                continue;
             SCOPED_TRACE (testing::Message() << voicePathName (path) << ", " << change.name);
             SynthEngine scalar, vector;
             float values[kNumParams];
@@ -355,10 +371,7 @@ TEST (VoicePathLanes, FilterChangesInThePlainDecayRenderAsTheScalarPath)
                 for (int key = 36; key < 42; ++key)
                     engine->noteOn (key, 100);
             }
-            std::vector<float> outScalar[2], outVector[2];
-            for (auto* channels : { outScalar, outVector })
-                for (int c = 0; c < 2; ++c)
-                    channels[c].assign (512, 0.0f);
+            Outputs outScalar (512), outVector (512);
             const int lengths[] = { 256, 256, 256, 256, 256, 256, 256, 256, 256, 256, 77, 200, 333, 256, 512, 91 };
             for (int call = 0; call < static_cast<int> (std::size (lengths)); ++call)
             {
@@ -368,21 +381,13 @@ TEST (VoicePathLanes, FilterChangesInThePlainDecayRenderAsTheScalarPath)
                     scalar.readParameters (values);
                     vector.readParameters (values);
                 }
-                const int count = lengths[call];
-                useVoicePath (VoicePath::Scalar);
-                scalar.render (outScalar[0].data(), outScalar[1].data(), count);
-                useVoicePath (path);
-                vector.render (outVector[0].data(), outVector[1].data(), count);
                 SCOPED_TRACE (call);
-                for (int c = 0; c < 2; ++c)
-                    ASSERT_EQ (0, std::memcmp (outScalar[c].data(), outVector[c].data(),
-                                               sizeof (float) * static_cast<size_t> (count)));
-                expectSameVoices (scalar, vector);
+                renderAndCompare (scalar, vector, path, outScalar, outVector, lengths[call]);
                 if (testing::Test::HasFatalFailure())
                     return;
             }
         }
-    useVoicePath (voicePathAtStart());
+    }
     if (paths.size() == 1)
         GTEST_SKIP() << "this processor has no vector path";
 }
