@@ -441,10 +441,6 @@ struct LaneRenderer
                 bus[i] = clampSample (bus[i] + additions[i][l]);
     }
 
-    // One chunk of a group of up to W voices (voices[members[l]] in lane l), whose
-    // additions go to the buses after the groups before it: each voice's
-    // sources (from the envelope lanes where its envelopes decay plainly), then
-    // the filters and shaping stages side by side.
     // Whether a voice in its plain decay takes the noise pass's steady case
     // (Voice::renderNoiseAndClick), which reads no noise envelope: its noise
     // drawn in the lanes, its click silent and its noise steady in the chunk.
@@ -453,8 +449,12 @@ struct LaneRenderer
         return noiseDrawn && ! use.sideMoves && use.noise != NoiseThroughChunk::Unknown;
     }
 
-    // bothBuses: the right bus takes its own additions; without it the buses
-    // are the same and the pan centred, so the left's serve both.
+    // One chunk of a group of up to W voices (voices[members[l]] in lane l), whose
+    // additions go to the buses after the groups before it: each voice's
+    // sources (from the envelope lanes where its envelopes decay plainly), then
+    // the filters and shaping stages side by side. bothBuses: the right bus
+    // takes its own additions; without it the buses are the same and the pan
+    // centred, so the left's serve both.
     static void renderGroup (const VoiceParams& p, const int32_t* pitchTable, Voice* const* voices, VoiceCall* calls,
                              const int* members, int used, int n, bool bothBuses, VoiceLaneScratch& scratch) noexcept
     {
