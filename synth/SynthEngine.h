@@ -198,6 +198,9 @@ private:
                            int count) noexcept;
     // The output a pad plays on this block: its own when enabled, else Main (0).
     int outputOfPad (int pad, const OutputPair* aux) const noexcept;
+    // Whether two pads hold the same sound, value for value (bit for bit, so
+    // that their voice settings are the same too).
+    bool padsSoundAlike (int a, int b) const noexcept;
     // The kit's voices on one output (-1: on every output), pad by pad, into
     // internal-rate buses.
     void renderOutputVoices (int output, const OutputPair* aux, int32_t* left, int32_t* right, int count) noexcept;

@@ -4,6 +4,7 @@
 #include "SynthEngine.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -22,23 +23,45 @@ int SynthEngine::outputOfPad (int pad, const OutputPair* aux) const noexcept
     return output;
 }
 
+bool SynthEngine::padsSoundAlike (int a, int b) const noexcept
+{
+    const float* first = a == 0 ? paramValues : extraPadValues[a - 1];
+    const float* second = b == 0 ? paramValues : extraPadValues[b - 1];
+    return std::memcmp (first, second, sizeof (float) * kNumPadSoundParams) == 0;
+}
+
 void SynthEngine::renderOutputVoices (int output, const OutputPair* aux, int32_t* left, int32_t* right,
                                       int count) noexcept
 {
     // Pad by pad, each pad's voices in slot order: the lanes share one pad's
     // settings, and every path adds the voices to the bus in this same order.
-    Voice* sounding[kNumVoices];
+    // The sounding pads that follow one another with the same sound render as
+    // one group, in the same order, so that they fill the lanes together.
+    Voice* group[kNumVoices];
+    int groupCount = 0, groupPad = 0;
     for (int pad = 0; pad < kNumPads; ++pad)
     {
         if (output >= 0 && outputOfPad (pad, aux) != output)
             continue;
-        int soundingCount = 0;
+        Voice* padVoices[kNumVoices];
+        int padCount = 0;
         for (int i = 0; i < kNumVoices; ++i)
             if (voiceSlots[i].active && voicePads[i] == pad)
-                sounding[soundingCount++] = &voiceSlots[i];
-        if (soundingCount > 0)
-            renderVoiceGroup (sounding, soundingCount, padVoiceParams (pad), left, right, count);
+                padVoices[padCount++] = &voiceSlots[i];
+        if (padCount == 0)
+            continue;
+        if (groupCount > 0 && ! padsSoundAlike (groupPad, pad))
+        {
+            renderVoiceGroup (group, groupCount, padVoiceParams (groupPad), left, right, count);
+            groupCount = 0;
+        }
+        if (groupCount == 0)
+            groupPad = pad;
+        std::copy (padVoices, padVoices + padCount, group + groupCount);
+        groupCount += padCount;
     }
+    if (groupCount > 0)
+        renderVoiceGroup (group, groupCount, padVoiceParams (groupPad), left, right, count);
 }
 
 // Only the decimators that have run since they were last found silent need

@@ -204,3 +204,50 @@ TEST (Kit, OnlyThePadThatChangedIsRecomputedAndEngineSettingsReachEveryPad)
     for (int pad = 0; pad < kNumPads; ++pad)
         EXPECT_EQ (kit.engine.padVoiceParams (pad).engineMode, 2) << pad;
 }
+
+// Each pad's voices render with their own pad's sound, whether the pad before
+// holds the same sound (the two then render as one group) or another: the
+// voices of two pads together add up to what each pad's voices give alone.
+TEST (Kit, PadsRenderTheirOwnSoundsWhetherOrNotTheirNeighboursShareThem)
+{
+    constexpr int kSamples = 3000;
+    for (const bool sameSound : { true, false })
+        for (VoicePath path : runnableVoicePaths())
+        {
+            VoicePathScope scope (path);
+            // Pads 1 and 2 (both sounding, or only one of them) into the voice buses.
+            const auto render = [sameSound] (bool first, bool second) {
+                KitEngine kit;
+                kit.place (1, 60);
+                kit.place (2, 61);
+                kit.engine.setFewestVoicesForLanes (1);
+                for (int pad : { 1, 2 })
+                {
+                    kit.engine.setPadParameter (pad, kLevel, 20.0f);     // the sum stays far from the bus limit
+                    kit.engine.setPadParameter (pad, kNoiseLevel, 0.0f); // no voice draws random numbers
+                }
+                for (int i = 0; i < kNumPadSoundParams; ++i)
+                    kit.engine.setPadParameter (2, i, kit.engine.padParameter (1, i));
+                if (! sameSound)
+                    kit.engine.setPadParameter (2, kTonePitch, 333.0f);
+                kit.engine.updateVoiceParams();
+                for (int hit = 0; hit < 3; ++hit)
+                {
+                    if (first)
+                        kit.engine.noteOn (60, 90, 1);
+                    if (second)
+                        kit.engine.noteOn (61, 90, 1);
+                }
+                std::vector<int32_t> left (kSamples, 0), right (kSamples, 0);
+                for (int done = 0; done < kSamples; done += 500)
+                    kit.engine.renderVoices (left.data() + done, right.data() + done, 500);
+                left.insert (left.end(), right.begin(), right.end());
+                return left;
+            };
+            const std::vector<int32_t> both = render (true, true), first = render (true, false),
+                                       second = render (false, true);
+            for (size_t i = 0; i < both.size(); ++i)
+                ASSERT_EQ (both[i], first[i] + second[i])
+                    << (sameSound ? "one sound" : "two sounds") << ", " << voicePathName (path) << ", sample " << i;
+        }
+}

@@ -219,9 +219,13 @@ void setUpRandomKit (SynthEngine& engine, Random random)
         s.note = kNotes[random.below (static_cast<int> (std::size (kNotes)))];
         s.chokeGroup = random.chance (30) ? 1 + random.below (2) : 0;
         engine.setPadSettings (pad, s);
+        // Often the sound of the pad before (pads with one sound render as one
+        // group), until a later change sets them apart.
+        const bool copiesPadBefore = pad > 1 && random.chance (40);
         if (pad > 0)
             for (int i = 0; i < kNumPadSoundParams; ++i)
-                engine.setPadParameter (pad, i, randomValue (random, i));
+                engine.setPadParameter (pad, i,
+                                        copiesPadBefore ? engine.padParameter (pad - 1, i) : randomValue (random, i));
     }
 }
 
