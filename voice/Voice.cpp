@@ -121,9 +121,8 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
         bool fadedOut = false; // the last sample ends the fade and is not added
         const int filled = renderSources<false> (p, pitchTable, call, std::min (count - done, kChunk), chunkSum,
                                                  chunkFade, nullptr, 0, fadedOut);
-        // A drive that is the only shaping stage runs in the loop below, beside
-        // the blocker's chain of dependent steps.
-        const bool driveOnly = p.driveOn && p.bitShift == 0 && p.rateIncrement == 0 && p.engineMode == kModeClean;
+        // A drive that is the only shaping stage runs in the loop below.
+        const bool driveOnly = driveIsTheOnlyShaping (p);
         if (! driveOnly)
             shapeChunk (p, chunkSum, filled);
 

@@ -307,15 +307,9 @@ struct LaneRenderer
                 rows[i][l] = (slots[l].signals.*signal)[i];
     }
 
-    // Whether the drive is the only shaping stage: outputLanes then drives each
-    // sum as it takes it, and the sums make one trip through memory fewer.
-    static bool onlyDriveShapes (const VoiceParams& p) noexcept
-    {
-        return p.driveOn && p.bitShift == 0 && p.rateIncrement == 0 && p.engineMode == kModeClean;
-    }
-
     // The DC blocker, gain, fade and pan: each voice's additions to the buses
-    // (0 for samples not added), one column per lane.
+    // (0 for samples not added), one column per lane; kDriven: the drive too,
+    // where it is the only shaping stage.
     template <bool kDriven>
     [[gnu::always_inline]] static void outputLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m,
                                                     int count, const Lanes* sums, VoiceLaneScratch& scratch) noexcept
@@ -505,7 +499,7 @@ struct LaneRenderer
         m.noiseRows = noiseRows;
         m.outRows = outRows;
         sumLanes (p, s, m, n, noiseRuns, renewals, sums);
-        if (onlyDriveShapes (p))
+        if (driveIsTheOnlyShaping (p))
         {
             outputLanes<true> (p, s, m, n, sums, scratch);
         }

@@ -14,6 +14,14 @@ enum EngineMode : int32_t
     kModeLoFi = 2
 };
 
+// Whether the drive is the only shaping stage: both voice paths then drive
+// each sum in the loop that follows (beside the DC blocker's chain of
+// dependent steps), and the sums make one trip through memory fewer.
+inline bool driveIsTheOnlyShaping (const VoiceParams& p) noexcept
+{
+    return p.driveOn && p.bitShift == 0 && p.rateIncrement == 0 && p.engineMode == kModeClean;
+}
+
 inline int64_t Voice::drive (const VoiceParams& p, int64_t sum) const noexcept
 {
     return driven<int64_t> (sum, p.driveGain);
