@@ -70,7 +70,9 @@ struct VoiceCall
     // The lanes draw the chunk's white noise themselves (the voice draws no
     // other random number in it).
     bool noiseDrawnInLanes = false;
-    NoiseThroughChunk noiseThroughChunk = NoiseThroughChunk::Unknown; // for the chunk being rendered
+    // The noise envelope through the chunk being rendered, where the lanes
+    // hand the noise pass its steady case.
+    NoiseThroughChunk noiseThroughChunk = NoiseThroughChunk::Unknown;
     VoicePath path = VoicePath::Scalar; // the instruction set the passes that have vector versions use
     FilterCoefCache coefCache;
     // The tone's increment, kept while its pitch does not move (a settled bend).

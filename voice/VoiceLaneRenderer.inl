@@ -435,12 +435,13 @@ struct LaneRenderer
                 bus[i] = clampSample (bus[i] + additions[i][l]);
     }
 
-    // Whether a voice in its plain decay takes the noise pass's steady case
-    // (Voice::renderNoiseAndClick), which reads no noise envelope: its noise
-    // drawn in the lanes, its click silent and its noise steady in the chunk.
-    static bool takesSteadyNoise (bool noiseDrawn, const LaneEnvelopeUse& use) noexcept
+    // What a voice's noise pass learns of its noise envelope through the chunk
+    // (VoiceCall::noiseThroughChunk): known only for a voice in its plain
+    // decay whose noise the lanes draw and whose click is silent, the case the
+    // pass takes without reading the envelope.
+    static NoiseThroughChunk steadyNoise (bool noiseDrawn, const LaneEnvelopeUse& use) noexcept
     {
-        return noiseDrawn && ! use.sideMoves && use.noise != NoiseThroughChunk::Unknown;
+        return use.ready && noiseDrawn && ! use.sideMoves ? use.noise : NoiseThroughChunk::Unknown;
     }
 
     // One chunk of a group of up to W voices (voices[members[l]] in lane l), whose
@@ -463,7 +464,7 @@ struct LaneRenderer
         const bool noiseDrawn = p.noiseType == kNoiseWhite && p.clickType != kClickNoise;
         bool noiseRead = false;
         for (int l = 0; l < used; ++l)
-            noiseRead |= envelopes[l].ready && ! takesSteadyNoise (noiseDrawn, envelopes[l]);
+            noiseRead |= envelopes[l].ready && steadyNoise (noiseDrawn, envelopes[l]) == NoiseThroughChunk::Unknown;
         EnvelopeLanes<W>::spread (scratch.envelopes, n, envelopes, used, noiseRead, scratch.voiceEnvelopes);
         for (int l = 0; l < used; ++l)
         {
@@ -472,7 +473,7 @@ struct LaneRenderer
             loadCoefficients (m, l, voice);
             call.noiseInLanes = call.coefsRenewedInLanes = false;
             call.noiseDrawnInLanes = envelopes[l].ready && noiseDrawn;
-            call.noiseThroughChunk = envelopes[l].ready ? envelopes[l].noise : NoiseThroughChunk::Unknown;
+            call.noiseThroughChunk = steadyNoise (noiseDrawn, envelopes[l]);
             bool fadedOut = false;
             int filled = n;
             if (envelopes[l].ready)

@@ -59,11 +59,11 @@ template <bool kLanes, bool kSideMoves>
     // The steady case of a voice in its plain decay, its white noise drawn in
     // the lanes and its click silent: the envelope lanes found its noise
     // envelope above zero on every sample of the chunk or on none, and left
-    // that envelope in the lanes' rows. Only the renewals of the coefficients
-    // are left to do (as the runs below would make them), and the click's
-    // zeros.
+    // that envelope in the lanes' rows (LaneRenderer::steadyNoise). Only the
+    // renewals of the coefficients are left to do (as the runs below would
+    // make them), and the click's zeros.
     if constexpr (kLanes && ! kSideMoves)
-        if (call.noiseDrawnInLanes && call.noiseThroughChunk != NoiseThroughChunk::Unknown)
+        if (call.noiseThroughChunk != NoiseThroughChunk::Unknown)
         {
             const bool noiseRuns = noiseLevel > 0 && call.noiseThroughChunk == NoiseThroughChunk::AboveZero;
             if (noiseRuns || filterOn)
