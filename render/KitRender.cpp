@@ -11,12 +11,24 @@ namespace
 constexpr int kSoloOutput = 1; // Out 2: the pad being rendered alone
 constexpr int kExportVelocities[] = { 25, 51, 76, 102, 127 };
 
-// A processor set up as the options say, with only `pad` on an output of its
-// own: the others all play on Main, so that nothing else reaches that output.
+// Mute and solo are switches for auditioning: an export holds every pad's
+// sound whatever they say, and the mix of the stems plays every pad too, so
+// that the stems add up to it.
+void ignoreMuteAndSolo (KavorexProcessor& processor)
+{
+    for (int pad = 0; pad < kNumPads; ++pad)
+        for (const int index : { padMuteParam (pad), padSoloParam (pad) })
+            applyAssignment (processor, { { index, EngineSetting::None }, 0.0f });
+}
+
+// A processor set up as the options say, every pad sounding, with only `pad`
+// on an output of its own: the others all play on Main, so that nothing else
+// reaches that output.
 bool configureSoloPad (KavorexProcessor& processor, const RenderOptions& options, int pad, juce::String& error)
 {
     if (! configureProcessor (processor, options, error))
         return false;
+    ignoreMuteAndSolo (processor);
     for (int other = 0; other < kNumPads; ++other)
     {
         PadSettings settings = processor.kit().pad (other);
@@ -40,9 +52,26 @@ juce::String padLabel (const KavorexProcessor& processor, int pad, const char* g
     return safeFileName (number + gap + processor.kit().padName (pad), number);
 }
 
-bool padIsMuted (const KavorexProcessor& processor, int pad)
+bool switchIsOn (const KavorexProcessor& processor, int hostIndex)
 {
-    return processor.parameters().getRawParameterValue (hostParamSpec (padMuteParam (pad)).id)->load() > 0.5f;
+    return processor.parameters().getRawParameterValue (hostParamSpec (hostIndex).id)->load() > 0.5f;
+}
+
+// Says which pads the kit's mute and solo would have silenced, since the
+// export renders them all the same.
+void reportIgnoredMutes (const KavorexProcessor& processor, std::ostream& progress)
+{
+    bool anySolo = false;
+    for (int pad = 0; pad < kNumPads; ++pad)
+        anySolo = anySolo || switchIsOn (processor, padSoloParam (pad));
+    juce::StringArray silenced;
+    for (int pad = 0; pad < kNumPads; ++pad)
+        if (switchIsOn (processor, padMuteParam (pad)) || (anySolo && ! switchIsOn (processor, padSoloParam (pad))))
+            silenced.add (juce::String (pad + 1));
+    if (! silenced.isEmpty())
+        progress << "mute and solo ignored: pad" << (silenced.size() > 1 ? "s " : " ") << silenced.joinIntoString (", ")
+                 << " rendered all the same\n"
+                 << std::flush;
 }
 } // namespace
 
@@ -53,6 +82,8 @@ bool writeStems (const RenderOptions& options, std::ostream& progress, juce::Str
     KavorexProcessor mix;
     if (! configureProcessor (mix, options, error) || ! collectEvents (options, events, error))
         return false;
+    reportIgnoredMutes (mix, progress);
+    ignoreMuteAndSolo (mix);
 
     badInput = false;
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (options.stemsDir);
@@ -90,6 +121,7 @@ bool exportKit (const RenderOptions& options, std::ostream& progress, juce::Stri
     KavorexProcessor probe;
     if (! configureProcessor (probe, options, error))
         return false;
+    reportIgnoredMutes (probe, progress);
 
     badInput = false;
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (options.exportKitDir);
@@ -102,8 +134,6 @@ bool exportKit (const RenderOptions& options, std::ostream& progress, juce::Stri
         << " velocities, rendered dry by kavorex-render\n";
     for (int pad = 0; pad < kNumPads; ++pad)
     {
-        if (padIsMuted (probe, pad))
-            continue;
         const PadSettings settings = probe.kit().pad (pad);
         const auto label = padLabel (probe, pad, "_").replaceCharacter (' ', '_');
         const auto padFolder = folder.getChildFile (label);
@@ -112,7 +142,9 @@ bool exportKit (const RenderOptions& options, std::ostream& progress, juce::Stri
 
         // A pad's own repeat cuts it, and so does any pad of its choke group.
         const int group = settings.chokeGroup > 0 ? 100 + settings.chokeGroup : pad + 1;
-        sfz << "\n<group> group=" << group << " off_by=" << group << " loop_mode=one_shot";
+        // The hits carry their velocity already, so the sampler must not scale them by it again;
+        // set on each group, which every sampler reads, rather than on a global header.
+        sfz << "\n<group> group=" << group << " off_by=" << group << " loop_mode=one_shot amp_veltrack=0";
         if (settings.channel > 0)
             sfz << " lochan=" << settings.channel << " hichan=" << settings.channel;
         sfz << "\n";

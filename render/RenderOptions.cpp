@@ -439,5 +439,6 @@ juce::String usageText()
            "  --pad-note PAD=NOTE  --pad-output PAD=1..16 (1 = Main)  --pad-choke PAD=0..8 (0 = none)\n"
            "  --stems DIR                  write DIR/Main.wav and, for every pad that sounded, its hit alone\n"
            "                               and dry as DIR/<pad> <name>.wav\n"
-           "  --export-kit DIR             each pad's hit at five velocities and DIR/<kit>.sfz mapping them\n";
+           "  --export-kit DIR             each pad's hit at five velocities and DIR/<kit>.sfz mapping them\n"
+           "  (--stems and --export-kit render every pad: mute and solo are for auditioning and are ignored)\n";
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
 // What kit-off mode renders for a factory sound at note 60 with every master
@@ -34,6 +36,53 @@ juce::AudioBuffer<float> dryReference (const char* preset, int velocity, int sam
     }
     return out;
 }
+
+// The value an opcode has for each region of an SFZ text, "" where none is set:
+// a region inherits from its group, the group from its master, the master from
+// the global header, the nearest setting winning.
+std::vector<juce::String> opcodeForEachRegion (const juce::String& sfz, const juce::String& opcode)
+{
+    const juce::StringArray levels { "<global>", "<master>", "<group>", "<region>" };
+    std::map<juce::String, juce::String> set[4];
+    int current = -1;
+    std::vector<juce::String> values;
+    const auto closeRegion = [&] {
+        if (current != 3)
+            return;
+        juce::String value;
+        for (int level = 0; level < 4; ++level)
+            if (const auto found = set[level].find (opcode); found != set[level].end())
+                value = found->second;
+        values.push_back (value);
+    };
+    juce::StringArray lines;
+    lines.addLines (sfz);
+    for (const auto& line : lines)
+        for (const auto& token : juce::StringArray::fromTokens (line.upToFirstOccurrenceOf ("//", false, false), false))
+        {
+            if (token.startsWith ("<"))
+            {
+                closeRegion();
+                current = levels.indexOf (token);
+                for (int level = std::max (current, 0); level < 4; ++level)
+                    set[level].clear();
+            }
+            else if (current >= 0)
+                set[current][token.upToFirstOccurrenceOf ("=", false, false)] =
+                    token.fromFirstOccurrenceOf ("=", false, false);
+        }
+    closeRegion();
+    return values;
+}
+
+// Every WAV file of a folder and its subfolders, by path inside it, with its samples.
+std::map<juce::String, juce::AudioBuffer<float>> wavFilesIn (const juce::File& folder)
+{
+    std::map<juce::String, juce::AudioBuffer<float>> files;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*.wav"))
+        files[file.getRelativePathFrom (folder)] = readWav (file).audio;
+    return files;
+}
 } // namespace
 
 TEST (KitRender, StemsLineUpAndEachPadAloneIsDry)
@@ -60,15 +109,47 @@ TEST (KitRender, StemsLineUpAndEachPadAloneIsDry)
         sameSamples (readWav (folder.getChildFile ("01 SD-8 THUD.wav")).audio, dryReference ("SD-8 THUD", 110, 48000)));
 }
 
+TEST (KitRender, StemsAndTheirMixIgnoreMuteAndSolo)
+{
+    ScratchFolder scratch;
+    const juce::StringArray performance { "--kit",      "analog circuit", "--note",    "0:36:110", "--note",
+                                          "0.1:38:100", "--note",         "0.2:42:90", "--length", "0.5" };
+    auto plain = performance, switched = performance;
+    plain.addArray ({ "--stems", scratch.path ("plain") });
+    // Pad 2 muted, pad 3 soloed: in the kit only pad 3 would sound.
+    switched.addArray ({ "--set", "p2_mute=1", "--set", "p3_solo=1", "--stems", scratch.path ("switched") });
+    const auto plainRun = runTool (plain);
+    const auto switchedRun = runTool (switched);
+    ASSERT_EQ (plainRun.status, kStatusOk) << plainRun.err;
+    ASSERT_EQ (switchedRun.status, kStatusOk) << switchedRun.err;
+    EXPECT_EQ (plainRun.out.find ("mute and solo"), std::string::npos) << plainRun.out;
+    EXPECT_NE (switchedRun.out.find ("mute and solo ignored: pads 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 "
+                                     "rendered all the same\n"),
+               std::string::npos)
+        << switchedRun.out;
+
+    const auto expected = wavFilesIn (scratch.file ("plain"));
+    const auto written = wavFilesIn (scratch.file ("switched"));
+    ASSERT_EQ (expected.size(), 4u); // the mix and the three pads played
+    ASSERT_EQ (written.size(), expected.size());
+    for (const auto& [name, audio] : expected)
+    {
+        ASSERT_EQ (written.count (name), 1u) << name;
+        EXPECT_TRUE (sameSamples (written.at (name), audio)) << name;
+    }
+}
+
 TEST (KitRender, ExportWritesEachPadAtFiveVelocitiesAndAnSfzMappingThem)
 {
     ScratchFolder scratch;
-    juce::StringArray args { "--kit",       "Foundry", "--pad-note",   "2=40",
-                             "--pad-choke", "2=3",     "--export-kit", scratch.path ("export") };
-    for (int pad = 3; pad <= kNumPads; ++pad) // two pads keep the test short
+    // Pads 3..16 muted and pad 2 soloed: every pad is exported all the same.
+    juce::StringArray args { "--kit", "Foundry", "--pad-note", "2=40",         "--pad-choke",
+                             "2=3",   "--set",   "p2_solo=1",  "--export-kit", scratch.path ("export") };
+    for (int pad = 3; pad <= kNumPads; ++pad)
         args.addArray ({ "--set", "p" + juce::String (pad) + "_mute=1" });
     const auto run = runTool (args);
     ASSERT_EQ (run.status, kStatusOk) << run.err;
+    EXPECT_NE (run.out.find ("mute and solo ignored: pads 1, 3, 4, "), std::string::npos) << run.out;
 
     const auto folder = scratch.file ("export");
     const auto sfz = folder.getChildFile ("Foundry.sfz").loadFileAsString();
@@ -84,7 +165,14 @@ TEST (KitRender, ExportWritesEachPadAtFiveVelocitiesAndAnSfzMappingThem)
             EXPECT_TRUE (wav.ok) << sample;
             EXPECT_GT (wav.audio.getMagnitude (0, wav.audio.getNumSamples()), 0.0f) << sample;
         }
-    EXPECT_EQ (regions, 10);
+    EXPECT_EQ (regions, kNumPads * 5);
+    EXPECT_TRUE (sfz.contains ("<region> key=54 lovel=1 hivel=25 sample=16_METAL_SCRAPE/16_METAL_SCRAPE_v25.wav"))
+        << sfz;
+    // The hits carry their velocity: no region may scale them by it again.
+    const auto veltrack = opcodeForEachRegion (sfz, "amp_veltrack");
+    EXPECT_EQ (veltrack.size(), static_cast<size_t> (regions));
+    for (size_t region = 0; region < veltrack.size(); ++region)
+        EXPECT_EQ (veltrack[region], "0") << "region " << region;
     EXPECT_TRUE (sfz.contains ("<region> key=36 lovel=1 hivel=25 sample=01_DIST_KICK/01_DIST_KICK_v25.wav")) << sfz;
     EXPECT_TRUE (sfz.contains ("key=40 lovel=103 hivel=127 sample=02_TRASH_SNARE/02_TRASH_SNARE_v127.wav")) << sfz;
     EXPECT_TRUE (sfz.contains ("<group> group=1 off_by=1")) << sfz;
