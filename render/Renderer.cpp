@@ -1,5 +1,6 @@
 #include "Renderer.h"
 
+#include "BlockMidi.h"
 #include "ProcessorSetup.h"
 
 #include <cmath>
@@ -64,12 +65,7 @@ juce::AudioBuffer<float> renderWithProcessor (KavorexProcessor& processor, int r
         while (nextChange < script.automation.size() && script.automation[nextChange].sample <= start)
             applyAssignment (processor, script.automation[nextChange++].assignment);
 
-        midi.clear();
-        while (nextEvent < script.events.size() && script.events[nextEvent].sample < start + blockSize)
-        {
-            const auto& event = script.events[nextEvent++];
-            midi.addEvent (event.message, static_cast<int> (event.sample - start));
-        }
+        fillBlockMidi (script.events, nextEvent, start, blockSize, midi);
 
         block.clear();
         processor.processBlock (block, midi);

@@ -1,7 +1,8 @@
 // Where events land on the host's timeline: round (time x rate), equal samples
 // in command-line order, command-line events before MIDI-file events, MIDI
-// files on their tempo map.
+// files on their tempo map; and how they fill each host block's buffer.
 
+#include "BlockMidi.h"
 #include "RenderOptions.h"
 #include "RenderScript.h"
 #include "RenderTestSupport.h"
@@ -104,4 +105,66 @@ TEST (EventPlacement, MidiFileFollowsItsTempoMapAfterCommandLineEvents)
                (std::vector<std::string> { "24000:on:40:90", "24000:on:36:100", "48000:off:36:0", "54000:pitch:9000:0",
                                            "60000:cc:123:0", "60000:on:38:0" }));
     EXPECT_EQ (script.events[1].message.getChannel(), 10);
+}
+
+namespace
+{
+// Each block's buffer as the renderer fills it, and as addEvent makes it from
+// the same events one by one (the library's own order for equal samples).
+void expectBlocksAsAddEventMakesThem (const std::vector<HostEvent>& events, int blockSize)
+{
+    size_t next = 0, referenceNext = 0;
+    juce::MidiBuffer midi;
+    for (juce::int64 start = 0; referenceNext < events.size(); start += blockSize)
+    {
+        juce::MidiBuffer reference;
+        for (; referenceNext < events.size() && events[referenceNext].sample < start + blockSize; ++referenceNext)
+            reference.addEvent (events[referenceNext].message, static_cast<int> (events[referenceNext].sample - start));
+        fillBlockMidi (events, next, start, blockSize, midi);
+        EXPECT_EQ (next, referenceNext) << "block at " << start;
+        EXPECT_EQ (std::vector<juce::uint8> (midi.data.begin(), midi.data.end()),
+                   std::vector<juce::uint8> (reference.data.begin(), reference.data.end()))
+            << "block at " << start;
+    }
+}
+} // namespace
+
+TEST (EventPlacement, BlocksHoldTheirEventsInTheOrderAddEventGivesThem)
+{
+    ScratchFolder scratch;
+    // Ties at 0.1 s (sample 4800, the start of a block of 100) and at 0.1005 s
+    // between the command line and the file, and two file events at one tick.
+    juce::MidiMessageSequence notes;
+    notes.addEvent (juce::MidiMessage::noteOn (10, 36, (juce::uint8) 100), 96); // 0.1 s
+    notes.addEvent (juce::MidiMessage::controllerEvent (10, 7, 64), 96);        // 0.1 s
+    notes.addEvent (juce::MidiMessage::noteOff (10, 36), 960);                  // 1.0 s
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (480);
+    file.addTrack (notes);
+    {
+        juce::FileOutputStream stream (scratch.file ("ties.mid"));
+        ASSERT_TRUE (file.writeTo (stream));
+    }
+    const auto script = scriptFor ({ "--midi", scratch.path ("ties.mid"), "--note", "0.1:60:90", "--cc", "0.1:1:5",
+                                     "--pitch", "0.1005:9000", "--note", "0.1005:38:80:0.8995", "-o", "x.wav" },
+                                   48000);
+    EXPECT_EQ (describeAll (script),
+               (std::vector<std::string> { "4800:on:60:90", "4800:cc:1:5", "4800:on:36:100", "4800:cc:7:64",
+                                           "4824:pitch:9000:0", "4824:on:38:80", "48000:off:38:0", "48000:off:36:0" }));
+    for (const int blockSize : { 1, 24, 100, 4096 })
+    {
+        SCOPED_TRACE (blockSize);
+        expectBlocksAsAddEventMakesThem (script.events, blockSize);
+    }
+
+    // Events the script never holds still land where addEvent puts them: one
+    // before the last (out of time order) and a system message.
+    const std::vector<HostEvent> unusual {
+        { 10, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) },
+        { 5, juce::MidiMessage::noteOn (1, 61, (juce::uint8) 100) },
+        { 10, juce::MidiMessage::createSysExMessage ("\x01\x02", 2) },
+        { 10, juce::MidiMessage::noteOff (1, 60) },
+        { 12, juce::MidiMessage::midiClock() },
+    };
+    expectBlocksAsAddEventMakesThem (unusual, 64);
 }
