@@ -23,18 +23,22 @@ shift
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(kavorex_fuzz_bank_file kavorex_fuzz_kit_file kavorex_fuzz_plugin_state kavorex_fuzz_settings_file)
 
+# Each target's seed corpus is the folder named after it: kavorex_fuzz_kit_file
+# starts from tests/fuzz/corpus/kit_file. Checked before anything is built, so
+# a mistyped target stops the campaign instead of seeding it with every corpus.
+corpus_of() {
+  echo "tests/fuzz/corpus/${1#kavorex_fuzz_}"
+}
+for target in "${targets[@]}"; do
+  if ! [[ $target =~ ^kavorex_fuzz_[a-z_]+$ ]] || ! [ -d "$(corpus_of "$target")" ]; then
+    echo "unknown target $target (no seed corpus $(corpus_of "$target"))" >&2
+    exit 2
+  fi
+done
+
 bash tools/setup.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVOREX_FUZZ=ON -DKAVOREX_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
-
-corpus_of() {
-  case $1 in
-    kavorex_fuzz_bank_file) echo bank_file ;;
-    kavorex_fuzz_plugin_state) echo plugin_state ;;
-    kavorex_fuzz_settings_file) echo settings_file ;;
-    *) echo "unknown target $1" >&2; exit 2 ;;
-  esac
-}
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 pids=()
@@ -43,7 +47,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$work/corpus" "$work/findings"
   echo "fuzzing $target for $seconds s (log: $work/log.txt)"
   # -fork keeps going after a finding, so one campaign reports every kind of fault.
-  build-fuzz/tests/fuzz/$target "$work/corpus" "tests/fuzz/corpus/$(corpus_of "$target")" \
+  build-fuzz/tests/fuzz/$target "$work/corpus" "$(corpus_of "$target")" \
     -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -dict=tests/fuzz/xml.dict \
     -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -artifact_prefix="$work/findings/" -print_final_stats=1 >"$work/log.txt" 2>&1 &
