@@ -13,7 +13,7 @@ constexpr int kExportVelocities[] = { 25, 51, 76, 102, 127 };
 
 // Mute and solo are switches for auditioning: an export holds every pad's
 // sound whatever they say, and the mix of the stems plays every pad too, so
-// that the stems add up to it.
+// that it holds every stem.
 void ignoreMuteAndSolo (KavorexProcessor& processor)
 {
     for (int pad = 0; pad < kNumPads; ++pad)

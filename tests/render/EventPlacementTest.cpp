@@ -132,8 +132,9 @@ void expectBlocksAsAddEventMakesThem (const std::vector<HostEvent>& events, int 
 TEST (EventPlacement, BlocksHoldTheirEventsInTheOrderAddEventGivesThem)
 {
     ScratchFolder scratch;
-    // Ties at 0.1 s (sample 4800, the start of a block of 100) and at 0.1005 s
-    // between the command line and the file, and two file events at one tick.
+    // Ties between the command line and the file at 0.1 s (sample 4800, the
+    // start of a block of 100) and at 1 s, two file events at one tick, and two
+    // command-line events at 0.1005 s.
     juce::MidiMessageSequence notes;
     notes.addEvent (juce::MidiMessage::noteOn (10, 36, (juce::uint8) 100), 96); // 0.1 s
     notes.addEvent (juce::MidiMessage::controllerEvent (10, 7, 64), 96);        // 0.1 s
