@@ -149,3 +149,11 @@ void AboutOverlay::paintLines (juce::Graphics& g, bool modern)
     g.drawText ("click outside the text to close", card.getX(), card.getBottom() - 26, card.getWidth(), 26, centred,
                 false);
 }
+
+bool AboutOverlay::keyPressed (const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress::escapeKey)
+        return false;
+    setVisible (false);
+    return true;
+}

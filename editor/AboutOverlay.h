@@ -14,6 +14,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
+    // Escape closes it too, also from inside the donation text (read-only, it passes the key on).
+    bool keyPressed (const juce::KeyPress&) override;
 
     static constexpr int kCardWidth = 600;
     static constexpr int kCardHeight = 440;

@@ -15,7 +15,7 @@ MainView::MainView (KavorexProcessor& p, bool modern)
     setWantsKeyboardFocus (true); // undo and redo keys
     addAndMakeVisible (backdrop); // first, so that every other child lies above it
 
-    for (auto* box : { &bankBox, &categoryBox, &presetBox })
+    for (juce::ComboBox* box : { &bankBox, &categoryBox, static_cast<juce::ComboBox*> (&presetBox) })
         addAndMakeVisible (*box);
     for (auto* button :
          { &prevButton, &nextButton, &saveButton, &bankButton, &kitButton, &optionsButton, &aboutButton })

@@ -83,6 +83,15 @@ public:
     bool shownEdited = false;
     // Opens the preset search under the preset box with the text typed so far.
     void openPresetSearch (const juce::String& text);
+    // Text typed on the preset box or into its open list: the list closes and
+    // the search opens once it has gone, with everything typed meanwhile.
+    void typeIntoPresetSearch (const juce::String& text);
+    juce::String pendingSearchText;
+    // In kit mode, the preset box's right-click menu: a bank sound with its
+    // effects (the master section) onto the selected pad, as one undo step.
+    juce::PopupMenu buildPresetContextMenu();
+    void showPresetContextMenu();
+    void handlePresetContextResult (int result);
     // Letters typed on the preset box open the search (MainViewMenus.cpp).
     struct PresetTypeAhead : juce::KeyListener
     {
@@ -121,6 +130,26 @@ public:
     // Opens a dialog as a modal child of the view, centred and in the view's skin.
     void openDialog (juce::AlertWindow* dialog, std::function<void (int)> onResult);
     static void showWarning (const juce::String& text);
+    // A message in the view's own dialog, in its skin (OK: Return or Escape).
+    void showMessage (const juce::String& title, const juce::String& text);
+    // The "name" field of a dialog, holding no more than a name may have;
+    // the dialog's message says how many (upToCharacters).
+    static void addNameField (juce::AlertWindow& dialog, const juce::String& text, int maxLength);
+    static juce::String upToCharacters (int maxLength);
+    // The dialog's name field takes the keyboard with its text selected, so
+    // that typing replaces the offered name and Return confirms it.
+    static void focusNameField (juce::AlertWindow& dialog);
+    // While a dialog is open the keyboard stays in it. A window that gets its
+    // focus back (after a menu that was clicked) hands it to the component that
+    // had it before, behind the dialog, where typing would go nowhere.
+    struct DialogFocusKeeper : juce::FocusChangeListener
+    {
+        explicit DialogFocusKeeper (MainView& v);
+        ~DialogFocusKeeper() override;
+        void globalFocusChanged (juce::Component* focused) override;
+        MainView& view;
+    };
+    DialogFocusKeeper dialogFocusKeeper { *this };
     // Asks before deleting; `remove (false)` moves to the trash, and when the
     // trash cannot take it the user is asked again before `remove (true)`.
     void confirmDeletion (const juce::String& what, std::function<bool (bool forGood)> remove);
@@ -140,6 +169,9 @@ public:
     void handleKitMenuResult (int result);
     void showSaveKitDialog();
     void finishSaveKitDialog (const juce::String& name);
+    void showRenameKitDialog();
+    void finishRenameKitDialog (const juce::String& name);
+    void showDamagedKit (const juce::File& file, const juce::String& error);
     void showImportKitChooser();
     void showExportKitChooser();
     void importKitFile (const juce::File& file);
@@ -148,6 +180,14 @@ public:
     // The kit files of the Kits folder, by name; the one holding the current kit, if any.
     static juce::Array<juce::File> userKitFiles();
     juce::File currentUserKitFile() const;
+    // The factory kit the loaded kit is (kFactoryKits index), or -1.
+    int currentFactoryKit() const;
+    // The kit's name, or what a kit without one is called.
+    static constexpr const char* kUnnamedKit = "My Kit";
+    juce::String shownKitName() const;
+    juce::File suggestedKitExport() const;
+    // Where kit mode shows the kit's name: beside KIT (Modern), above it (Retro).
+    juce::Rectangle<int> kitNameArea() const;
 
     // Dragging a hit out (MainViewDragOut.cpp): the pad's hit (kit on) or the
     // sound's (kit off, pad -1) rendered into the Renders folder and dragged as a file.
@@ -170,6 +210,9 @@ public:
     juce::Component::SafePointer<juce::Component> learningControl;
 
     // A pad's menu and its dialog (MainViewPadMenu.cpp).
+    // The current bank's sounds by category, as the preset list groups them,
+    // each with its item id firstItem + its index in the bank.
+    juce::PopupMenu buildSoundMenu (int firstItem) const;
     juce::PopupMenu buildPadMenu (int pad);
     void showPadMenu (int pad);
     void handlePadMenuResult (int pad, int result);
@@ -188,7 +231,16 @@ public:
     std::vector<std::unique_ptr<juce::Component>> ownedControls;
     std::vector<GrMeter*> grMeters;
 
-    juce::ComboBox bankBox, categoryBox, presetBox;
+    // The preset selector: typing into its open list searches, and a
+    // right-click offers the kit's loads with effects (PresetBar.cpp).
+    struct PresetBox : juce::ComboBox
+    {
+        std::function<void()> onListShown, onContextMenu;
+        void showPopup() override;
+        void mouseDown (const juce::MouseEvent&) override;
+    };
+    juce::ComboBox bankBox, categoryBox;
+    PresetBox presetBox;
     juce::TextButton prevButton { "<" }, nextButton { ">" }, saveButton { "SAVE" }, bankButton { "BANK" },
         optionsButton { "OPTIONS" }, aboutButton { "ABOUT" };
     Wheel pitchWheelControl { "PITCH", true };
@@ -258,6 +310,8 @@ private:
     void paintModern (juce::Graphics&);
     void paintRetroPanel (juce::Graphics&, const Section&) const;
     void paintModernPanel (juce::Graphics&, const Section&) const;
+    void paintKitName (juce::Graphics&);
+    juce::String paintedKitName; // the kit's name as the backdrop last showed it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainView)
 };

@@ -7,6 +7,27 @@ void MainView::showWarning (const juce::String& text)
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Kavorex", text);
 }
 
+void MainView::showMessage (const juce::String& title, const juce::String& text)
+{
+    auto* dialog = new juce::AlertWindow (title, text, juce::MessageBoxIconType::NoIcon, this);
+    dialog->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->setEscapeKeyCancels (true);
+    openDialog (dialog, [] (int) {});
+}
+
+void MainView::addNameField (juce::AlertWindow& dialog, const juce::String& text, int maxLength)
+{
+    dialog.addTextEditor ("name", text.substring (0, maxLength), "Name:");
+    // The field holds what will be stored: a longer name or paste stops at the
+    // limit in sight, where the dialog's message says it does.
+    dialog.getTextEditor ("name")->setInputRestrictions (maxLength);
+}
+
+juce::String MainView::upToCharacters (int maxLength)
+{
+    return "up to " + juce::String (maxLength) + " characters";
+}
+
 // The dialog lives as a child of the view, centred on it and modal; the modal
 // manager deletes it when it is dismissed.
 void MainView::openDialog (juce::AlertWindow* dialog, std::function<void (int)> onResult)
@@ -15,12 +36,42 @@ void MainView::openDialog (juce::AlertWindow* dialog, std::function<void (int)> 
     addAndMakeVisible (dialog);
     dialog->setCentrePosition (getLocalBounds().getCentre());
     dialog->enterModalState (true, juce::ModalCallbackFunction::create (std::move (onResult)), true);
-    // Typing replaces the offered name at once, and Return confirms it.
-    if (auto* name = dialog->getTextEditor ("name"))
+    focusNameField (*dialog);
+}
+
+void MainView::focusNameField (juce::AlertWindow& dialog)
+{
+    auto* name = dialog.getTextEditor ("name");
+    if (name == nullptr)
     {
-        name->grabKeyboardFocus();
-        name->selectAll();
+        dialog.grabKeyboardFocus();
+        return;
     }
+    name->setSelectAllWhenFocused (true);
+    name->grabKeyboardFocus();
+    name->selectAll();
+}
+
+MainView::DialogFocusKeeper::DialogFocusKeeper (MainView& v) : view (v)
+{
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+}
+
+MainView::DialogFocusKeeper::~DialogFocusKeeper()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
+
+void MainView::DialogFocusKeeper::globalFocusChanged (juce::Component* focused)
+{
+    if (focused == nullptr || ! view.isParentOf (focused))
+        return;
+    for (auto* dialog : view.openDialogs())
+        if (dialog->isCurrentlyModal() && dialog != focused && ! dialog->isParentOf (focused))
+        {
+            focusNameField (*dialog);
+            return;
+        }
 }
 
 void MainView::confirmDeletion (const juce::String& what, std::function<bool (bool forGood)> remove)

@@ -77,6 +77,11 @@ void MainView::syncKit()
     {
         padStrip.setFaces (padFaces());
         showPadNameInPresetBar();
+        if (const auto name = shownKitName(); name != paintedKitName)
+        {
+            paintedKitName = name;
+            backdrop.repaint (kitNameArea());
+        }
     }
 }
 

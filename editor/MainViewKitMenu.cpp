@@ -14,6 +14,7 @@ enum KitMenuItem
     saveKitItem,
     saveKitAsItem,
     deleteKitItem,
+    renameKitItem,
     importKitItem,
     exportKitItem,
     openKitsFolderItem,
@@ -42,6 +43,9 @@ juce::Array<juce::File> MainView::userKitFiles()
 
 juce::File MainView::currentUserKitFile() const
 {
+    if (const auto origin = processor.kitOrigin())
+        return origin->file.existsAsFile() ? origin->file : juce::File();
+    // Where the kit came from is not known: its name tells.
     const auto& name = processor.kit().kitName();
     if (name.isEmpty())
         return {};
@@ -51,10 +55,25 @@ juce::File MainView::currentUserKitFile() const
     return {};
 }
 
+int MainView::currentFactoryKit() const
+{
+    if (const auto origin = processor.kitOrigin())
+        return origin->factoryKit;
+    // Unknown: a kit named as a factory kit is that kit, unless a file of the user's has its name.
+    return currentUserKitFile().existsAsFile() ? -1 : findFactoryKit (processor.kit().kitName());
+}
+
+juce::String MainView::shownKitName() const
+{
+    const auto& name = processor.kit().kitName();
+    return name.isNotEmpty() ? name : juce::String (kUnnamedKit);
+}
+
 juce::PopupMenu MainView::buildKitMenu()
 {
     const bool kitOn = processor.kit().kitMode();
     const auto current = currentUserKitFile();
+    const int factory = currentFactoryKit();
 
     juce::PopupMenu menu;
     menu.setLookAndFeel (activeLook);
@@ -63,7 +82,7 @@ juce::PopupMenu MainView::buildKitMenu()
     for (int i = 0; i < kNumFactoryKits; ++i)
         menu.addItem (firstFactoryKitItem + i,
                       juce::String (kFactoryKits[i].name) + "   (" + kFactoryKits[i].style + ")", true,
-                      kitOn && processor.kit().kitName() == kFactoryKits[i].name);
+                      kitOn && factory == i);
     menu.addSectionHeader ("MY KITS");
     const auto files = userKitFiles();
     if (files.isEmpty())
@@ -73,6 +92,7 @@ juce::PopupMenu MainView::buildKitMenu()
     menu.addSectionHeader ("KIT FILE");
     menu.addItem (saveKitItem, "Save Kit (overwrite)", current.existsAsFile());
     menu.addItem (saveKitAsItem, "Save Kit As...");
+    menu.addItem (renameKitItem, "Rename Kit...", kitOn);
     menu.addItem (deleteKitItem, "Delete Kit", current.existsAsFile());
     menu.addItem (importKitItem, "Import Kit...");
     menu.addItem (exportKitItem, "Export Kit...");
@@ -114,6 +134,7 @@ void MainView::handleKitMenuResult (int result)
                     showWarning ("Could not write the kit file.");
                 break;
             case saveKitAsItem: showSaveKitDialog(); break;
+            case renameKitItem: showRenameKitDialog(); break;
             case deleteKitItem:
                 confirmDeletion ("the kit \"" + processor.kit().kitName() + "\"",
                                  [this, file = currentUserKitFile()] (bool forGood) {
@@ -139,16 +160,24 @@ void MainView::loadUserKit (const juce::File& file)
     const EditHistory::ScopedEdit edit (processor.history(), "Load Kit " + file.getFileNameWithoutExtension());
     juce::String error;
     if (! processor.loadKitFile (file, error))
-        showWarning ("This kit file cannot be loaded: " + error);
+        showDamagedKit (file, error);
     syncKit();
+}
+
+// In the view's own dialog, naming the file, as every other message about a kit file.
+void MainView::showDamagedKit (const juce::File& file, const juce::String& error)
+{
+    showMessage ("KIT NOT LOADED",
+                 "The kit file \"" + file.getFileName() + "\" cannot be loaded: " + error + ". Nothing was changed.");
 }
 
 void MainView::showSaveKitDialog()
 {
-    const auto& name = processor.kit().kitName();
-    auto* dialog = new juce::AlertWindow ("SAVE KIT", "The kit will be stored in your Kits folder.",
+    auto* dialog = new juce::AlertWindow ("SAVE KIT",
+                                          "The kit will be stored in your Kits folder. Its name may have "
+                                              + upToCharacters (kMaxPadNameLength) + ".",
                                           juce::MessageBoxIconType::NoIcon, this);
-    dialog->addTextEditor ("name", name.isNotEmpty() ? name : juce::String ("My Kit"), "Name:");
+    addNameField (*dialog, shownKitName(), kMaxPadNameLength);
     dialog->addButton ("SAVE", 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
@@ -165,8 +194,43 @@ void MainView::finishSaveKitDialog (const juce::String& name)
         return;
     // A kit of the same name is kept: the new one takes a free file name.
     processor.kit().setKitName (name);
-    if (! processor.saveKitFile (freeKitFile (name)))
+    const auto file = freeKitFile (name);
+    if (processor.saveKitFile (file))
+        processor.setKitOrigin ({ -1, file });
+    else
         showWarning ("Could not write the kit file.");
+    syncKit();
+}
+
+// A new name for the loaded kit: what the view shows, the project keeps and the
+// next save or export writes. Its file, if it has one, keeps its name until the
+// kit is saved again.
+void MainView::showRenameKitDialog()
+{
+    auto* dialog = new juce::AlertWindow (
+        "RENAME KIT",
+        "New name of the kit (" + upToCharacters (kMaxPadNameLength) + "):", juce::MessageBoxIconType::NoIcon, this);
+    addNameField (*dialog, shownKitName(), kMaxPadNameLength);
+    dialog->addButton ("RENAME", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    juce::Component::SafePointer<MainView> safe (this);
+    openDialog (dialog, [safe, dialog] (int result) {
+        if (safe != nullptr && result == 1)
+            safe->finishRenameKitDialog (dialog->getTextEditorContents ("name").trim());
+    });
+}
+
+void MainView::finishRenameKitDialog (const juce::String& name)
+{
+    if (name.isEmpty() || name == processor.kit().kitName())
+        return;
+    {
+        const EditHistory::ScopedEdit edit (processor.history(), "Rename Kit");
+        processor.kit().setKitName (name);
+    }
+    // Renamed, it is a kit of its own until it is saved: no other kit of that name is ticked or overwritten.
+    processor.setKitOrigin ({});
     syncKit();
 }
 
@@ -184,25 +248,32 @@ void MainView::importKitFile (const juce::File& file)
     auto kit = readKitFile (file, error);
     if (! kit)
     {
-        showWarning ("This is not a Kavorex kit: " + error);
+        showDamagedKit (file, error);
         return;
     }
     if (kit->name.isEmpty())
         kit->name = file.getFileNameWithoutExtension();
     const EditHistory::ScopedEdit edit (processor.history(), "Import Kit " + kit->name);
     processor.loadKit (*kit);
-    if (! KavorexProcessor::kitsFolder().createDirectory() || ! processor.saveKitFile (freeKitFile (kit->name)))
+    const auto copy = freeKitFile (kit->name);
+    if (KavorexProcessor::kitsFolder().createDirectory() && processor.saveKitFile (copy))
+        processor.setKitOrigin ({ -1, copy });
+    else
         showWarning ("The kit is loaded, but it could not be stored in the Kits folder.");
     syncKit();
 }
 
+juce::File MainView::suggestedKitExport() const
+{
+    // The kit's name as the view shows it, made a legal file name.
+    const auto legal = juce::File::createLegalFileName (shownKitName()).trim();
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+        .getChildFile ((legal.isNotEmpty() ? legal : juce::String (kUnnamedKit)) + kKitFileExtension);
+}
+
 void MainView::showExportKitChooser()
 {
-    const auto& name = processor.kit().kitName();
-    const auto suggested =
-        juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-            .getChildFile (juce::File::createLegalFileName (name.isNotEmpty() ? name : "Kit") + kKitFileExtension);
-    chooseFile ("Export Kavorex kit", suggested, juce::String ("*") + kKitFileExtension, true,
+    chooseFile ("Export Kavorex kit", suggestedKitExport(), juce::String ("*") + kKitFileExtension, true,
                 [this] (const juce::File& file) { exportKitFile (file); });
 }
 

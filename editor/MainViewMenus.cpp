@@ -101,8 +101,15 @@ void MainView::showMenuFor (juce::PopupMenu menu, juce::Component& target, std::
                             if (safe == nullptr)
                                 return;
                             safe->menuOpen = false;
-                            if (result != 0)
-                                handle (result);
+                            if (result == 0)
+                                return;
+                            // The menu's window is still there while this runs: what
+                            // the item opens (a dialog taking the keyboard) waits until
+                            // it has gone.
+                            juce::MessageManager::callAsync ([safe, handle, result] {
+                                if (safe != nullptr)
+                                    handle (result);
+                            });
                         });
 }
 
@@ -206,6 +213,11 @@ void MainView::redo()
 
 bool MainView::keyPressed (const juce::KeyPress& key)
 {
+    if (key == juce::KeyPress::escapeKey && aboutOverlay.isVisible())
+    {
+        aboutOverlay.setVisible (false);
+        return true;
+    }
     const auto mods = key.getModifiers();
     if (! mods.isCommandDown())
         return false;
@@ -232,6 +244,6 @@ bool MainView::PresetTypeAhead::keyPressed (const juce::KeyPress& key, juce::Com
     const auto character = key.getTextCharacter();
     if (mods.isCommandDown() || mods.isAltDown() || character <= ' ' || character == 127)
         return false;
-    view.openPresetSearch (juce::String::charToString (character));
+    view.typeIntoPresetSearch (juce::String::charToString (character));
     return true;
 }

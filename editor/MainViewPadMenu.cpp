@@ -20,6 +20,9 @@ enum PadMenuItem
     firstChokeItem = 200,
     firstOutputItem = 300,
     firstSoundItem = 10000, // + the preset's index in the current bank
+    // The same with the preset's effects. A bank file (at most 4 MB) holds
+    // far fewer presets than the room between the two.
+    firstSoundWithEffectsItem = 100000,
 };
 
 juce::String outputName (int output)
@@ -50,6 +53,22 @@ juce::String actionName (int pad, int result, const juce::String& soundName)
 }
 } // namespace
 
+juce::PopupMenu MainView::buildSoundMenu (int firstItem) const
+{
+    const auto& bank = processor.presets().currentBankRef();
+    juce::PopupMenu sounds;
+    for (const auto& category : PresetManager::getCategories())
+    {
+        juce::PopupMenu inCategory;
+        for (size_t i = 0; i < bank.presets.size(); ++i)
+            if (bank.presets[i].category == category)
+                inCategory.addItem (firstItem + static_cast<int> (i), bank.presets[i].name);
+        if (inCategory.getNumItems() > 0)
+            sounds.addSubMenu (category, inCategory);
+    }
+    return sounds;
+}
+
 juce::PopupMenu MainView::buildPadMenu (int pad)
 {
     const auto& kit = processor.kit();
@@ -63,19 +82,12 @@ juce::PopupMenu MainView::buildPadMenu (int pad)
     menu.setLookAndFeel (activeLook);
     menu.addSectionHeader ("PAD " + juce::String (pad + 1) + "  -  " + kit.padName (pad));
 
-    // The bank's sounds by category, as the preset list groups them.
     const auto& bank = processor.presets().currentBankRef();
-    juce::PopupMenu sounds;
-    for (const auto& category : PresetManager::getCategories())
-    {
-        juce::PopupMenu inCategory;
-        for (size_t i = 0; i < bank.presets.size(); ++i)
-            if (bank.presets[i].category == category)
-                inCategory.addItem (firstSoundItem + static_cast<int> (i), bank.presets[i].name);
-        if (inCategory.getNumItems() > 0)
-            sounds.addSubMenu (category, inCategory);
-    }
+    const auto sounds = buildSoundMenu (firstSoundItem);
     menu.addSubMenu ("Load Sound from \"" + bank.name + "\"", sounds, sounds.getNumItems() > 0);
+    // The sound and the preset's master section (equalizer, dynamics, reverb, volume).
+    const auto withEffects = buildSoundMenu (firstSoundWithEffectsItem);
+    menu.addSubMenu ("Load Sound with Effects", withEffects, withEffects.getNumItems() > 0);
     menu.addSeparator();
 
     menu.addItem (copyItem, "Copy Sound");
@@ -145,7 +157,9 @@ void MainView::handlePadMenuResult (int pad, int result)
     // Every action is one undo step, named after what it did to the pad.
     auto& history = processor.history();
     const EditHistory::ScopedEdit edit (history, "Pad");
-    if (result >= firstSoundItem)
+    if (result >= firstSoundWithEffectsItem)
+        processor.loadSoundOntoPad (pad, result - firstSoundWithEffectsItem, true);
+    else if (result >= firstSoundItem)
         processor.loadSoundOntoPad (pad, result - firstSoundItem);
     else if (result >= firstOutputItem)
         withSettings ([result] (PadSettings& s) { s.output = result - firstOutputItem; });
@@ -174,9 +188,10 @@ void MainView::handlePadMenuResult (int pad, int result)
 
 void MainView::showRenamePadDialog (int pad)
 {
-    auto* dialog = new juce::AlertWindow ("RENAME PAD", "New name of pad " + juce::String (pad + 1) + ":",
-                                          juce::MessageBoxIconType::NoIcon, this);
-    dialog->addTextEditor ("name", processor.kit().padName (pad), "Name:");
+    auto* dialog = new juce::AlertWindow (
+        "RENAME PAD", "New name of pad " + juce::String (pad + 1) + " (" + upToCharacters (kMaxPadNameLength) + "):",
+        juce::MessageBoxIconType::NoIcon, this);
+    addNameField (*dialog, processor.kit().padName (pad), kMaxPadNameLength);
     dialog->addButton ("RENAME", 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 

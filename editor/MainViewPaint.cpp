@@ -21,6 +21,15 @@ void paintHoneycomb (juce::Graphics& g)
     }
 }
 
+// The font at its height or, down to the floor, as much smaller as the text
+// needs to fit the width (past the floor it is cut with an ellipsis).
+juce::Font fittingFont (juce::Font font, const juce::String& text, float width, float floor)
+{
+    while (font.getHeight() > floor && font.getStringWidthFloat (text) > width)
+        font = font.withHeight (juce::jmax (floor, font.getHeight() - 0.5f));
+    return font;
+}
+
 void paintCaptionAbove (juce::Graphics& g, const juce::Component& box, const juce::String& text)
 {
     g.drawText (text, box.getX(), box.getY() - 13, box.getWidth(), 12, juce::Justification::centredLeft, false);
@@ -60,6 +69,8 @@ void MainView::paintRetro (juce::Graphics& g)
     // Above the ABOUT button, as the boxes have their captions: the KIT button stands where it was.
     g.drawText ("v1.0", aboutButton.getX(), aboutButton.getY() - 13, aboutButton.getWidth(), 12,
                 juce::Justification::centredRight, false);
+    if (processor.kit().kitMode())
+        paintKitName (g);
 
     for (const auto& group : groups)
         for (const auto& section : group)
@@ -119,8 +130,14 @@ void MainView::paintModern (juce::Graphics& g)
     const juce::Colour quiet (0xff5b626d);
     g.setColour (quiet);
     g.setFont (skinFontFor (*this, 10.5f, 0));
-    g.drawText ("v1.0", optionsButton.getX() - 52, optionsButton.getY(), 44, optionsButton.getHeight(),
-                juce::Justification::centredRight, false);
+    // In kit mode the kit's name takes the place of the version, beside KIT.
+    if (processor.kit().kitMode())
+        paintKitName (g);
+    else
+        g.drawText ("v1.0", optionsButton.getX() - 52, optionsButton.getY(), 44, optionsButton.getHeight(),
+                    juce::Justification::centredRight, false);
+    g.setColour (quiet);
+    g.setFont (skinFontFor (*this, 10.5f, 0));
 
     g.setColour (juce::Colour (palette.line));
     g.fillRect (12, 310, 1216, 1);
@@ -158,4 +175,42 @@ void MainView::paintModernPanel (juce::Graphics& g, const Section& section) cons
     g.drawText (section.title,
                 juce::Rectangle<float> (r.getX() + 24.0f, r.getY(), juce::jmax (0.0f, r.getWidth() - 36.0f), strip),
                 juce::Justification::centredLeft, false);
+}
+
+juce::Rectangle<int> MainView::kitNameArea() const
+{
+    // Retro: the caption above KIT, as the boxes have theirs, over OPTIONS too.
+    if (! isModern)
+        return { kitButton.getX(), kitButton.getY() - 13, optionsButton.getRight() - kitButton.getX(), 12 };
+    // Modern: two lines between KIT and OPTIONS.
+    const int left = kitButton.getRight() + 6;
+    return { left, kitButton.getY(), optionsButton.getX() - 4 - left, kitButton.getHeight() };
+}
+
+void MainView::paintKitName (juce::Graphics& g)
+{
+    const auto area = kitNameArea().toFloat();
+    const auto name = shownKitName();
+    if (! isModern)
+    {
+        const auto caption = boldSans (9.5f, 0.04f);
+        const float captionWidth = caption.getStringWidthFloat ("KIT") + 6.0f;
+        g.setColour (juce::Colour (0xff8d8a93));
+        g.setFont (caption);
+        g.drawText ("KIT", area, juce::Justification::centredLeft, false);
+        const auto text = name.toUpperCase();
+        const auto nameArea = area.withTrimmedLeft (captionWidth);
+        g.setColour (juce::Colour (0xffffb43a));
+        g.setFont (fittingFont (caption, text, nameArea.getWidth(), 7.5f));
+        g.drawText (text, nameArea, juce::Justification::centredLeft, true);
+        return;
+    }
+    const auto& palette = skinPaletteFor (*this);
+    g.setColour (juce::Colour (palette.textDim));
+    g.setFont (skinFontFor (*this, 9.0f, 1).withExtraKerningFactor (0.2f));
+    g.drawText ("KIT", area.withHeight (12.0f), juce::Justification::centredLeft, false);
+    const auto nameArea = area.withTrimmedTop (11.0f);
+    g.setColour (juce::Colour (palette.text));
+    g.setFont (fittingFont (skinFontFor (*this, 12.5f, 2), name, nameArea.getWidth(), 9.5f));
+    g.drawText (name, nameArea, juce::Justification::centredLeft, true);
 }

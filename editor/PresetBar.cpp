@@ -16,6 +16,12 @@ void MainView::connectPresetBar()
             processor.presets().selectBank (bankBox.getSelectedId() - 1);
     };
     categoryBox.onChange = [this] { categoryChanged(); };
+    // The open list is a window of its own, which takes the keys while it shows.
+    presetBox.onListShown = [this] {
+        if (auto* list = juce::Component::getCurrentlyModalComponent(); list != nullptr && ! isParentOf (list))
+            list->addKeyListener (&presetTypeAhead);
+    };
+    presetBox.onContextMenu = [this] { showPresetContextMenu(); };
     presetBox.onChange = [this] {
         if (! updatingPresetBar && presetBox.getSelectedId() > 0)
             processor.presets().loadPreset (presetBox.getSelectedId() - 1);
@@ -126,6 +132,75 @@ void MainView::showEditedMark()
 void MainView::openPresetSearch (const juce::String& text)
 {
     presetSearch.open (presetBox.getBounds(), text);
+}
+
+void MainView::typeIntoPresetSearch (const juce::String& text)
+{
+    if (! presetBox.isPopupActive() && pendingSearchText.isEmpty())
+    {
+        openPresetSearch (text);
+        return;
+    }
+    // The list's window gives the keyboard back as it goes: the search takes it after that.
+    const bool opening = pendingSearchText.isNotEmpty();
+    pendingSearchText += text;
+    if (opening)
+        return;
+    presetBox.hidePopup();
+    juce::Component::SafePointer<MainView> safe (this);
+    juce::MessageManager::callAsync ([safe] {
+        if (safe != nullptr)
+            safe->openPresetSearch (std::exchange (safe->pendingSearchText, {}));
+    });
+}
+
+void MainView::PresetBox::showPopup()
+{
+    juce::ComboBox::showPopup();
+    if (onListShown != nullptr)
+        onListShown();
+}
+
+void MainView::PresetBox::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu() && onContextMenu != nullptr)
+        onContextMenu();
+    else
+        juce::ComboBox::mouseDown (e);
+}
+
+namespace
+{
+constexpr int kFirstSoundWithEffectsItem = 1;
+} // namespace
+
+juce::PopupMenu MainView::buildPresetContextMenu()
+{
+    const int pad = processor.kit().selectedPad();
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (activeLook);
+    menu.addSectionHeader ("LOAD WITH EFFECTS ONTO PAD " + juce::String (pad + 1));
+    const auto sounds = buildSoundMenu (kFirstSoundWithEffectsItem);
+    for (juce::PopupMenu::MenuItemIterator it (sounds); it.next();)
+        menu.addItem (it.getItem());
+    return menu;
+}
+
+void MainView::showPresetContextMenu()
+{
+    // Kit off, every preset loads with its effects already.
+    if (! processor.kit().kitMode())
+        return;
+    showMenuFor (buildPresetContextMenu(), presetBox, [this] (int result) { handlePresetContextResult (result); });
+}
+
+void MainView::handlePresetContextResult (int result)
+{
+    const int index = result - kFirstSoundWithEffectsItem;
+    if (index < 0 || index >= static_cast<int> (processor.presets().currentBankRef().presets.size()))
+        return;
+    processor.loadSoundOntoPad (processor.kit().selectedPad(), index, true);
+    syncKit();
 }
 
 void MainView::categoryChanged()

@@ -18,6 +18,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 // The plug-in's audio processor: the 910 host parameters (the 98 of the
@@ -83,6 +84,19 @@ public:
     void loadFactoryKit (int index);
     // The "Kits" folder beside the user banks.
     static juce::File kitsFolder();
+    // Message thread: where the kit came from, so that the kit menu ticks the
+    // kit that is loaded and Save Kit (overwrite) writes where it came from,
+    // whatever other kit bears the same name: a factory kit, the user kit file
+    // it was last loaded from or saved to, or neither (a kit not saved yet).
+    // It holds while the kit keeps the name it had then; after an undo or a
+    // restored state that brought another name it is unknown (nullopt).
+    struct KitOrigin
+    {
+        int factoryKit = -1;
+        juce::File file;
+    };
+    void setKitOrigin (const KitOrigin& origin);
+    std::optional<KitOrigin> kitOrigin() const;
 
     // Message thread: what the pad menu edits. A pad's contents are its sound
     // and name; its note, channel, output, choke group, mute and solo stay with
@@ -92,8 +106,9 @@ public:
     void swapPads (int a, int b);
     // The parameter defaults under the name "Pad N".
     void initPad (int pad);
-    // A preset of the current bank onto a pad: its sound, and its name as the pad's.
-    void loadSoundOntoPad (int pad, int presetIndex);
+    // A preset of the current bank onto a pad: its sound, and its name as the
+    // pad's; with effects also its master section.
+    void loadSoundOntoPad (int pad, int presetIndex, bool withEffects = false);
     // Any thread: the next note-on (from MIDI or the on-screen keyboard) becomes
     // the pad's note and plays it; -1 stops listening.
     void learnNoteForPad (int pad) noexcept { learningPad.store (pad < 0 ? -1 : juce::jmin (pad, kNumPads - 1)); }
@@ -154,6 +169,8 @@ private:
     MidiLearn learnedControllers { valueTreeState, editHistory };
     std::atomic<int> windowScalePercent { 100 };
     std::atomic<int> learningPad { -1 };
+    std::optional<KitOrigin> origin;
+    juce::String originKitName; // the kit's name when its origin was set
 
     // The audio thread's own: the engine, the parameters' value pointers and
     // the block's copy of the values, the first channel of each output after

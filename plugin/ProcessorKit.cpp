@@ -73,6 +73,7 @@ bool KavorexProcessor::loadKitFile (const juce::File& file, juce::String& error)
     loadKit (*kit);
     if (kitSettings.kitName().isEmpty())
         kitSettings.setKitName (file.getFileNameWithoutExtension());
+    setKitOrigin ({ -1, file });
     return true;
 }
 
@@ -90,7 +91,23 @@ bool KavorexProcessor::saveKitFile (const juce::File& file)
 void KavorexProcessor::loadFactoryKit (int index)
 {
     if (index >= 0 && index < kNumFactoryKits && ! presetManager.banks.empty())
+    {
         loadKit (makeFactoryKit (kFactoryKits[index], presetManager.banks.front()));
+        setKitOrigin ({ index, {} });
+    }
+}
+
+void KavorexProcessor::setKitOrigin (const KitOrigin& newOrigin)
+{
+    origin = newOrigin;
+    originKitName = kitSettings.kitName();
+}
+
+std::optional<KavorexProcessor::KitOrigin> KavorexProcessor::kitOrigin() const
+{
+    if (originKitName != kitSettings.kitName())
+        return std::nullopt;
+    return origin;
 }
 
 juce::File KavorexProcessor::kitsFolder()
@@ -132,10 +149,10 @@ void KavorexProcessor::initPad (int pad)
     setPadContents (pad, blank);
 }
 
-void KavorexProcessor::loadSoundOntoPad (int pad, int presetIndex)
+void KavorexProcessor::loadSoundOntoPad (int pad, int presetIndex, bool withEffects)
 {
     presetManager.setSoundTarget (pad);
-    presetManager.loadPreset (presetIndex);
+    presetManager.loadPreset (presetIndex, withEffects);
     updateSoundTarget();
 }
 

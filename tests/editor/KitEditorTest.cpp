@@ -396,20 +396,184 @@ TEST (KitMenu, ADamagedKitFileIsReportedAndChangesNothing)
     f.processor.loadFactoryKit (1);
     const auto before = f.processor.currentKit();
 
+    // Said in the view's own dialog, in its skin, naming the file.
+    auto expectReport = [&f] {
+        deliverPostedMessages();
+        EXPECT_TRUE (desktopAlerts().empty());
+        const auto dialogs = f.view.openDialogs();
+        ASSERT_EQ (dialogs.size(), 1u);
+        EXPECT_EQ (&dialogs[0]->getLookAndFeel(), f.view.activeLook);
+        EXPECT_TRUE (dialogs[0]->getDescription().startsWith (
+            "KIT NOT LOADED. The kit file \"Broken.kvkit\" cannot be loaded: "))
+            << dialogs[0]->getDescription();
+        EXPECT_EQ (buttonTexts (*dialogs[0]), (std::vector<std::string> { "OK" }));
+        answer (*dialogs[0], 0);
+    };
     f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), "Broken"));
-    deliverPostedMessages();
-    ASSERT_EQ (desktopAlerts().size(), 1u);
-    EXPECT_TRUE (desktopAlerts()[0]->getDescription().startsWith ("Kavorex. This kit file cannot be loaded"));
-    closeDesktopAlerts();
+    expectReport();
     const auto after = f.processor.currentKit();
     EXPECT_EQ (after.name, before.name);
     for (int pad = 0; pad < kNumPads; ++pad)
         EXPECT_EQ (after.pads[(size_t) pad].values, before.pads[(size_t) pad].values);
 
     f.view.importKitFile (file);
-    deliverPostedMessages();
-    ASSERT_EQ (desktopAlerts().size(), 1u);
-    closeDesktopAlerts();
+    expectReport();
     EXPECT_EQ (MainView::userKitFiles().size(), 1) << "a damaged import is not copied";
     KavorexProcessor::kitsFolder().deleteRecursively();
+}
+
+TEST (KitMenu, OnlyTheLoadedKitIsTickedEvenWhenAnotherBearsItsName)
+{
+    KitView f;
+    KavorexProcessor::kitsFolder().deleteRecursively();
+    auto ticked = [&f] {
+        std::vector<std::string> out;
+        for (const auto& item : describeMenu (f.view.buildKitMenu()))
+            if (item.find (":ticked:") != std::string::npos && item.rfind ("1:", 0) != 0)
+                out.push_back (item.substr (item.find (":ticked:") + 8));
+        return out;
+    };
+    const juce::String factoryName = kFactoryKits[1].name;
+    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), factoryName));
+    EXPECT_EQ (ticked(),
+               (std::vector<std::string> { factoryName.toStdString() + "   (" + kFactoryKits[1].style + ")" }));
+
+    // Saved under the factory kit's own name: the file is the kit now, and only it is ticked.
+    f.view.finishSaveKitDialog (factoryName);
+    EXPECT_EQ (ticked(), (std::vector<std::string> { factoryName.toStdString() }));
+    EXPECT_NE (itemStartingWith (f.view.buildKitMenu(), "Save Kit (overwrite)"), 0);
+
+    // The factory kit loaded again is the factory kit, and its file is not overwritten by it.
+    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), factoryName + "   ("));
+    EXPECT_EQ (ticked(),
+               (std::vector<std::string> { factoryName.toStdString() + "   (" + kFactoryKits[1].style + ")" }));
+    const auto items = describeMenu (f.view.buildKitMenu());
+    EXPECT_NE (std::find (items.begin(), items.end(), "2:off:Save Kit (overwrite)"), items.end());
+    KavorexProcessor::kitsFolder().deleteRecursively();
+}
+
+TEST (KitMenu, RenameKitIsOneUndoStepAndExportOffersTheKitsName)
+{
+    KitView f;
+    EXPECT_EQ (f.view.suggestedKitExport().getFileName(), "My Kit.kvkit") << "a kit without a name";
+    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), kFactoryKits[0].name));
+    EXPECT_EQ (f.view.suggestedKitExport().getFileName(), juce::String (kFactoryKits[0].name) + ".kvkit");
+    EXPECT_EQ (f.view.suggestedKitExport().getParentDirectory(),
+               juce::File::getSpecialLocation (juce::File::userDocumentsDirectory));
+
+    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), "Rename Kit"));
+    auto& dialog = onlyDialog (f.view);
+    EXPECT_EQ (dialog.getTextEditorContents ("name"), kFactoryKits[0].name);
+    dialog.getTextEditor ("name")->setText ("  Late Show: AC/DC  ");
+    answer (dialog, 1);
+    EXPECT_EQ (f.processor.kit().kitName(), "Late Show: AC/DC");
+    EXPECT_EQ (f.processor.history().undoName(), "Rename Kit");
+    // Made a legal file name.
+    EXPECT_EQ (f.view.suggestedKitExport().getFileName(),
+               juce::File::createLegalFileName ("Late Show: AC/DC") + ".kvkit");
+    EXPECT_TRUE (std::none_of (describeMenu (f.view.buildKitMenu()).begin(), describeMenu (f.view.buildKitMenu()).end(),
+                               [] (const std::string& item) {
+                                   return item.find (":ticked:") != std::string::npos && item.rfind ("1:", 0) != 0;
+                               }))
+        << "renamed, it is no factory kit";
+
+    f.view.undo();
+    EXPECT_EQ (f.processor.kit().kitName(), kFactoryKits[0].name);
+    f.view.redo();
+    EXPECT_EQ (f.processor.kit().kitName(), "Late Show: AC/DC");
+}
+
+namespace
+{
+class KitName : public testing::TestWithParam<Skin>
+{};
+} // namespace
+
+TEST_P (KitName, KitModeShowsTheKitsNameInTheSkinsTextAndRepaintsItAlone)
+{
+    KitView f (GetParam());
+    f.processor.loadFactoryKit (5);
+    f.view.syncKit();
+    const auto area = f.view.kitNameArea();
+    const bool modern = GetParam() == Skin::Modern;
+    const juce::uint32 ink = modern ? kModernPalette.text : 0xffffb43au;
+    auto inkIn = [&] {
+        const auto image = render (f.view);
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += nearColour (pixel (image, x, y), ink, 40) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT (inkIn(), 20);
+    EXPECT_TRUE (area.getY() >= 0 && ! area.intersects (f.view.kitButton.getBounds())
+                 && ! area.intersects (f.view.optionsButton.getBounds()));
+
+    auto& counter = RepaintCounter::attachTo (f.view.backdrop);
+    f.view.finishRenameKitDialog ("Late Show");
+    EXPECT_EQ (counter.takeCount(), 1);
+    f.view.syncKit();
+    EXPECT_EQ (counter.takeCount(), 0) << "nothing more once it shows";
+
+    f.processor.setKitMode (false);
+    f.view.syncKit();
+    EXPECT_EQ (inkIn(), 0) << "kit off, no kit name";
+}
+
+INSTANTIATE_TEST_SUITE_P (BothSkins, KitName, testing::Values (Skin::Retro, Skin::Modern), skinName);
+
+TEST (PadMenu, LoadWithEffectsBringsThePresetsMasterSectionAsOneUndoStep)
+{
+    KitView f;
+    const auto& bank = f.processor.presets().currentBankRef();
+    // A preset whose reverb amount differs from what the kit has now.
+    const float before = f.value (kRevAmount);
+    int index = -1;
+    for (size_t i = 0; i < bank.presets.size() && index < 0; ++i)
+        if (const auto* v = bank.presets[i].values.findRow (kRevAmount); v != nullptr && *v != before)
+            index = static_cast<int> (i);
+    ASSERT_GE (index, 0);
+    const float wanted = *bank.presets[(size_t) index].values.findRow (kRevAmount);
+
+    // In the pad menu, and in the preset box's right-click menu for the selected pad.
+    const auto padMenu = f.view.buildPadMenu (3);
+    const auto* withEffects = findItem (padMenu, "Load Sound with Effects");
+    EXPECT_EQ (withEffects, nullptr) << "a submenu, not an item";
+    int item = 0;
+    for (juce::PopupMenu::MenuItemIterator it (padMenu, true); it.next();)
+        if (it.getItem().itemID >= 100000 && it.getItem().text == bank.presets[(size_t) index].name)
+            item = it.getItem().itemID;
+    ASSERT_NE (item, 0);
+    const auto undoSteps = f.processor.history().undoCount();
+    f.view.handlePadMenuResult (3, item);
+    EXPECT_EQ (f.value (kRevAmount), wanted);
+    EXPECT_EQ (f.processor.kit().padName (3), bank.presets[(size_t) index].name);
+    EXPECT_EQ (f.processor.history().undoCount(), undoSteps + 1);
+    f.view.undo();
+    EXPECT_EQ (f.value (kRevAmount), before);
+    EXPECT_NE (f.processor.kit().padName (3), bank.presets[(size_t) index].name);
+
+    const auto context = describeMenu (f.view.buildPresetContextMenu());
+    ASSERT_FALSE (context.empty());
+    EXPECT_EQ (context[0], "[LOAD WITH EFFECTS ONTO PAD 1]");
+    f.view.handlePresetContextResult (1 + index);
+    EXPECT_EQ (f.value (kRevAmount), wanted);
+    EXPECT_EQ (f.processor.kit().padName (0), bank.presets[(size_t) index].name);
+    f.view.undo();
+    EXPECT_EQ (f.value (kRevAmount), before);
+}
+
+TEST (PadMenu, ARightClickOnThePresetBoxOffersLoadWithEffectsInKitModeOnly)
+{
+    SKIP_WITHOUT_DISPLAY();
+    for (bool kit : { false, true })
+    {
+        ViewFixture f (Skin::Modern);
+        f.processor.setKitMode (kit);
+        f.view.syncKit();
+        OnDesktop desktop (f.view);
+        desktop.click (f.view.presetBox, true);
+        EXPECT_EQ (f.view.menuOpen, kit);
+        EXPECT_FALSE (f.view.presetBox.isPopupActive()) << "the list stays shut";
+    }
 }

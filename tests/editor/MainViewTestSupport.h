@@ -46,7 +46,8 @@ inline std::vector<juce::AlertWindow*> desktopAlerts()
 {
     std::vector<juce::AlertWindow*> alerts;
     for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i));
+            alert != nullptr && alert->isOnDesktop())
             alerts.push_back (alert);
     return alerts;
 }
@@ -113,4 +114,78 @@ struct UserBankView : ViewFixture
     }
 
     TempFolder folder;
+};
+
+// A view in a window of its own on the display, driven as the window system
+// drives it: pointer and keys arrive at the window's peer and go where the
+// library's focus sends them. Needs an X display (xvfb-run).
+struct OnDesktop
+{
+    explicit OnDesktop (MainView& v) : view (v)
+    {
+        view.setTopLeftPosition (0, 0);
+        view.addToDesktop (0);
+        view.setVisible (true);
+        view.toFront (true);
+        deliverPostedMessages();
+    }
+    ~OnDesktop()
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        deliverPostedMessages();
+        view.removeFromDesktop();
+    }
+
+    juce::ComponentPeer& peer() { return *view.getPeer(); }
+
+    // A click at the centre of a component of the view (the right button for a menu).
+    void click (juce::Component& target, bool right = false)
+    {
+        const auto at = view.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+        juce::Desktop::setMousePosition (view.localPointToGlobal (at).roundToInt());
+        const juce::ModifierKeys down (right ? juce::ModifierKeys::rightButtonModifier
+                                             : juce::ModifierKeys::leftButtonModifier);
+        using Source = juce::MouseInputSource;
+        peer().handleMouseEvent (Source::InputSourceType::mouse, at, down, Source::defaultPressure, 0.0f, ++time);
+        peer().handleMouseEvent (Source::InputSourceType::mouse, at, {}, Source::defaultPressure, 0.0f, ++time);
+        deliverPostedMessages();
+    }
+
+    void press (const juce::KeyPress& key)
+    {
+        peer().handleKeyPress (key);
+        deliverPostedMessages();
+    }
+
+    void type (const juce::String& text)
+    {
+        for (auto character : text)
+            press (juce::KeyPress (static_cast<int> (character), 0, character));
+    }
+
+    // Picks an item of the open menu as a click on it does. The click hands
+    // the keyboard focus to the menu's own window, and the window system gives
+    // it back to the view's window once the menu has gone: the library then
+    // returns it to the component that had it before the menu.
+    bool chooseFromMenu (const juce::String& text)
+    {
+        auto* menu = juce::Component::getCurrentlyModalComponent();
+        if (menu == nullptr || menu == &view || view.isParentOf (menu))
+            return false;
+        juce::AccessibilityHandler* item = nullptr;
+        for (auto* child : menu->getChildren())
+            if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+                item = handler;
+        if (item == nullptr)
+            return false;
+        peer().handleFocusLoss();
+        item->getActions().invoke (juce::AccessibilityActionType::press);
+        deliverPostedMessages();
+        peer().handleFocusGain();
+        deliverPostedMessages();
+        return true;
+    }
+
+    MainView& view;
+    juce::int64 time = juce::Time::currentTimeMillis();
 };
