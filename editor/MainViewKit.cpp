@@ -77,6 +77,7 @@ void MainView::syncKit()
     {
         padStrip.setFaces (padFaces());
         showPadNameInPresetBar();
+        showStar();
     }
 }
 

@@ -276,6 +276,111 @@ TEST (PadMenu, CopyPasteSwapAndInitMoveWholeSoundsExactly)
     EXPECT_EQ (f.cell (1).face().name, "Pad 2");
 }
 
+// In kit mode the arrows, the star and Randomize act on the selected pad's
+// sound, not on the preset loaded last.
+TEST (KitMode, ThePresetBarActsOnTheSelectedPadsSound)
+{
+    KitView f;
+    auto& manager = f.processor.presets();
+    f.processor.loadFactoryKit (findFactoryKit ("Gated Arena"));
+    f.view.syncKit();
+    const auto& presets = manager.currentBankRef().presets;
+    auto indexOf = [&presets] (const juce::String& name) {
+        for (size_t i = 0; i < presets.size(); ++i)
+            if (presets[i].name == name)
+                return static_cast<int> (i);
+        return -1;
+    };
+    const int snare = indexOf ("GATED SNARE"), kick = indexOf ("GATED KICK");
+    ASSERT_GE (snare, 0);
+    ASSERT_GE (kick, 0);
+
+    // The star shows the selected pad's preset, and stars that one.
+    manager.setFavourite (snare, true);
+    f.click (f.cell (1));
+    EXPECT_EQ (f.processor.soundPreset(), snare);
+    EXPECT_TRUE (f.view.starButton.getToggleState());
+    f.click (f.cell (0));
+    EXPECT_FALSE (f.view.starButton.getToggleState());
+    f.view.starButton.triggerClick();
+    deliverPostedMessages();
+    EXPECT_TRUE (manager.isFavourite (kick));
+    EXPECT_TRUE (manager.isFavourite (snare));
+    manager.setFavourite (kick, false);
+    manager.setFavourite (snare, false);
+
+    // Randomize names the pad's category, and makes one of it.
+    auto randomizeText = [&f] {
+        for (juce::PopupMenu::MenuItemIterator it (f.view.buildBankMenu()); it.next();)
+            if (it.getItem().itemID == 13)
+                return it.getItem().text;
+        return juce::String();
+    };
+    EXPECT_EQ (randomizeText(), "Randomize Kick");
+    f.click (f.cell (1));
+    EXPECT_EQ (randomizeText(), "Randomize Snare");
+
+    // ">" and "<" step from the pad's preset, onto the pad.
+    f.view.nextButton.triggerClick();
+    deliverPostedMessages();
+    EXPECT_EQ (f.processor.kit().padName (1), presets[(size_t) snare + 1].name);
+    EXPECT_EQ (f.processor.kit().padName (0), "GATED KICK");
+    f.view.prevButton.triggerClick();
+    deliverPostedMessages();
+    EXPECT_EQ (f.processor.kit().padName (1), "GATED SNARE");
+    EXPECT_EQ (f.processor.soundPreset(), snare);
+    // Within the category filter.
+    manager.filter = "Snare";
+    const auto snares = manager.getFilteredIndices();
+    const auto at = std::find (snares.begin(), snares.end(), snare);
+    ASSERT_NE (at, snares.end());
+    f.view.nextButton.triggerClick();
+    deliverPostedMessages();
+    EXPECT_EQ (f.processor.kit().padName (1),
+               presets[(size_t) snares[(size_t) ((at - snares.begin() + 1) % (long) snares.size())]].name);
+    manager.filter = "All";
+
+    f.view.handleBankMenuResult (13);
+    EXPECT_EQ (f.processor.kit().padName (1), "RANDOM SNARE");
+    EXPECT_EQ (randomizeText(), "Randomize Snare") << "a randomized pad keeps its category";
+    f.click (f.cell (0));
+    EXPECT_EQ (f.processor.kit().padName (0), "GATED KICK");
+}
+
+// A pad's source comes back with the state and the kit file, and a pad
+// without one (a kit from before pads kept it) still finds its preset by name.
+TEST (KitMode, APadKeepsItsPresetThroughStatesAndKitFiles)
+{
+    KitView f;
+    f.processor.loadFactoryKit (findFactoryKit ("Gated Arena"));
+    f.processor.selectPad (1);
+    const int snare = f.processor.soundPreset();
+    ASSERT_GE (snare, 0);
+
+    juce::MemoryBlock state;
+    f.processor.getStateInformation (state);
+    KavorexProcessor restored;
+    restored.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (restored.soundPreset(), snare);
+    EXPECT_EQ (restored.kit().padSource (1), f.processor.kit().padSource (1));
+
+    const auto file = juce::File::createTempFile (kKitFileExtension);
+    ASSERT_TRUE (f.processor.saveKitFile (file));
+    KavorexProcessor fromFile;
+    juce::String error;
+    ASSERT_TRUE (fromFile.loadKitFile (file, error)) << error;
+    fromFile.selectPad (1);
+    EXPECT_EQ (fromFile.kit().padSource (1), f.processor.kit().padSource (1));
+    EXPECT_EQ (fromFile.soundPreset(), snare);
+    file.deleteFile();
+
+    f.processor.kit().setPadSource (1, {});
+    EXPECT_EQ (f.processor.soundPreset(), snare) << "found by the pad's name";
+    f.processor.kit().setPadName (1, "MY SNARE");
+    EXPECT_EQ (f.processor.soundPreset(), -1);
+    EXPECT_EQ (f.processor.soundCategory(), "Kick");
+}
+
 TEST (PadMenu, LoadsABankSoundOntoThePadAndNamesIt)
 {
     KitView f;
