@@ -197,6 +197,81 @@ TEST_P (KitStrip, AnIdleViewRepaintsNothing)
         EXPECT_EQ (counter->takeCount(), 0);
 }
 
+// A name shrinks to the floor before it is cut, and an output warning is
+// always whole (shorter where the note needs the room, full in the tooltip).
+TEST_P (KitStrip, NamesShrinkBeforeTheyAreCutAndTheOutputWarningStaysWhole)
+{
+    KitView f (GetParam());
+    auto& cell = f.cell (5);
+    auto widthOf = [&cell] (const PadCell::PlacedText& placed, int weight) {
+        return skinFontFor (cell, placed.height, weight).getStringWidthFloat (placed.text);
+    };
+    struct NameCase
+    {
+        const char* name;
+        bool cut;
+    };
+    for (const auto& c :
+         { NameCase { "RANDOM SNARE 12", false }, NameCase { "CLOSED HAT TIGHT", false },
+           NameCase { "SD-8 THUD", false }, NameCase { "A VERY LONG NAME FOR A CLAP THAT GOES ON", true } })
+    {
+        f.processor.kit().setPadName (5, c.name);
+        f.view.syncKit();
+        const auto name = cell.textLayout().name;
+        EXPECT_EQ (name.cut, c.cut) << c.name;
+        EXPECT_GE (name.height, PadCell::kFloorHeight) << c.name;
+        EXPECT_LE (name.height, PadCell::kNameHeight) << c.name;
+        if (! c.cut)
+        {
+            EXPECT_LE (widthOf (name, 2), (float) name.area.getWidth()) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ (name.height, PadCell::kFloorHeight) << c.name;
+        }
+    }
+    EXPECT_EQ (cell.textLayout().name.height, PadCell::kFloorHeight);
+    f.processor.kit().setPadName (5, "LOW TOM");
+    f.view.syncKit();
+    EXPECT_EQ (cell.textLayout().name.height, PadCell::kNameHeight) << "a short name keeps the full size";
+
+    struct OutputCase
+    {
+        int output, channel;
+        const char* full;
+    };
+    for (const auto& c : { OutputCase { 2, 0, "OUT 3 > MAIN" }, OutputCase { 14, 0, "OUT 15 > MAIN" },
+                           OutputCase { 14, 10, "OUT 15 > MAIN" } })
+    {
+        auto settings = f.processor.kit().pad (5);
+        settings.output = c.output;
+        settings.channel = c.channel;
+        f.processor.kit().setPad (5, settings);
+        f.view.syncKit(); // the host has only Main on: the pad plays there
+        ASSERT_TRUE (cell.face().outputOff);
+        const auto layout = cell.textLayout();
+        const auto& output = layout.output;
+        SCOPED_TRACE (c.full);
+        EXPECT_FALSE (output.cut);
+        EXPECT_TRUE (PadCell::outputTexts (c.output, true).contains (output.text));
+        EXPECT_LE (widthOf (output, 1), (float) output.area.getWidth());
+        EXPECT_TRUE (cell.noteArea().contains (output.area));
+        EXPECT_FALSE (layout.note.area.intersects (output.area));
+        EXPECT_FALSE (layout.note.cut) << layout.note.text;
+        EXPECT_TRUE (cell.getTooltip().contains (c.full));
+
+        // Painted where it was laid out, and nowhere else.
+        const auto image = render (cell);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < cell.getHeight(); ++y)
+            for (int x = 0; x < cell.muteSwitch.getX(); ++x)
+                if (nearColour (pixel (image, x, y), 0xffff5f5f, 40))
+                    ++(output.area.contains (x, y) ? inside : outside);
+        EXPECT_GT (inside, 15);
+        EXPECT_EQ (outside, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (BothSkins, KitStrip, testing::Values (Skin::Retro, Skin::Modern), skinName);
 
 TEST (KitMode, AClickSelectsAndPlaysThePadAndTheControlsEditIt)
