@@ -386,7 +386,8 @@ TEST (KitMode, ThePresetBarActsOnTheSelectedPadsSound)
 
     // Randomize names the pad's category, and makes one of it.
     auto randomizeText = [&f] {
-        for (juce::PopupMenu::MenuItemIterator it (f.view.buildBankMenu()); it.next();)
+        const auto menu = f.view.buildBankMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
             if (it.getItem().itemID == 13)
                 return it.getItem().text;
         return juce::String();
