@@ -1,6 +1,7 @@
 #include "PadCell.h"
 
 #include "HexPad.h"
+#include "TextFit.h"
 
 #include "../params/PadParams.h"
 #include "../skin/SkinLook.h"
@@ -62,7 +63,11 @@ void PadCell::setFace (const PadFace& face)
     if (face == shown)
         return;
     shown = face;
-    setTooltip (shown.name + "  -  click: play and edit   |   right-click: pad menu   |   drag out: audio file");
+    juce::String tip = shown.name;
+    if (shown.output != 0)
+        tip << "  -  " << outputTexts (shown.output, shown.outputOff)[0]
+            << (shown.outputOff ? " (off in the host: the pad plays on Main)" : "");
+    setTooltip (tip + "  -  click: play and edit   |   right-click: pad menu   |   drag out: audio file");
     repaint();
 }
 
@@ -71,15 +76,25 @@ int PadCell::switchColumn() const noexcept
     return juce::jmax (0, getWidth() - kInset - kSwitchWidth);
 }
 
+// Retro's wide letters need the whole top line for the name: its light sits
+// beside the note, where its taller cell leaves room.
+bool PadCell::lightBesideNote() const
+{
+    return twoLines() && skinPaletteFor (*this).modern == 0;
+}
+
 juce::Rectangle<int> PadCell::lightArea() const
 {
+    if (lightBesideNote())
+        return { kInset + 3, getHeight() / 2 + juce::jmax (0, (getHeight() / 2 - 2 - kLightSize) / 2), kLightSize,
+                 kLightSize };
     const int lineHeight = twoLines() ? getHeight() / 2 : getHeight();
     return { kInset + 3, juce::jmax (0, (lineHeight - kLightSize) / 2 + (twoLines() ? 2 : 0)), kLightSize, kLightSize };
 }
 
 juce::Rectangle<int> PadCell::nameArea() const
 {
-    const int left = lightArea().getRight() + 5;
+    const int left = lightBesideNote() ? kInset + 3 : lightArea().getRight() + 5;
     const int right = switchColumn() - 3;
     if (! twoLines())
         return { left, 0, juce::jmax (0, right - 30 - left), getHeight() };
@@ -91,8 +106,56 @@ juce::Rectangle<int> PadCell::noteArea() const
     const int right = switchColumn() - 3;
     if (! twoLines())
         return { juce::jmax (0, right - 30), 0, juce::jmin (30, right), getHeight() };
-    const int left = nameArea().getX();
+    const int left = lightBesideNote() ? lightArea().getRight() + 5 : nameArea().getX();
     return { left, getHeight() / 2, juce::jmax (0, right - left), getHeight() / 2 - 2 };
+}
+
+juce::StringArray PadCell::outputTexts (int output, bool off)
+{
+    const juce::String number (output + 1);
+    if (off)
+        return { "OUT " + number + " > MAIN", number + " > MAIN", number + ">MAIN", number + ">M" };
+    return { "OUT " + number, "O" + number };
+}
+
+PadCell::TextLayout PadCell::textLayout() const
+{
+    auto fontOf = [this] (int weight) {
+        return [this, weight] (float height) { return skinFontFor (*this, height, weight); };
+    };
+    auto place = [] (PlacedText& placed, const juce::String& text, juce::Rectangle<int> area, float wanted,
+                     const std::function<juce::Font (float)>& font) {
+        const auto fit = fitText (text, (float) area.getWidth(), wanted, kFloorHeight, font);
+        placed = { text, area, fit.height, fit.cut };
+    };
+
+    TextLayout layout;
+    place (layout.name, shown.name, nameArea(), kNameHeight, fontOf (2));
+
+    juce::String where = shown.learning ? juce::String ("PLAY A NOTE") : noteName (shown.note);
+    if (shown.channel > 0 && ! shown.learning)
+        where << "  CH " << shown.channel;
+    const auto noteBox = noteArea();
+    if (shown.output == 0)
+    {
+        place (layout.note, where, noteBox, kNoteHeight, fontOf (1));
+        return layout;
+    }
+
+    // The longest output text that leaves the note whole; else the shortest, and the note gives way.
+    constexpr int gap = 4;
+    const auto texts = outputTexts (shown.output, shown.outputOff);
+    for (int i = 0; i < texts.size(); ++i)
+    {
+        const auto fit = fitText (texts[i], (float) noteBox.getWidth(), kNoteHeight, kFloorHeight, fontOf (1));
+        const int width = juce::jmin (noteBox.getWidth(), (int) std::ceil (fit.width) + 1);
+        auto rest = noteBox.withTrimmedRight (width + gap);
+        place (layout.note, where, rest, kNoteHeight, fontOf (1));
+        layout.output = { texts[i], noteBox.withTrimmedLeft (noteBox.getWidth() - width), fit.height, fit.cut };
+        if (! layout.note.cut && ! fit.cut)
+            break;
+    }
+    return layout;
 }
 
 void PadCell::resized()
@@ -123,28 +186,20 @@ void PadCell::paint (juce::Graphics& g)
     g.setColour (shown.lit ? accent : juce::Colour (p.line));
     g.drawEllipse (light, 1.0f);
 
+    const auto layout = textLayout();
+    auto draw = [&] (const PlacedText& placed, int weight, juce::Justification justification) {
+        g.setFont (skinFontFor (*this, placed.height, weight));
+        g.drawText (placed.text, placed.area, justification, true);
+    };
     g.setColour (juce::Colour (shown.selected ? p.text : p.textDim));
-    g.setFont (skinFontFor (*this, 11.0f, 2));
-    g.drawText (shown.name, nameArea(), juce::Justification::centredLeft, true);
-
-    juce::String where = shown.learning ? juce::String ("PLAY A NOTE") : noteName (shown.note);
-    if (shown.channel > 0 && ! shown.learning)
-        where << "  CH " << shown.channel;
+    draw (layout.name, 2, juce::Justification::centredLeft);
     g.setColour (juce::Colour (p.value));
-    g.setFont (skinFontFor (*this, 10.0f, 1));
-    const auto noteBox = noteArea();
+    draw (layout.note, 1, juce::Justification::centredLeft);
     if (shown.output == 0)
-    {
-        g.drawText (where, noteBox, juce::Justification::centredLeft, true);
         return;
-    }
-    // The output after the note; an output the host has not switched on says where the pad plays instead.
-    const juce::String output = "OUT " + juce::String (shown.output + 1) + (shown.outputOff ? " > MAIN" : "");
-    const int outputWidth = juce::jmin (noteBox.getWidth() / 2 + 14, noteBox.getWidth());
-    g.drawText (where, noteBox.withTrimmedRight (outputWidth), juce::Justification::centredLeft, true);
+    // An output the host has not switched on says where the pad plays instead.
     g.setColour (shown.outputOff ? juce::Colour (0xffff5f5f) : juce::Colour (p.textDim));
-    g.drawText (output, noteBox.withTrimmedLeft (noteBox.getWidth() - outputWidth), juce::Justification::centredRight,
-                true);
+    draw (layout.output, 1, juce::Justification::centredRight);
 }
 
 void PadCell::mouseDown (const juce::MouseEvent& e)

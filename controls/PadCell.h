@@ -52,6 +52,26 @@ public:
     juce::Rectangle<int> nameArea() const;
     juce::Rectangle<int> noteArea() const;
 
+    // The texts as the cell lays them out. The name shrinks to a floor before
+    // it is cut; the output is always whole, in a shorter form where the note
+    // leaves no room for the long one (the tooltip gives it in full).
+    struct PlacedText
+    {
+        juce::String text;
+        juce::Rectangle<int> area;
+        float height = 0.0f;
+        bool cut = false;
+    };
+    struct TextLayout
+    {
+        PlacedText name, note, output; // output: empty text on Main
+    };
+    TextLayout textLayout() const;
+    static constexpr float kNameHeight = 11.0f, kNoteHeight = 10.0f, kFloorHeight = 8.5f;
+    // "OUT 3", or for an output the host has not switched on "OUT 3 > MAIN";
+    // then the shorter forms, down to "3>M".
+    static juce::StringArray outputTexts (int output, bool off);
+
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -77,6 +97,7 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> muteAttachment, soloAttachment;
 
     bool twoLines() const noexcept { return getHeight() >= 30; }
+    bool lightBesideNote() const;
     int switchColumn() const noexcept;
     void release();
 

@@ -248,6 +248,7 @@ void MainView::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void MainView::timerCallback()
 {
+    processor.history().recordLearntNote(); // a note a pad learnt from MIDI becomes its undo step
     syncKit();
     showEditedMark();
     showLearnHint();

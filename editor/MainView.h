@@ -80,6 +80,7 @@ public:
     // An edited sound's name carries " *"; shownEdited is what the box shows.
     void showCurrentPresetName();
     void showEditedMark();
+    void showStar();
     bool shownEdited = false;
     // Opens the preset search under the preset box with the text typed so far.
     void openPresetSearch (const juce::String& text);

@@ -82,6 +82,7 @@ void MainView::syncKit()
             paintedKitName = name;
             backdrop.repaint (kitNameArea());
         }
+        showStar();
     }
 }
 

@@ -127,7 +127,7 @@ void MainView::handleKitMenuResult (int result)
         {
             case kitModeItem:
                 processor.setKitMode (! processor.kit().kitMode());
-                history.setEditName (processor.kit().kitMode() ? "Kit Mode On" : "Kit Mode Off");
+                history.setEditName (processor.kit().kitMode() ? "Turn Kit Mode On" : "Turn Kit Mode Off");
                 break;
             case saveKitItem:
                 if (! processor.saveKitFile (currentUserKitFile()))

@@ -30,7 +30,7 @@ juce::PopupMenu MainView::buildBankMenu()
     menu.addItem (3, "Rename / Category...", presetEditable);
     menu.addItem (4, "Delete Preset", presetEditable);
     menu.addItem (9, "Init Preset");
-    menu.addItem (kRandomizeItem, "Randomize " + manager.getCurrentPresetCategory());
+    menu.addItem (kRandomizeItem, "Randomize " + processor.soundCategory());
     juce::PopupMenu categories;
     const auto names = PresetManager::getCategories();
     for (int i = 0; i < names.size(); ++i)
@@ -41,8 +41,9 @@ juce::PopupMenu MainView::buildBankMenu()
     amounts.addItem (kVaryItem + 1, "Medium");
     amounts.addItem (kVaryItem + 2, "Large");
     menu.addSubMenu ("Vary", amounts);
-    const bool starred = manager.isFavourite (manager.currentPreset);
-    menu.addItem (12, starred ? "Remove from Favourites" : "Add to Favourites", manager.currentPreset >= 0);
+    const int soundPreset = processor.soundPreset();
+    const bool starred = manager.isFavourite (soundPreset);
+    menu.addItem (12, starred ? "Remove from Favourites" : "Add to Favourites", soundPreset >= 0);
     menu.addSectionHeader ("BANK");
     menu.addItem (5, "New Bank...");
     menu.addItem (6, "Import Bank...");
@@ -149,15 +150,21 @@ void MainView::handleBankMenuResult (int result)
             break;
         case 9:
         {
-            const EditHistory::ScopedEdit edit (processor.history(), "Init Preset");
+            const EditHistory::ScopedEdit edit (processor.history(),
+                                                EditHistory::stepName ("Init Preset", manager.soundTarget()));
             manager.initPreset();
             break;
         }
         case kRandomizeItem:
-            processor.randomizeSound (manager.getCurrentPresetCategory(), juce::Random::getSystemRandom().nextInt64());
+            processor.randomizeSound (processor.soundCategory(), juce::Random::getSystemRandom().nextInt64());
             break;
         case 10: PresetManager::getDataFolder().startAsProcess(); break;
-        case 12: manager.setFavourite (manager.currentPreset, ! manager.isFavourite (manager.currentPreset)); break;
+        case 12:
+        {
+            const int preset = processor.soundPreset();
+            manager.setFavourite (preset, ! manager.isFavourite (preset));
+            break;
+        }
         case 11: manager.rescanBanks(); break;
         default:
         {

@@ -30,25 +30,27 @@ juce::String outputName (int output)
     return output == 0 ? juce::String ("Main") : "Out " + juce::String (output + 1);
 }
 
-// The undo step's name for a pad menu action.
-juce::String actionName (int pad, int result, const juce::String& soundName)
+// The undo step's name for a pad menu action; `on` tells whether a switch is on after it.
+juce::String actionName (int pad, int result, const juce::String& soundName, bool on)
 {
-    const juce::String padText = "Pad " + juce::String (pad + 1);
+    auto name = [pad] (const juce::String& action, bool onto = false) {
+        return EditHistory::stepName (action, pad, onto);
+    };
     if (result >= firstSoundItem)
-        return "Load " + soundName + " onto " + padText;
+        return name ("Load " + soundName, true);
     if (result >= firstOutputItem)
-        return padText + " Output";
+        return name ("Set Output");
     if (result >= firstChokeItem)
-        return padText + " Choke Group";
+        return name ("Set Choke Group");
     if (result >= firstSwapItem)
-        return "Swap " + padText + " and Pad " + juce::String (result - firstSwapItem + 1);
+        return name ("Swap") + " and Pad " + juce::String (result - firstSwapItem + 1);
     switch (result)
     {
-        case pasteItem: return "Paste onto " + padText;
-        case muteItem: return "Mute " + padText;
-        case soloItem: return "Solo " + padText;
-        case initItem: return "Init " + padText;
-        default: return padText;
+        case pasteItem: return name ("Paste " + soundName, true);
+        case muteItem: return name (on ? "Mute" : "Unmute");
+        case soloItem: return name (on ? "Solo" : "Unsolo");
+        case initItem: return name ("Init");
+        default: return name ("Edit");
     }
 }
 } // namespace
@@ -182,7 +184,9 @@ void MainView::handlePadMenuResult (int pad, int result)
             case initItem: processor.initPad (pad); break;
             default: break;
         }
-    history.setEditName (actionName (pad, result, kit.padName (pad)));
+    const int switchParam = result == muteItem ? padMuteParam (pad) : padSoloParam (pad);
+    const bool switchOn = state.getRawParameterValue (hostParamSpec (switchParam).id)->load() > 0.5f;
+    history.setEditName (actionName (pad, result, kit.padName (pad), switchOn));
     syncKit();
 }
 
@@ -199,7 +203,7 @@ void MainView::showRenamePadDialog (int pad)
     openDialog (dialog, [safe, dialog, pad] (int result) {
         if (safe != nullptr && result == 1)
         {
-            const EditHistory::ScopedEdit edit (safe->processor.history(), "Rename Pad " + juce::String (pad + 1));
+            const EditHistory::ScopedEdit edit (safe->processor.history(), EditHistory::stepName ("Rename", pad));
             safe->processor.kit().setPadName (pad, dialog->getTextEditorContents ("name"));
             safe->syncKit();
         }

@@ -26,14 +26,15 @@ void MainView::connectPresetBar()
         if (! updatingPresetBar && presetBox.getSelectedId() > 0)
             processor.presets().loadPreset (presetBox.getSelectedId() - 1);
     };
-    prevButton.onClick = [this] { processor.presets().stepPreset (-1); };
-    nextButton.onClick = [this] { processor.presets().stepPreset (+1); };
+    prevButton.onClick = [this] { processor.stepSound (-1); };
+    nextButton.onClick = [this] { processor.stepSound (+1); };
     saveButton.onClick = [this] { showSaveDialog (false); };
     bankButton.onClick = [this] { showBankMenu(); };
     kitButton.onClick = [this] { showKitMenu(); };
     starButton.onClick = [this] {
         auto& manager = processor.presets();
-        manager.setFavourite (manager.currentPreset, ! manager.isFavourite (manager.currentPreset));
+        const int preset = processor.soundPreset();
+        manager.setFavourite (preset, ! manager.isFavourite (preset));
     };
     optionsButton.onClick = [this] { showOptionsMenu(); };
     aboutButton.onClick = [this] {
@@ -67,7 +68,7 @@ void MainView::refreshPresetBar()
                                : filterIndex >= 0                                 ? filterIndex + 2
                                                                                   : 1,
                                juce::dontSendNotification);
-    starButton.setToggleState (manager.isFavourite (manager.currentPreset), juce::dontSendNotification);
+    showStar();
 
     presetBox.clear (juce::dontSendNotification);
     const auto& presets = manager.currentBankRef().presets;
@@ -121,6 +122,12 @@ void MainView::showCurrentPresetName()
         presetBox.setText (manager.getCurrentPresetName(), juce::dontSendNotification);
     else
         presetBox.setSelectedId (manager.currentPreset + 1, juce::dontSendNotification);
+}
+
+// The star of the sound being edited: in kit mode the selected pad's preset.
+void MainView::showStar()
+{
+    starButton.setToggleState (processor.presets().isFavourite (processor.soundPreset()), juce::dontSendNotification);
 }
 
 void MainView::showEditedMark()
@@ -214,7 +221,7 @@ void MainView::categoryChanged()
 
     // The current preset always belongs to the shown category, when it has any preset.
     const auto shown = manager.getFilteredIndices();
-    if (! shown.empty() && std::find (shown.begin(), shown.end(), manager.currentPreset) == shown.end())
+    if (! shown.empty() && std::find (shown.begin(), shown.end(), processor.soundPreset()) == shown.end())
         manager.loadPreset (shown.front());
 
     refreshPresetBar();

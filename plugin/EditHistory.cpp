@@ -1,16 +1,28 @@
 #include "EditHistory.h"
 
+#include <algorithm>
 #include <cstring>
 
-bool EditHistory::KitPicture::operator== (const KitPicture& o) const
+bool EditHistory::KitChanges::any() const noexcept
 {
-    for (int pad = 0; pad < kNumPads; ++pad)
+    return mode || kitName || std::any_of (pads.begin(), pads.end(), [] (std::uint8_t fields) { return fields != 0; });
+}
+
+EditHistory::KitChanges EditHistory::compare (const KitPicture& a, const KitPicture& b)
+{
+    KitChanges changes;
+    changes.mode = a.kitMode != b.kitMode;
+    changes.kitName = a.kitName != b.kitName;
+    for (size_t pad = 0; pad < static_cast<size_t> (kNumPads); ++pad)
     {
-        const auto &a = pads[(size_t) pad], &b = o.pads[(size_t) pad];
-        if (a.note != b.note || a.channel != b.channel || a.output != b.output || a.chokeGroup != b.chokeGroup)
-            return false;
+        const auto &x = a.pads[pad], &y = b.pads[pad];
+        auto& fields = changes.pads[pad];
+        fields = static_cast<std::uint8_t> (
+            (x.note != y.note ? noteField : 0) | (x.channel != y.channel ? channelField : 0)
+            | (x.output != y.output ? outputField : 0) | (x.chokeGroup != y.chokeGroup ? chokeField : 0)
+            | (a.names[pad] != b.names[pad] ? nameField : 0) | (a.sources[pad] != b.sources[pad] ? sourceField : 0));
     }
-    return kitMode == o.kitMode && names == o.names && kitName == o.kitName;
+    return changes;
 }
 
 bool EditHistory::PresetPicture::operator== (const PresetPicture& o) const
@@ -50,6 +62,7 @@ EditHistory::Picture EditHistory::takePicture() const
     {
         picture.kit.pads[(size_t) pad] = kit.pad (pad);
         picture.kit.names[(size_t) pad] = kit.padName (pad);
+        picture.kit.sources[(size_t) pad] = kit.padSource (pad);
     }
     picture.kit.kitName = kit.kitName();
     picture.preset = presetPicture();
@@ -62,10 +75,18 @@ EditHistory::PresetPicture EditHistory::presetPicture() const
              presets.getCurrentPresetCategory(), presets.soundEdited };
 }
 
+juce::String EditHistory::stepName (const juce::String& action, int pad, bool onto)
+{
+    if (pad < 0)
+        return action;
+    return action + (onto ? " onto Pad " : " Pad ") + juce::String (pad + 1);
+}
+
 void EditHistory::beginEdit (const juce::String& name)
 {
     if (editDepth++ > 0 || gestureDepth > 0)
         return;
+    recordLearntNote();
     pendingName = name;
     before = takePicture();
 }
@@ -90,6 +111,7 @@ void EditHistory::audioProcessorParameterChangeGestureBegin (juce::AudioProcesso
         return;
     if (gestureDepth++ == 0)
     {
+        recordLearntNote();
         before = takePicture();
         touched.assign (values.size(), false);
         pendingName = hostParamSpec (index).name;
@@ -105,8 +127,36 @@ void EditHistory::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*
         finishStep (true);
 }
 
+void EditHistory::recordLearntNote()
+{
+    if (applying || ignoreDepth != 0 || ! juce::MessageManager::existsAndIsCurrentThread())
+        return;
+    const auto learnt = kit.takeLearntNote();
+    if (learnt.pad < 0 || learnt.before == learnt.after)
+        return;
+    Step step;
+    step.name = stepName ("Learn Note", learnt.pad);
+    step.kitBefore = takePicture().kit;
+    step.kitBefore.pads[(size_t) learnt.pad].note = learnt.before;
+    step.kitAfter = step.kitBefore;
+    step.kitAfter.pads[(size_t) learnt.pad].note = learnt.after;
+    step.kitChanges.pads[(size_t) learnt.pad] = noteField;
+    // A note learnt while an edit was under way is its own step, not part of that edit.
+    before.kit.pads[(size_t) learnt.pad].note = learnt.after;
+    push (std::move (step));
+}
+
+void EditHistory::push (Step step)
+{
+    undoSteps.push_back (std::move (step));
+    while (undoSteps.size() > kMaxSteps)
+        undoSteps.pop_front();
+    redoSteps.clear();
+}
+
 void EditHistory::finishStep (bool onlyTouched)
 {
+    recordLearntNote();
     const Picture after = takePicture();
     Step step;
     step.name = pendingName;
@@ -128,20 +178,16 @@ void EditHistory::finishStep (bool onlyTouched)
     }
     if (! onlyTouched)
     {
-        step.kitChanged = ! (before.kit == after.kit);
+        step.kitChanges = compare (before.kit, after.kit);
         step.presetChanged = ! (before.preset == after.preset);
         step.kitBefore = before.kit;
         step.kitAfter = after.kit;
         step.presetBefore = before.preset;
         step.presetAfter = after.preset;
     }
-    if (step.changes.empty() && ! step.kitChanged && ! step.presetChanged)
+    if (step.changes.empty() && ! step.kitChanges.any() && ! step.presetChanged)
         return;
-
-    undoSteps.push_back (std::move (step));
-    while (undoSteps.size() > kMaxSteps)
-        undoSteps.pop_front();
-    redoSteps.clear();
+    push (std::move (step));
 }
 
 void EditHistory::apply (const Step& step, bool forward)
@@ -155,18 +201,8 @@ void EditHistory::apply (const Step& step, bool forward)
             param->endChangeGesture();
         }
 
-    if (step.kitChanged)
-    {
-        const KitPicture& picture = forward ? step.kitAfter : step.kitBefore;
-        for (int pad = 0; pad < kNumPads; ++pad)
-        {
-            kit.setPad (pad, picture.pads[(size_t) pad]);
-            kit.setPadName (pad, picture.names[(size_t) pad]);
-        }
-        kit.setKitName (picture.kitName);
-        kit.setKitMode (picture.kitMode);
-        presets.setSoundTarget (picture.kitMode ? kit.selectedPad() : -1);
-    }
+    if (step.kitChanges.any())
+        applyKit (step.kitChanges, forward ? step.kitAfter : step.kitBefore);
     if (step.presetChanged)
     {
         const PresetPicture& picture = forward ? step.presetAfter : step.presetBefore;
@@ -180,13 +216,43 @@ void EditHistory::apply (const Step& step, bool forward)
     }
 }
 
+// Only the settings the step changed: a note learnt since, or a name given
+// without a step, stays as it is.
+void EditHistory::applyKit (const KitChanges& changes, const KitPicture& picture)
+{
+    for (int pad = 0; pad < kNumPads; ++pad)
+    {
+        const auto fields = changes.pads[(size_t) pad];
+        if (fields == 0)
+            continue;
+        const PadSettings& then = picture.pads[(size_t) pad];
+        PadSettings now = kit.pad (pad);
+        now.note = (fields & noteField) != 0 ? then.note : now.note;
+        now.channel = (fields & channelField) != 0 ? then.channel : now.channel;
+        now.output = (fields & outputField) != 0 ? then.output : now.output;
+        now.chokeGroup = (fields & chokeField) != 0 ? then.chokeGroup : now.chokeGroup;
+        kit.setPad (pad, now);
+        if ((fields & nameField) != 0)
+            kit.setPadName (pad, picture.names[(size_t) pad]);
+        if ((fields & sourceField) != 0)
+            kit.setPadSource (pad, picture.sources[(size_t) pad]);
+    }
+    if (changes.kitName)
+        kit.setKitName (picture.kitName);
+    if (changes.mode)
+        kit.setKitMode (picture.kitMode);
+    presets.setSoundTarget (kit.kitMode() ? kit.selectedPad() : -1);
+}
+
 void EditHistory::undo()
 {
+    recordLearntNote();
     move (undoSteps, redoSteps, false);
 }
 
 void EditHistory::redo()
 {
+    recordLearntNote();
     move (redoSteps, undoSteps, true);
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -16,9 +17,12 @@
 // is one step: a control's gesture from press to release (a drag, a typed
 // value, a double-click to the default, a choice, an equalizer node), or a
 // named edit of many values at once (a preset or kit load, Init Preset, a pad
-// operation). A step keeps the values it changed, before and after, and the
-// kit's settings and the preset selection when those changed, so undo and
-// redo put back exactly what was there and tell the host inside a gesture.
+// operation, a learnt note). A step keeps the values it changed, before and
+// after, and those of the kit's settings (each pad's note, channel, output,
+// choke group, name and source, the mode and the kit's name) and of the preset
+// selection that it changed, so that undo and redo put back exactly what was
+// there, tell the host inside a gesture, and leave alone whatever the step
+// did not change.
 //
 // Only gestures make steps: a host's automation and a learnt MIDI controller
 // set values without one. The history lives as long as the instance, not in
@@ -31,6 +35,12 @@ public:
     ~EditHistory() override;
 
     static constexpr size_t kMaxSteps = 100;
+
+    // Step names follow one pattern: a verb, what it acts on, and the pad where
+    // one is meant: "Load Kit Gated Arena", "Mute Pad 3", "Learn Note Pad 3",
+    // and for a sound put onto a pad "Load FM SNARE onto Pad 2". A pad of -1
+    // (the instrument's own sound, kit off) adds nothing.
+    static juce::String stepName (const juce::String& action, int pad = -1, bool onto = false);
 
     // A named edit: everything between begin and end is one step.
     void beginEdit (const juce::String& name);
@@ -61,6 +71,10 @@ public:
     void undo();
     void redo();
     void clear();
+    // A note the audio thread has taught a pad becomes a step of its own
+    // ("Learn Note Pad 3"). Called by the editor's timer, and before any other
+    // step begins or is taken back, so that the steps keep their order.
+    void recordLearntNote();
 
 private:
     struct KitPicture
@@ -68,9 +82,27 @@ private:
         bool kitMode = false;
         std::array<PadSettings, kNumPads> pads {};
         std::array<juce::String, kNumPads> names;
+        std::array<PadSource, kNumPads> sources;
         juce::String kitName;
-        bool operator== (const KitPicture& o) const;
     };
+    // Which of the kit's settings a step changed: the mode, the kit's name,
+    // and per pad a set of PadField bits.
+    enum PadField : std::uint8_t
+    {
+        noteField = 1,
+        channelField = 2,
+        outputField = 4,
+        chokeField = 8,
+        nameField = 16,
+        sourceField = 32,
+    };
+    struct KitChanges
+    {
+        bool mode = false, kitName = false;
+        std::array<std::uint8_t, kNumPads> pads {};
+        bool any() const noexcept;
+    };
+    static KitChanges compare (const KitPicture& a, const KitPicture& b);
     struct PresetPicture
     {
         int bank = 0, preset = 0;
@@ -93,7 +125,8 @@ private:
     {
         juce::String name;
         std::vector<Change> changes;
-        bool kitChanged = false, presetChanged = false;
+        bool presetChanged = false;
+        KitChanges kitChanges;
         KitPicture kitBefore, kitAfter;
         PresetPicture presetBefore, presetAfter;
     };
@@ -117,6 +150,8 @@ private:
     void move (std::deque<Step>& from, std::deque<Step>& to, bool forward);
     void finishStep (bool onlyTouched);
     void apply (const Step& step, bool forward);
+    void applyKit (const KitChanges& changes, const KitPicture& picture);
+    void push (Step step);
     bool recording() const;
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}

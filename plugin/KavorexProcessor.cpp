@@ -26,7 +26,10 @@ KavorexProcessor::KavorexProcessor()
     for (int i = 0; i < kNumParams; ++i)
         pendingValues[i] = kParamSpecs[i].defaultValue;
     std::fill (std::begin (auxFirstChannel), std::end (auxFirstChannel), -1);
-    presetManager.onPadSoundLoaded = [this] (int pad, const juce::String& name) { kitSettings.setPadName (pad, name); };
+    presetManager.onPadSoundLoaded = [this] (int pad, const PadSource& source) {
+        kitSettings.setPadName (pad, source.preset);
+        kitSettings.setPadSource (pad, source);
+    };
     presetManager.runAsEdit = [this] (const juce::String& name, const std::function<void()>& load) {
         const EditHistory::ScopedEdit edit (editHistory, name);
         load();
@@ -111,7 +114,13 @@ bool KavorexProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 void KavorexProcessor::setKitMode (bool on)
 {
     if (on && ! kitSettings.kitMode() && kitSettings.padName (0) == defaultPadName (0))
+    {
+        const bool fromBank = presetManager.currentPreset >= 0;
         kitSettings.setPadName (0, presetManager.getCurrentPresetName());
+        kitSettings.setPadSource (0,
+                                  { fromBank ? presetManager.currentBankRef().name : juce::String(),
+                                    presetManager.getCurrentPresetName(), presetManager.getCurrentPresetCategory() });
+    }
     kitSettings.setKitMode (on);
     updateSoundTarget();
 }

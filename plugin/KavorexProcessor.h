@@ -113,6 +113,17 @@ public:
     // the pad's note and plays it; -1 stops listening.
     void learnNoteForPad (int pad) noexcept { learningPad.store (pad < 0 ? -1 : juce::jmin (pad, kNumPads - 1)); }
     int padLearningNote() const noexcept { return learningPad.load(); }
+    // Message thread: the preset the sound being edited was loaded from, as an
+    // index into the current bank (-1 when it is not there): in kit mode the
+    // selected pad's, else the current preset. The star and the preset steps
+    // start from it.
+    int soundPreset() const;
+    // The category of that sound (a pad keeps the category of what was loaded
+    // or made on it).
+    juce::String soundCategory() const;
+    // The next (+1) or previous (-1) preset the category filter shows, from
+    // soundPreset, loaded where a loaded preset goes.
+    void stepSound (int delta);
     // Message thread: whether the host has an output switched on (0 Main, 1..15
     // Out 2 .. Out 16). A pad routed to one that is off sounds on Main.
     bool isOutputEnabled (int output) const;

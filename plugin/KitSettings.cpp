@@ -7,9 +7,11 @@ void KitSettings::reset()
     {
         setPad (i, defaultPadSettings (i));
         names[i] = defaultPadName (i);
+        sources[i] = {};
     }
     selected = 0;
     name.clear();
+    learnt.store (-1);
 }
 
 bool KitSettings::isDefault() const
@@ -20,7 +22,7 @@ bool KitSettings::isDefault() const
     {
         const PadSettings now = pad (i), initial = defaultPadSettings (i);
         if (now.note != initial.note || now.channel != initial.channel || now.output != initial.output
-            || now.chokeGroup != initial.chokeGroup || names[i] != defaultPadName (i))
+            || now.chokeGroup != initial.chokeGroup || names[i] != defaultPadName (i) || ! sources[i].isEmpty())
             return false;
     }
     return true;
@@ -57,4 +59,23 @@ PadSettings KitSettings::pad (int pad) const noexcept
 void KitSettings::setPadName (int pad, const juce::String& newName)
 {
     names[clampPad (pad)] = cleanPadName (clampPad (pad), newName);
+}
+
+void KitSettings::learnNote (int pad, int note) noexcept
+{
+    pad = clampPad (pad);
+    PadSettings settings = this->pad (pad);
+    const int before = settings.note;
+    settings.note = note;
+    setPad (pad, settings);
+    const int after = this->pad (pad).note;
+    learnt.store ((pad << 16) | (before << 8) | after, std::memory_order_release);
+}
+
+KitSettings::LearntNote KitSettings::takeLearntNote() noexcept
+{
+    const int packed = learnt.exchange (-1, std::memory_order_acquire);
+    if (packed < 0)
+        return {};
+    return { packed >> 16, (packed >> 8) & 0xff, packed & 0xff };
 }

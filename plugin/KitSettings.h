@@ -33,6 +33,16 @@ public:
     // ---- Audio thread: true once after any change above ----
     bool takeChanges() noexcept { return changed.exchange (false, std::memory_order_acquire); }
 
+    // ---- A learnt note: set by the audio thread, taken by the message thread ----
+    // The pad takes the note, and the change waits to become an undo step.
+    void learnNote (int pad, int note) noexcept;
+    struct LearntNote
+    {
+        int pad = -1, before = 0, after = 0;
+    };
+    // The note learnt since the last call, if any (pad -1 for none).
+    LearntNote takeLearntNote() noexcept;
+
     // ---- Message thread ----
     const juce::String& padName (int pad) const { return names[clampPad (pad)]; }
     // Trimmed and cut to 32 characters; an empty name becomes "Pad N".
@@ -42,6 +52,9 @@ public:
     void setKitName (const juce::String& newName) { name = newName.trim().substring (0, kMaxPadNameLength); }
     int selectedPad() const noexcept { return selected; }
     void selectPad (int pad) noexcept { selected = clampPad (pad); }
+    // The preset the pad's sound came from (empty when it is not known).
+    const PadSource& padSource (int pad) const { return sources[clampPad (pad)]; }
+    void setPadSource (int pad, const PadSource& source) { sources[clampPad (pad)] = cleanPadSource (source); }
 
 private:
     struct Routing
@@ -52,7 +65,9 @@ private:
     std::atomic<bool> kitOn { false };
     Routing routing[kNumPads];
     std::atomic<bool> changed { true };
+    std::atomic<int> learnt { -1 }; // pad, note before and after, packed; -1 for none
     juce::String names[kNumPads];
+    PadSource sources[kNumPads];
     juce::String name;
     int selected = 0;
 

@@ -28,6 +28,13 @@ juce::ValueTree kitToTree (const KitSettings& kit)
         child.setProperty ("channel", pad.channel, nullptr);
         child.setProperty ("output", pad.output, nullptr);
         child.setProperty ("choke", pad.chokeGroup, nullptr);
+        // Where the pad's sound came from, when it is known.
+        const PadSource& source = kit.padSource (i);
+        for (const auto& [key, text] :
+             { std::pair { "sourceBank", source.bank }, std::pair { "sourcePreset", source.preset },
+               std::pair { "category", source.category } })
+            if (text.isNotEmpty())
+                child.setProperty (key, text, nullptr);
         tree.appendChild (child, nullptr);
     }
     return tree;
@@ -53,6 +60,9 @@ void kitFromTree (const juce::ValueTree& tree, KitSettings& kit)
         pad.chokeGroup = intFromTree (child, "choke", 0, kNumChokeGroups, initial.chokeGroup);
         kit.setPad (index, pad);
         kit.setPadName (index, child.getProperty ("name").toString());
+        kit.setPadSource (index,
+                          { child.getProperty ("sourceBank").toString(), child.getProperty ("sourcePreset").toString(),
+                            child.getProperty ("category").toString() });
     }
     kit.selectPad (intFromTree (tree, "selected", 0, kNumPads - 1, 0));
     kit.setKitName (tree.getProperty ("name").toString());

@@ -154,9 +154,7 @@ void KavorexProcessor::learnNote (int note) noexcept
     const int pad = learningPad.exchange (-1);
     if (pad < 0)
         return;
-    PadSettings padSettings = kitSettings.pad (pad);
-    padSettings.note = note;
-    kitSettings.setPad (pad, padSettings);
+    kitSettings.learnNote (pad, note);
     synthEngine.setPadSettings (pad, padSettingsNow (pad));
 }
 

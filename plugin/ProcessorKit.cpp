@@ -28,6 +28,7 @@ KitData KavorexProcessor::currentKit() const
         data.settings = kitSettings.pad (pad);
         data.settings.mute = plain (padMuteParam (pad)) > 0.5f;
         data.settings.solo = plain (padSoloParam (pad)) > 0.5f;
+        data.source = kitSettings.padSource (pad);
         for (int row = 0; row < kNumPadSoundParams; ++row)
             data.values[kParamSpecs[row].id] = plain (padSoundParam (pad, row));
     }
@@ -57,6 +58,7 @@ void KavorexProcessor::loadKit (const KitData& kit)
         setAsEdit (padSoloParam (pad), data.settings.solo ? 1.0f : 0.0f);
         kitSettings.setPad (pad, data.settings);
         kitSettings.setPadName (pad, data.name);
+        kitSettings.setPadSource (pad, data.source);
     }
     for (int row = kNumPadSoundParams; row < kNumParams; ++row)
         setAsEdit (row, valueOrDefault (kit.master, row));
@@ -121,6 +123,7 @@ KitPadData KavorexProcessor::padContents (int pad) const
     KitPadData contents;
     contents.name = kitSettings.padName (pad);
     contents.settings = kitSettings.pad (pad);
+    contents.source = kitSettings.padSource (pad);
     for (int row = 0; row < kNumPadSoundParams; ++row)
         contents.values[kParamSpecs[row].id] =
             valueTreeState.getRawParameterValue (hostParamSpec (padSoundParam (pad, row)).id)->load();
@@ -133,6 +136,7 @@ void KavorexProcessor::setPadContents (int pad, const KitPadData& contents)
     for (int row = 0; row < kNumPadSoundParams; ++row)
         setAsEdit (padSoundParam (pad, row), valueOrDefault (contents.values, row));
     kitSettings.setPadName (pad, contents.name);
+    kitSettings.setPadSource (pad, contents.source);
 }
 
 void KavorexProcessor::swapPads (int a, int b)
@@ -154,6 +158,57 @@ void KavorexProcessor::loadSoundOntoPad (int pad, int presetIndex, bool withEffe
     presetManager.setSoundTarget (pad);
     presetManager.loadPreset (presetIndex, withEffects);
     updateSoundTarget();
+}
+
+int KavorexProcessor::soundPreset() const
+{
+    if (! kitSettings.kitMode())
+        return presetManager.currentPreset;
+    const int pad = kitSettings.selectedPad();
+    const PadSource& source = kitSettings.padSource (pad);
+    const auto& bank = presetManager.currentBankRef();
+    // A pad that knows nothing of its sound (a kit or state from before pads
+    // kept it) is taken to hold the bank's preset of its name.
+    const bool known = ! source.isEmpty();
+    if (known && source.bank != bank.name)
+        return -1;
+    const auto& wanted = known ? source.preset : kitSettings.padName (pad);
+    const auto& presets = bank.presets;
+    auto holds = [&] (int i) {
+        return i >= 0 && i < static_cast<int> (presets.size()) && presets[(size_t) i].name == wanted;
+    };
+    if (holds (presetManager.currentPreset)) // a bank may repeat a name: the one last loaded first
+        return presetManager.currentPreset;
+    for (int i = 0; i < static_cast<int> (presets.size()); ++i)
+        if (holds (i))
+            return i;
+    return -1;
+}
+
+juce::String KavorexProcessor::soundCategory() const
+{
+    if (! kitSettings.kitMode())
+        return presetManager.getCurrentPresetCategory();
+    const auto& category = kitSettings.padSource (kitSettings.selectedPad()).category;
+    if (category.isNotEmpty())
+        return category;
+    const int preset = soundPreset();
+    if (preset >= 0)
+        return presetManager.currentBankRef().presets[(size_t) preset].category;
+    return "Kick"; // a pad at the defaults holds the INIT sound, which is a kick
+}
+
+void KavorexProcessor::stepSound (int delta)
+{
+    if (! kitSettings.kitMode())
+    {
+        presetManager.stepPreset (delta);
+        return;
+    }
+    updateSoundTarget();
+    const int next = presetManager.stepTarget (soundPreset(), delta);
+    if (next >= 0)
+        presetManager.loadPreset (next);
 }
 
 bool KavorexProcessor::isOutputEnabled (int output) const

@@ -20,7 +20,8 @@ void KavorexProcessor::randomizeSound (const juce::String& category, juce::int64
     for (int row = 0; row < kNumPadSoundParams; ++row)
         made.values[kParamSpecs[row].id] = sound[static_cast<size_t> (row)];
 
-    const EditHistory::ScopedEdit edit (editHistory, "Randomize");
+    const EditHistory::ScopedEdit edit (
+        editHistory, EditHistory::stepName ("Randomize " + category, presetManager.soundTarget(), true));
     presetManager.loadNewSound (made, false);
 }
 
@@ -30,10 +31,10 @@ void KavorexProcessor::varySound (VaryAmount amount, juce::int64 seed)
     SoundValues sound {};
     for (int row = 0; row < kNumPadSoundParams; ++row)
         sound[static_cast<size_t> (row)] = paramValuePtrs[padSoundParam (pad, row)]->load();
-    const SoundValues varied = factoryVariation (presetManager.banks.factory())
-                                   .vary (sound, amount, presetManager.getCurrentPresetCategory(), seed);
+    const SoundValues varied =
+        factoryVariation (presetManager.banks.factory()).vary (sound, amount, soundCategory(), seed);
 
-    const EditHistory::ScopedEdit edit (editHistory, "Vary");
+    const EditHistory::ScopedEdit edit (editHistory, EditHistory::stepName ("Vary Sound", presetManager.soundTarget()));
     for (int row = 0; row < kNumPadSoundParams; ++row)
         if (varied[static_cast<size_t> (row)] != sound[static_cast<size_t> (row)])
             setAsEdit (padSoundParam (pad, row), varied[static_cast<size_t> (row)]);

@@ -66,6 +66,7 @@ KitData makeFactoryKit (const FactoryKitRecord& record, const Bank& factoryBank)
         for (const auto& preset : factoryBank.presets)
             if (preset.name == record.sounds[pad])
             {
+                data.source = { factoryBank.name, preset.name, preset.category };
                 for (int row = 0; row < kNumPadSoundParams; ++row)
                 {
                     if (const auto* found = preset.values.findRow (row))

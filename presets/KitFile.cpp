@@ -57,6 +57,9 @@ bool readPad (const juce::XmlElement& xml, int index, KitPadData& pad)
     s.mute = mute != 0;
     s.solo = solo != 0;
     pad.name = cleanPadName (index, xml.getStringAttribute ("name"));
+    // Optional: a kit written before pads kept their source has none.
+    pad.source = cleanPadSource ({ xml.getStringAttribute ("sourceBank"), xml.getStringAttribute ("sourcePreset"),
+                                   xml.getStringAttribute ("category") });
     return true;
 }
 } // namespace
@@ -70,6 +73,13 @@ juce::String cleanPadName (int pad, const juce::String& name)
 {
     const auto trimmed = name.trim().substring (0, kMaxPadNameLength).trim();
     return trimmed.isEmpty() ? defaultPadName (pad) : trimmed;
+}
+
+PadSource cleanPadSource (const PadSource& source)
+{
+    constexpr int kMaxLength = 256;
+    auto clean = [] (const juce::String& text) { return text.trim().substring (0, kMaxLength).trim(); };
+    return { clean (source.bank), clean (source.preset), clean (source.category) };
 }
 
 bool writeKitFile (const KitData& kit, const juce::File& file)
@@ -89,6 +99,12 @@ bool writeKitFile (const KitData& kit, const juce::File& file)
         padXml->setAttribute ("choke", pad.settings.chokeGroup);
         padXml->setAttribute ("mute", pad.settings.mute ? 1 : 0);
         padXml->setAttribute ("solo", pad.settings.solo ? 1 : 0);
+        // Only a pad that knows its source says so: other pads are written as they always were.
+        for (const auto& [key, text] :
+             { std::pair { "sourceBank", pad.source.bank }, std::pair { "sourcePreset", pad.source.preset },
+               std::pair { "category", pad.source.category } })
+            if (text.isNotEmpty())
+                padXml->setAttribute (key, text);
         writeValues (*padXml, pad.values);
     }
     writeValues (*root.createNewChildElement ("Master"), kit.master);

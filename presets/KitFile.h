@@ -13,11 +13,27 @@
 // parameter id, the 52 rows of a pad's sound), a name, a trigger note and
 // channel, an output, a choke group, mute and solo; and the master section
 // (the rows after a pad's sound, by id).
+// Where a pad's sound came from: the preset it was loaded from (by bank and
+// preset name, as favourites name presets) and its category. A sound made
+// rather than picked (Randomize, Init Preset) names no bank; a pad that
+// knows nothing of its sound (a kit saved before pads kept this) is empty.
+struct PadSource
+{
+    juce::String bank, preset, category;
+    bool isEmpty() const { return bank.isEmpty() && preset.isEmpty() && category.isEmpty(); }
+    bool operator== (const PadSource& o) const
+    {
+        return bank == o.bank && preset == o.preset && category == o.category;
+    }
+    bool operator!= (const PadSource& o) const { return ! (*this == o); }
+};
+
 struct KitPadData
 {
     juce::String name;
     PadSettings settings;
     std::map<juce::String, float> values;
+    PadSource source;
 };
 
 struct KitData
@@ -31,6 +47,8 @@ struct KitData
 juce::String defaultPadName (int pad);
 // A name as a pad keeps it: trimmed, cut to 32 characters, "Pad N" when empty.
 juce::String cleanPadName (int pad, const juce::String& name);
+// A source's texts trimmed and held to a length any bank's names fit in.
+PadSource cleanPadSource (const PadSource& source);
 
 // ".kvkit": a "KavorexKit" XML document, written to a temporary file first so
 // that a failed write leaves the old file as it was.

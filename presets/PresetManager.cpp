@@ -152,15 +152,21 @@ void PresetManager::loadPreset (int index, bool withEffects)
 
 void PresetManager::stepPreset (int delta)
 {
+    if (const int next = stepTarget (currentPreset, delta); next >= 0)
+        loadPreset (next);
+}
+
+int PresetManager::stepTarget (int from, int delta) const
+{
     const auto shown = getFilteredIndices();
     if (shown.empty())
-        return;
+        return -1;
     const int n = static_cast<int> (shown.size());
-    const auto found = std::find (shown.begin(), shown.end(), currentPreset);
+    const auto found = std::find (shown.begin(), shown.end(), from);
     const int position = found == shown.end() ? 0 : static_cast<int> (found - shown.begin());
     // Wrap in both directions, whatever the step.
     const int next = ((n + position + delta) % n + n) % n;
-    loadPreset (shown[static_cast<size_t> (next)]);
+    return shown[static_cast<size_t> (next)];
 }
 
 void PresetManager::initPreset()
@@ -170,7 +176,7 @@ void PresetManager::initPreset()
 
 void PresetManager::loadNewSound (const Preset& sound, bool withEffects)
 {
-    applyPreset (sound, withEffects);
+    applyPreset (sound, withEffects, false);
     currentPreset = -1;
     currentName = sound.name;
     currentCategory = sound.category;
@@ -457,15 +463,16 @@ int PresetManager::targetParam (int row, bool withEffects) const noexcept
     return padSoundParam (juce::jmax (0, targetPad), row);
 }
 
-void PresetManager::applyPreset (const Preset& preset, bool withEffects)
+void PresetManager::applyPreset (const Preset& preset, bool withEffects, bool fromBank)
 {
     if (runAsEdit != nullptr)
-        runAsEdit ("Load " + preset.name, [&] { applyValues (preset, withEffects); });
+        runAsEdit ("Load " + preset.name + (targetPad >= 0 ? " onto Pad " + juce::String (targetPad + 1) : ""),
+                   [&] { applyValues (preset, withEffects, fromBank); });
     else
-        applyValues (preset, withEffects);
+        applyValues (preset, withEffects, fromBank);
 }
 
-void PresetManager::applyValues (const Preset& preset, bool withEffects)
+void PresetManager::applyValues (const Preset& preset, bool withEffects, bool fromBank)
 {
     soundEdited = false;
     for (int i = 0; i < kMasterVol; ++i)
@@ -483,7 +490,8 @@ void PresetManager::applyValues (const Preset& preset, bool withEffects)
         param->endChangeGesture();
     }
     if (targetPad >= 0 && onPadSoundLoaded != nullptr)
-        onPadSoundLoaded (targetPad, preset.name);
+        onPadSoundLoaded (targetPad,
+                          { fromBank ? currentBankRef().name : juce::String(), preset.name, preset.category });
 }
 
 Preset PresetManager::capturePreset (const juce::String& name, const juce::String& category) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BankList.h"
+#include "KitFile.h"
 #include "Preset.h"
 
 #include "../params/PadParams.h"
@@ -29,6 +30,10 @@ public:
     // section follows only with effects.
     void loadPreset (int index, bool withEffects = false);
     void stepPreset (int delta);
+    // The preset a step from `from` reaches among the shown ones, with
+    // wrap-around (from a preset not shown: +1 the second, -1 the last); -1
+    // when none is shown.
+    int stepTarget (int from, int delta) const;
     void initPreset();
     // A sound made rather than picked from a bank (Init Preset, Randomize):
     // it becomes the current sound under its name, with no preset selected.
@@ -72,8 +77,9 @@ public:
     // own sound (kit off), else the pad (0..15) of a kit.
     void setSoundTarget (int pad) noexcept { targetPad = pad < 0 ? -1 : juce::jmin (pad, kNumPads - 1); }
     int soundTarget() const noexcept { return targetPad; }
-    // Called on the message thread when a sound has been loaded onto a pad.
-    std::function<void (int pad, const juce::String& name)> onPadSoundLoaded;
+    // Called on the message thread when a sound has been loaded onto a pad:
+    // the preset's name and category, and its bank's name when it came from one.
+    std::function<void (int pad, const PadSource& source)> onPadSoundLoaded;
     // Runs each load (its values and the pad's new name) as one named edit,
     // so that it is one undo step; without it the load simply runs.
     std::function<void (const juce::String& editName, const std::function<void()>& load)> runAsEdit;
@@ -93,8 +99,9 @@ private:
 
     int targetPad = -1;
 
-    void applyPreset (const Preset& preset, bool withEffects = true);
-    void applyValues (const Preset& preset, bool withEffects);
+    // A preset of the current bank, or (fromBank false) a sound made here.
+    void applyPreset (const Preset& preset, bool withEffects = true, bool fromBank = true);
+    void applyValues (const Preset& preset, bool withEffects, bool fromBank);
     // The host parameter a preset row goes to for the current target (-1: none).
     int targetParam (int row, bool withEffects) const noexcept;
     Preset capturePreset (const juce::String& name, const juce::String& category) const;

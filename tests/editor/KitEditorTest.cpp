@@ -197,6 +197,81 @@ TEST_P (KitStrip, AnIdleViewRepaintsNothing)
         EXPECT_EQ (counter->takeCount(), 0);
 }
 
+// A name shrinks to the floor before it is cut, and an output warning is
+// always whole (shorter where the note needs the room, full in the tooltip).
+TEST_P (KitStrip, NamesShrinkBeforeTheyAreCutAndTheOutputWarningStaysWhole)
+{
+    KitView f (GetParam());
+    auto& cell = f.cell (5);
+    auto widthOf = [&cell] (const PadCell::PlacedText& placed, int weight) {
+        return skinFontFor (cell, placed.height, weight).getStringWidthFloat (placed.text);
+    };
+    struct NameCase
+    {
+        const char* name;
+        bool cut;
+    };
+    for (const auto& c :
+         { NameCase { "RANDOM SNARE 12", false }, NameCase { "CLOSED HAT TIGHT", false },
+           NameCase { "SD-8 THUD", false }, NameCase { "A VERY LONG NAME FOR A CLAP THAT GOES ON", true } })
+    {
+        f.processor.kit().setPadName (5, c.name);
+        f.view.syncKit();
+        const auto name = cell.textLayout().name;
+        EXPECT_EQ (name.cut, c.cut) << c.name;
+        EXPECT_GE (name.height, PadCell::kFloorHeight) << c.name;
+        EXPECT_LE (name.height, PadCell::kNameHeight) << c.name;
+        if (! c.cut)
+        {
+            EXPECT_LE (widthOf (name, 2), (float) name.area.getWidth()) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ (name.height, PadCell::kFloorHeight) << c.name;
+        }
+    }
+    EXPECT_EQ (cell.textLayout().name.height, PadCell::kFloorHeight);
+    f.processor.kit().setPadName (5, "LOW TOM");
+    f.view.syncKit();
+    EXPECT_EQ (cell.textLayout().name.height, PadCell::kNameHeight) << "a short name keeps the full size";
+
+    struct OutputCase
+    {
+        int output, channel;
+        const char* full;
+    };
+    for (const auto& c : { OutputCase { 2, 0, "OUT 3 > MAIN" }, OutputCase { 14, 0, "OUT 15 > MAIN" },
+                           OutputCase { 14, 10, "OUT 15 > MAIN" } })
+    {
+        auto settings = f.processor.kit().pad (5);
+        settings.output = c.output;
+        settings.channel = c.channel;
+        f.processor.kit().setPad (5, settings);
+        f.view.syncKit(); // the host has only Main on: the pad plays there
+        ASSERT_TRUE (cell.face().outputOff);
+        const auto layout = cell.textLayout();
+        const auto& output = layout.output;
+        SCOPED_TRACE (c.full);
+        EXPECT_FALSE (output.cut);
+        EXPECT_TRUE (PadCell::outputTexts (c.output, true).contains (output.text));
+        EXPECT_LE (widthOf (output, 1), (float) output.area.getWidth());
+        EXPECT_TRUE (cell.noteArea().contains (output.area));
+        EXPECT_FALSE (layout.note.area.intersects (output.area));
+        EXPECT_FALSE (layout.note.cut) << layout.note.text;
+        EXPECT_TRUE (cell.getTooltip().contains (c.full));
+
+        // Painted where it was laid out, and nowhere else.
+        const auto image = render (cell);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < cell.getHeight(); ++y)
+            for (int x = 0; x < cell.muteSwitch.getX(); ++x)
+                if (nearColour (pixel (image, x, y), 0xffff5f5f, 40))
+                    ++(output.area.contains (x, y) ? inside : outside);
+        EXPECT_GT (inside, 15);
+        EXPECT_EQ (outside, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (BothSkins, KitStrip, testing::Values (Skin::Retro, Skin::Modern), skinName);
 
 TEST (KitMode, AClickSelectsAndPlaysThePadAndTheControlsEditIt)
@@ -274,6 +349,112 @@ TEST (PadMenu, CopyPasteSwapAndInitMoveWholeSoundsExactly)
     EXPECT_EQ (f.processor.kit().padName (1), "Pad 2");
     f.view.syncKit();
     EXPECT_EQ (f.cell (1).face().name, "Pad 2");
+}
+
+// In kit mode the arrows, the star and Randomize act on the selected pad's
+// sound, not on the preset loaded last.
+TEST (KitMode, ThePresetBarActsOnTheSelectedPadsSound)
+{
+    KitView f;
+    auto& manager = f.processor.presets();
+    f.processor.loadFactoryKit (findFactoryKit ("Gated Arena"));
+    f.view.syncKit();
+    const auto& presets = manager.currentBankRef().presets;
+    auto indexOf = [&presets] (const juce::String& name) {
+        for (size_t i = 0; i < presets.size(); ++i)
+            if (presets[i].name == name)
+                return static_cast<int> (i);
+        return -1;
+    };
+    const int snare = indexOf ("GATED SNARE"), kick = indexOf ("GATED KICK");
+    ASSERT_GE (snare, 0);
+    ASSERT_GE (kick, 0);
+
+    // The star shows the selected pad's preset, and stars that one.
+    manager.setFavourite (snare, true);
+    f.click (f.cell (1));
+    EXPECT_EQ (f.processor.soundPreset(), snare);
+    EXPECT_TRUE (f.view.starButton.getToggleState());
+    f.click (f.cell (0));
+    EXPECT_FALSE (f.view.starButton.getToggleState());
+    f.view.starButton.triggerClick();
+    deliverPostedMessages();
+    EXPECT_TRUE (manager.isFavourite (kick));
+    EXPECT_TRUE (manager.isFavourite (snare));
+    manager.setFavourite (kick, false);
+    manager.setFavourite (snare, false);
+
+    // Randomize names the pad's category, and makes one of it.
+    auto randomizeText = [&f] {
+        const auto menu = f.view.buildBankMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().itemID == 13)
+                return it.getItem().text;
+        return juce::String();
+    };
+    EXPECT_EQ (randomizeText(), "Randomize Kick");
+    f.click (f.cell (1));
+    EXPECT_EQ (randomizeText(), "Randomize Snare");
+
+    // ">" and "<" step from the pad's preset, onto the pad.
+    f.view.nextButton.triggerClick();
+    deliverPostedMessages();
+    EXPECT_EQ (f.processor.kit().padName (1), presets[(size_t) snare + 1].name);
+    EXPECT_EQ (f.processor.kit().padName (0), "GATED KICK");
+    f.view.prevButton.triggerClick();
+    deliverPostedMessages();
+    EXPECT_EQ (f.processor.kit().padName (1), "GATED SNARE");
+    EXPECT_EQ (f.processor.soundPreset(), snare);
+    // Within the category filter.
+    manager.filter = "Snare";
+    const auto snares = manager.getFilteredIndices();
+    const auto at = std::find (snares.begin(), snares.end(), snare);
+    ASSERT_NE (at, snares.end());
+    f.view.nextButton.triggerClick();
+    deliverPostedMessages();
+    EXPECT_EQ (f.processor.kit().padName (1),
+               presets[(size_t) snares[(size_t) ((at - snares.begin() + 1) % (long) snares.size())]].name);
+    manager.filter = "All";
+
+    f.view.handleBankMenuResult (13);
+    EXPECT_EQ (f.processor.kit().padName (1), "RANDOM SNARE");
+    EXPECT_EQ (randomizeText(), "Randomize Snare") << "a randomized pad keeps its category";
+    f.click (f.cell (0));
+    EXPECT_EQ (f.processor.kit().padName (0), "GATED KICK");
+}
+
+// A pad's source comes back with the state and the kit file, and a pad
+// without one (a kit from before pads kept it) still finds its preset by name.
+TEST (KitMode, APadKeepsItsPresetThroughStatesAndKitFiles)
+{
+    KitView f;
+    f.processor.loadFactoryKit (findFactoryKit ("Gated Arena"));
+    f.processor.selectPad (1);
+    const int snare = f.processor.soundPreset();
+    ASSERT_GE (snare, 0);
+
+    juce::MemoryBlock state;
+    f.processor.getStateInformation (state);
+    KavorexProcessor restored;
+    restored.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (restored.soundPreset(), snare);
+    EXPECT_EQ (restored.kit().padSource (1), f.processor.kit().padSource (1));
+
+    const auto file = juce::File::createTempFile (kKitFileExtension);
+    ASSERT_TRUE (f.processor.saveKitFile (file));
+    KavorexProcessor fromFile;
+    juce::String error;
+    ASSERT_TRUE (fromFile.loadKitFile (file, error)) << error;
+    fromFile.selectPad (1);
+    EXPECT_EQ (fromFile.kit().padSource (1), f.processor.kit().padSource (1));
+    EXPECT_EQ (fromFile.soundPreset(), snare);
+    file.deleteFile();
+
+    f.processor.kit().setPadSource (1, {});
+    EXPECT_EQ (f.processor.soundPreset(), snare) << "found by the pad's name";
+    f.processor.kit().setPadName (1, "MY SNARE");
+    EXPECT_EQ (f.processor.soundPreset(), -1);
+    EXPECT_EQ (f.processor.soundCategory(), "Kick");
 }
 
 TEST (PadMenu, LoadsABankSoundOntoThePadAndNamesIt)

@@ -6,6 +6,7 @@
 #include "controls/EqBands.h"
 #include "controls/EqGraph.h"
 #include "controls/Knob.h"
+#include "presets/FactoryKits.h"
 
 namespace
 {
@@ -35,8 +36,38 @@ Picture pictureOf (KavorexProcessor& processor)
         const auto s = processor.kit().pad (pad);
         p.kit.insert (p.kit.end(), { s.note, s.channel, s.output, s.chokeGroup });
         p.names.push_back (processor.kit().padName (pad));
+        const auto& source = processor.kit().padSource (pad);
+        p.names.push_back (source.bank + "|" + source.preset + "|" + source.category);
     }
     return p;
+}
+
+// The id of the first item (in any submenu) whose text starts with the text, or 0.
+int menuItem (const juce::PopupMenu& menu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().subMenu == nullptr && it.getItem().text.startsWith (text))
+            return it.getItem().itemID;
+    ADD_FAILURE() << "no item " << text;
+    return 0;
+}
+
+// A factory kit on, pad 2 (its snare) selected.
+void kitWithPad2 (ViewFixture& f)
+{
+    f.processor.loadFactoryKit (findFactoryKit ("Gated Arena"));
+    f.processor.selectPad (1);
+    f.view.syncKit();
+}
+
+int factoryPreset (ViewFixture& f, const juce::String& name)
+{
+    const auto& presets = f.processor.presets().currentBankRef().presets;
+    for (size_t i = 0; i < presets.size(); ++i)
+        if (presets[i].name == name)
+            return static_cast<int> (i);
+    ADD_FAILURE() << "no preset " << name;
+    return 0;
 }
 
 template <typename Control>
@@ -145,15 +176,63 @@ INSTANTIATE_TEST_SUITE_P (
                    },
                    nullptr },
         EditKind { "InitPreset", [] (ViewFixture& f) { f.view.handleBankMenuResult (9); }, "Init Preset" },
-        EditKind { "Randomize", [] (ViewFixture& f) { f.view.handleBankMenuResult (13); }, "Randomize" },
-        EditKind { "RandomizeAnotherCategory", [] (ViewFixture& f) { f.view.handleBankMenuResult (22); }, "Randomize" },
-        EditKind { "VaryLarge", [] (ViewFixture& f) { f.view.handleBankMenuResult (32); }, "Vary" },
-        EditKind { "PadPaste", [] (ViewFixture& f) { f.view.handlePadMenuResult (6, 2); }, "Paste onto Pad 7",
+        EditKind { "Randomize", [] (ViewFixture& f) { f.view.handleBankMenuResult (13); }, "Randomize Kick" },
+        EditKind { "RandomizeAnotherCategory", [] (ViewFixture& f) { f.view.handleBankMenuResult (22); },
+                   "Randomize Snare" },
+        EditKind { "VaryLarge", [] (ViewFixture& f) { f.view.handleBankMenuResult (32); }, "Vary Sound" },
+        EditKind { "PadPaste", [] (ViewFixture& f) { f.view.handlePadMenuResult (6, 2); }, "Paste LOFI KICK onto Pad 7",
                    [] (ViewFixture& f) {
                        f.processor.loadFactoryKit (3);
                        f.view.syncKit();
                        f.view.handlePadMenuResult (0, 1); // Copy Sound
-                   } }),
+                   } },
+        // The names in kit mode: a verb, its object, and the pad, "onto" it where a sound lands on it.
+        EditKind { "KitModeOn",
+                   [] (ViewFixture& f) { f.view.handleKitMenuResult (menuItem (f.view.buildKitMenu(), "Kit Mode")); },
+                   "Turn Kit Mode On" },
+        EditKind {
+            "FactoryKit",
+            [] (ViewFixture& f) { f.view.handleKitMenuResult (menuItem (f.view.buildKitMenu(), "Gated Arena")); },
+            "Load Kit Gated Arena" },
+        EditKind { "PresetOntoPad",
+                   [] (ViewFixture& f) {
+                       f.view.presetBox.setSelectedId (factoryPreset (f, "FM SNARE") + 1, juce::sendNotificationSync);
+                   },
+                   "Load FM SNARE onto Pad 2", kitWithPad2 },
+        EditKind {
+            "PadMenuSound",
+            [] (ViewFixture& f) { f.view.handlePadMenuResult (2, menuItem (f.view.buildPadMenu (2), "FM SNARE")); },
+            "Load FM SNARE onto Pad 3", kitWithPad2 },
+        EditKind { "PadOutput",
+                   [] (ViewFixture& f) { f.view.handlePadMenuResult (4, menuItem (f.view.buildPadMenu (4), "Out 3")); },
+                   "Set Output Pad 5", kitWithPad2 },
+        EditKind {
+            "PadChoke",
+            [] (ViewFixture& f) { f.view.handlePadMenuResult (4, menuItem (f.view.buildPadMenu (4), "Group 2")); },
+            "Set Choke Group Pad 5", kitWithPad2 },
+        EditKind { "PadMute",
+                   [] (ViewFixture& f) { f.view.handlePadMenuResult (4, menuItem (f.view.buildPadMenu (4), "Mute")); },
+                   "Mute Pad 5", kitWithPad2 },
+        EditKind { "PadUnsolo",
+                   [] (ViewFixture& f) { f.view.handlePadMenuResult (4, menuItem (f.view.buildPadMenu (4), "Solo")); },
+                   "Unsolo Pad 5",
+                   [] (ViewFixture& f) {
+                       kitWithPad2 (f);
+                       f.view.handlePadMenuResult (4, menuItem (f.view.buildPadMenu (4), "Solo"));
+                   } },
+        EditKind { "PadSwap",
+                   [] (ViewFixture& f) { f.view.handlePadMenuResult (0, menuItem (f.view.buildPadMenu (0), "Pad 3")); },
+                   "Swap Pad 1 and Pad 3", kitWithPad2 },
+        EditKind {
+            "PadInit",
+            [] (ViewFixture& f) { f.view.handlePadMenuResult (3, menuItem (f.view.buildPadMenu (3), "Init Pad")); },
+            "Init Pad 4", kitWithPad2 },
+        EditKind { "RandomizeOntoPad", [] (ViewFixture& f) { f.view.handleBankMenuResult (13); },
+                   "Randomize Snare onto Pad 2", kitWithPad2 },
+        EditKind { "VaryPad", [] (ViewFixture& f) { f.view.handleBankMenuResult (32); }, "Vary Sound Pad 2",
+                   kitWithPad2 },
+        EditKind { "InitPresetOnPad", [] (ViewFixture& f) { f.view.handleBankMenuResult (9); }, "Init Preset Pad 2",
+                   kitWithPad2 }),
     editKindName);
 
 TEST (Undo, StepNamesOfLoadsAndTheEqualizer)
@@ -240,4 +319,70 @@ TEST (Undo, TheHistoryOutlivesTheEditor)
     MainView reopened (processor, false);
     reopened.undo();
     EXPECT_EQ (plain (processor, kTonePitch), pitch);
+}
+
+namespace
+{
+// One note-on through the audio path, as from a MIDI input.
+void playNote (KavorexProcessor& processor, int note)
+{
+    processor.setRateAndBufferSizeDetails (48000.0, 256);
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+    processor.processBlock (buffer, midi);
+}
+} // namespace
+
+TEST (Undo, ALearntNoteIsAStepOfItsOwn)
+{
+    ViewFixture f (Skin::Modern);
+    f.processor.history().clear();
+    f.view.handleKitMenuResult (menuItem (f.view.buildKitMenu(), "Kit Mode"));
+    const int drumMapNote = f.processor.kit().pad (2).note;
+    f.view.handlePadMenuResult (2, menuItem (f.view.buildPadMenu (2), "Learn Note"));
+    playNote (f.processor, 60);
+    f.view.timerCallback(); // the editor's tick records it
+    ASSERT_EQ (f.processor.kit().pad (2).note, 60);
+    EXPECT_EQ (f.processor.history().undoName(), "Learn Note Pad 3");
+    EXPECT_EQ (f.processor.history().undoCount(), 2u);
+
+    f.view.undo();
+    EXPECT_EQ (f.processor.kit().pad (2).note, drumMapNote) << "the note returns";
+    EXPECT_TRUE (f.processor.kit().kitMode()) << "the step before stays";
+    f.view.redo();
+    EXPECT_EQ (f.processor.kit().pad (2).note, 60);
+
+    f.view.undo();
+    f.view.undo();
+    EXPECT_FALSE (f.processor.kit().kitMode());
+    EXPECT_EQ (f.processor.kit().pad (2).note, drumMapNote);
+    f.view.redo();
+    EXPECT_TRUE (f.processor.kit().kitMode());
+    EXPECT_EQ (f.processor.kit().pad (2).note, drumMapNote);
+    f.view.redo();
+    EXPECT_EQ (f.processor.kit().pad (2).note, 60);
+}
+
+// A step takes back and does again what it changed, and nothing else: here a
+// pad's note and the kit's name changed after it without a step of their own.
+TEST (Undo, AStepPutsBackOnlyTheSettingsItChanged)
+{
+    ViewFixture f (Skin::Retro);
+    kitWithPad2 (f);
+    f.processor.history().clear();
+    f.view.handlePadMenuResult (4, menuItem (f.view.buildPadMenu (4), "Out 3"));
+    auto pad3 = f.processor.kit().pad (2);
+    pad3.note = 61;
+    f.processor.kit().setPad (2, pad3);
+    f.processor.kit().setKitName ("Mine"); // as Save Kit As names it
+
+    for (bool forward : { false, true })
+    {
+        forward ? f.view.redo() : f.view.undo();
+        EXPECT_EQ (f.processor.kit().pad (4).output, forward ? 2 : 0);
+        EXPECT_EQ (f.processor.kit().pad (2).note, 61) << forward;
+        EXPECT_EQ (f.processor.kit().kitName(), "Mine") << forward;
+    }
 }

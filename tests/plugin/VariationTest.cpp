@@ -200,7 +200,7 @@ TEST (Randomize, LandsOnTheSelectedPadAsOneUndoStep)
     }
     EXPECT_EQ (processor.kit().padName (3), "RANDOM SNARE");
     ASSERT_EQ (processor.history().undoCount(), 1u);
-    EXPECT_EQ (processor.history().undoName(), "Randomize");
+    EXPECT_EQ (processor.history().undoName(), "Randomize Snare onto Pad 4");
 
     processor.history().undo();
     for (int i = 0; i < kNumHostParams; ++i)
@@ -221,7 +221,7 @@ TEST (Vary, MarksTheSoundEditedAsOneUndoStepThatComesBackExactly)
     EXPECT_TRUE (processor.presets().soundEdited);
     EXPECT_EQ (processor.presets().getCurrentPresetName(), name) << "a varied sound keeps its name";
     ASSERT_EQ (processor.history().undoCount(), 1u);
-    EXPECT_EQ (processor.history().undoName(), "Vary");
+    EXPECT_EQ (processor.history().undoName(), "Vary Sound");
     std::vector<float> after;
     for (int row = 0; row < kNumPadSoundParams; ++row)
         after.push_back (plainOf (processor, row));

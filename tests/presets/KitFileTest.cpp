@@ -32,11 +32,23 @@ TEST_F (KitFile, RoundTripKeepsEverythingBitForBit)
         data.settings = { 100 - pad, pad % 17, 15 - pad, pad % 9, pad % 2 == 0, pad % 3 == 0 };
         for (int i = 0; i < 7; ++i)
             data.values[kParamSpecs[(pad + i) % kNumPadSoundParams].id] = awkward[i];
+        if (pad % 2 == 0) // where the sound came from, on every other pad
+            data.source = { u8"Bänk & <1>", "SNARE \"" + juce::String (pad) + "\"", "Snare" };
     }
     kit.master["revAmount"] = 33.3f;
     kit.master["masterVol"] = -6.0f;
     const auto file = dataFile ("roundtrip.kvkit");
     ASSERT_TRUE (writeKitFile (kit, file));
+
+    // A pad without a source is written as before pads kept one.
+    const auto text = file.loadFileAsString();
+    for (auto* key : { "sourceBank=", "sourcePreset=", "category=" })
+    {
+        int count = 0;
+        for (int at = text.indexOf (key); at >= 0; at = text.indexOf (at + 1, key))
+            ++count;
+        EXPECT_EQ (count, kNumPads / 2) << key;
+    }
 
     juce::String error;
     const auto read = readKitFile (file, error);
@@ -52,6 +64,7 @@ TEST_F (KitFile, RoundTripKeepsEverythingBitForBit)
         EXPECT_EQ (b.settings.chokeGroup, a.settings.chokeGroup);
         EXPECT_EQ (b.settings.mute, a.settings.mute);
         EXPECT_EQ (b.settings.solo, a.settings.solo);
+        EXPECT_EQ (b.source, a.source);
         ASSERT_EQ (b.values.size(), a.values.size());
         for (const auto& [id, value] : a.values)
             EXPECT_TRUE (sameBits (b.values.at (id), value)) << id;
