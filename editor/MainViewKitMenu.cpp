@@ -3,6 +3,7 @@
 
 #include "MainView.h"
 
+#include "../io/NameText.h"
 #include "../plugin/KavorexProcessor.h"
 #include "../presets/FactoryKits.h"
 
@@ -24,8 +25,7 @@ enum KitMenuItem
 // A file for a kit of this name that does not exist yet.
 juce::File freeKitFile (const juce::String& name)
 {
-    const auto legal = juce::File::createLegalFileName (name).trim();
-    return KavorexProcessor::kitsFolder().getNonexistentChildFile (legal.isEmpty() ? "Kit" : legal, kKitFileExtension,
+    return KavorexProcessor::kitsFolder().getNonexistentChildFile (safeFileName (name, "Kit"), kKitFileExtension,
                                                                    false);
 }
 } // namespace
@@ -46,7 +46,7 @@ juce::File MainView::currentUserKitFile() const
     if (name.isEmpty())
         return {};
     for (const auto& file : userKitFiles())
-        if (file.getFileNameWithoutExtension() == juce::File::createLegalFileName (name))
+        if (file.getFileNameWithoutExtension() == safeFileName (name, "Kit"))
             return file;
     return {};
 }
@@ -155,7 +155,7 @@ void MainView::showSaveKitDialog()
     juce::Component::SafePointer<MainView> safe (this);
     openDialog (dialog, [safe, dialog] (int result) {
         if (safe != nullptr && result == 1)
-            safe->finishSaveKitDialog (dialog->getTextEditorContents ("name").trim());
+            safe->finishSaveKitDialog (cleanName (dialog->getTextEditorContents ("name")));
     });
 }
 
@@ -199,9 +199,8 @@ void MainView::importKitFile (const juce::File& file)
 void MainView::showExportKitChooser()
 {
     const auto& name = processor.kit().kitName();
-    const auto suggested =
-        juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-            .getChildFile (juce::File::createLegalFileName (name.isNotEmpty() ? name : "Kit") + kKitFileExtension);
+    const auto suggested = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                               .getChildFile (safeFileName (name, "Kit") + kKitFileExtension);
     chooseFile ("Export Kavorex kit", suggested, juce::String ("*") + kKitFileExtension, true,
                 [this] (const juce::File& file) { exportKitFile (file); });
 }
