@@ -4,6 +4,7 @@
 #include "MainView.h"
 
 #include "../io/NameText.h"
+#include "../io/Trash.h"
 #include "../plugin/KavorexProcessor.h"
 #include "../presets/FactoryKits.h"
 
@@ -117,7 +118,7 @@ void MainView::handleKitMenuResult (int result)
             case deleteKitItem:
                 confirmDeletion ("the kit \"" + processor.kit().kitName() + "\"",
                                  [this, file = currentUserKitFile()] (bool forGood) {
-                                     if (! (forGood ? file.deleteFile() : file.moveToTrash()) || file.exists())
+                                     if (! (forGood ? file.deleteFile() : moveFileToTrash (file)) || file.exists())
                                          return false;
                                      processor.kit().setKitName ({});
                                      return true;

@@ -3,6 +3,7 @@
 #include "../params/PadParams.h"
 #include "../io/NameText.h"
 #include "../io/Settings.h"
+#include "../io/Trash.h"
 #include "BankFile.h"
 
 #include <algorithm>
@@ -344,7 +345,7 @@ bool PresetManager::deleteBank (bool forGood)
     // The bank leaves the list only once its file is gone: a desktop without a
     // trash folder keeps the file, and the bank stays.
     const auto file = banks[static_cast<size_t> (currentBank)].file;
-    if (! (forGood ? file.deleteFile() : file.moveToTrash()) || file.exists())
+    if (! (forGood ? file.deleteFile() : moveFileToTrash (file)) || file.exists())
         return false;
     if (banks.isSessionBank (static_cast<size_t> (currentBank)))
         banks.removeSessionBank (static_cast<size_t> (currentBank));
