@@ -1,5 +1,7 @@
 #include "NameText.h"
 
+#include <vector>
+
 namespace
 {
 bool isWhiteSpace (juce::juce_wchar c) noexcept
@@ -24,19 +26,15 @@ constexpr size_t kMaxFileNameBytes = 200;
 
 juce::String cutToBytes (const juce::String& text, size_t maxBytes)
 {
-    if (text.getNumBytesAsUTF8() <= maxBytes)
-        return text;
-    juce::String cut;
     size_t bytes = 0;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    int characters = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p, ++characters)
     {
-        const auto c = *p;
-        bytes += juce::CharPointer_UTF8::getBytesRequiredFor (c);
+        bytes += juce::CharPointer_UTF8::getBytesRequiredFor (*p);
         if (bytes > maxBytes)
-            break;
-        cut += juce::String::charToString (c);
+            return text.substring (0, characters);
     }
-    return cut;
+    return text;
 }
 
 // The length of the device name Windows would read in the file name (whatever
@@ -54,23 +52,26 @@ int reservedDeviceNameLength (const juce::String& fileName)
 
 juce::String cleanName (const juce::String& name)
 {
-    juce::String clean;
-    clean.preallocateBytes (name.getNumBytesAsUTF8());
+    // Gathered as code points and turned into text once: a name in a damaged
+    // file may be megabytes long.
+    std::vector<juce::juce_wchar> kept;
+    kept.reserve (static_cast<size_t> (name.length()));
     bool pendingSpace = false;
     for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
     {
         const auto c = *p;
         if (isWhiteSpace (c))
-            pendingSpace = clean.isNotEmpty();
+            pendingSpace = ! kept.empty();
         else if (! isDropped (c))
         {
             if (pendingSpace)
-                clean += ' ';
+                kept.push_back (' ');
             pendingSpace = false;
-            clean += juce::String::charToString (c);
+            kept.push_back (c);
         }
     }
-    return clean;
+    kept.push_back (0);
+    return juce::String (juce::CharPointer_UTF32 (kept.data()));
 }
 
 juce::String safeFileName (const juce::String& name, const juce::String& fallback)

@@ -15,9 +15,9 @@ juce::String percentEncoded (const juce::String& path)
     for (const auto* p = path.toRawUTF8(); *p != 0; ++p)
     {
         const auto byte = static_cast<unsigned char> (*p);
-        if (juce::CharacterFunctions::isLetterOrDigit (static_cast<char> (byte)) && byte < 0x80)
-            encoded += static_cast<char> (byte);
-        else if (byte == '/' || byte == '-' || byte == '.' || byte == '_' || byte == '~')
+        const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
+                          || byte == '/' || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+        if (kept)
             encoded += static_cast<char> (byte);
         else
             encoded << '%' << hex[byte >> 4] << hex[byte & 15];
