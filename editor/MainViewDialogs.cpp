@@ -1,5 +1,6 @@
 #include "MainView.h"
 
+#include "../io/NameText.h"
 #include "../plugin/KavorexProcessor.h"
 
 void MainView::showWarning (const juce::String& text)
@@ -106,7 +107,7 @@ void MainView::showNewBankDialog()
     juce::Component::SafePointer<MainView> safe (this);
     openDialog (dialog, [safe, dialog] (int result) {
         if (safe != nullptr && result == 1)
-            safe->processor.presets().newBank (dialog->getTextEditorContents ("name").trim());
+            safe->processor.presets().newBank (cleanName (dialog->getTextEditorContents ("name")));
     });
 }
 
@@ -133,7 +134,7 @@ void MainView::showSaveDialog (bool rename)
     juce::Component::SafePointer<MainView> safe (this);
     openDialog (dialog, [safe, dialog, rename] (int result) {
         if (safe != nullptr && result == 1)
-            safe->finishSaveDialog (rename, dialog->getTextEditorContents ("name").trim(),
+            safe->finishSaveDialog (rename, cleanName (dialog->getTextEditorContents ("name")),
                                     dialog->getComboBoxComponent ("category")->getText());
     });
 }
@@ -187,8 +188,9 @@ void MainView::importChosenFile (const juce::File& file)
 void MainView::showExportChooser()
 {
     // Exports go where the user keeps documents, not into the program's own folder.
-    const auto suggested = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-                               .getChildFile (processor.presets().currentBankRef().name + ".kvbank");
+    const auto suggested =
+        juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+            .getChildFile (safeFileName (processor.presets().currentBankRef().name, "Bank") + ".kvbank");
     chooseFile ("Export Kavorex bank", suggested, "*.kvbank", true,
                 [this] (const juce::File& file) { exportChosenFile (file); });
 }

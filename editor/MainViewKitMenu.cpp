@@ -3,6 +3,8 @@
 
 #include "MainView.h"
 
+#include "../io/NameText.h"
+#include "../io/Trash.h"
 #include "../plugin/KavorexProcessor.h"
 #include "../presets/FactoryKits.h"
 
@@ -25,8 +27,7 @@ enum KitMenuItem
 // A file for a kit of this name that does not exist yet.
 juce::File freeKitFile (const juce::String& name)
 {
-    const auto legal = juce::File::createLegalFileName (name).trim();
-    return KavorexProcessor::kitsFolder().getNonexistentChildFile (legal.isEmpty() ? "Kit" : legal, kKitFileExtension,
+    return KavorexProcessor::kitsFolder().getNonexistentChildFile (safeFileName (name, "Kit"), kKitFileExtension,
                                                                    false);
 }
 } // namespace
@@ -50,7 +51,7 @@ juce::File MainView::currentUserKitFile() const
     if (name.isEmpty())
         return {};
     for (const auto& file : userKitFiles())
-        if (file.getFileNameWithoutExtension() == juce::File::createLegalFileName (name))
+        if (file.getFileNameWithoutExtension() == safeFileName (name, "Kit"))
             return file;
     return {};
 }
@@ -138,7 +139,7 @@ void MainView::handleKitMenuResult (int result)
             case deleteKitItem:
                 confirmDeletion ("the kit \"" + processor.kit().kitName() + "\"",
                                  [this, file = currentUserKitFile()] (bool forGood) {
-                                     if (! (forGood ? file.deleteFile() : file.moveToTrash()) || file.exists())
+                                     if (! (forGood ? file.deleteFile() : moveFileToTrash (file)) || file.exists())
                                          return false;
                                      processor.kit().setKitName ({});
                                      return true;
@@ -184,7 +185,7 @@ void MainView::showSaveKitDialog()
     juce::Component::SafePointer<MainView> safe (this);
     openDialog (dialog, [safe, dialog] (int result) {
         if (safe != nullptr && result == 1)
-            safe->finishSaveKitDialog (dialog->getTextEditorContents ("name").trim());
+            safe->finishSaveKitDialog (cleanName (dialog->getTextEditorContents ("name")));
     });
 }
 
@@ -265,10 +266,9 @@ void MainView::importKitFile (const juce::File& file)
 
 juce::File MainView::suggestedKitExport() const
 {
-    // The kit's name as the view shows it, made a legal file name.
-    const auto legal = juce::File::createLegalFileName (shownKitName()).trim();
+    // The kit's name as the view shows it, made a file name that stays in its folder.
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-        .getChildFile ((legal.isNotEmpty() ? legal : juce::String (kUnnamedKit)) + kKitFileExtension);
+        .getChildFile (safeFileName (shownKitName(), kUnnamedKit) + kKitFileExtension);
 }
 
 void MainView::showExportKitChooser()

@@ -45,11 +45,11 @@ public:
 
     // ---- Message thread ----
     const juce::String& padName (int pad) const { return names[clampPad (pad)]; }
-    // Trimmed and cut to 32 characters; an empty name becomes "Pad N".
+    // Cleaned and cut to 32 characters (cleanPadName); an empty name becomes "Pad N".
     void setPadName (int pad, const juce::String& newName);
     // The name of the kit last loaded or saved (empty for none).
     const juce::String& kitName() const { return name; }
-    void setKitName (const juce::String& newName) { name = newName.trim().substring (0, kMaxPadNameLength); }
+    void setKitName (const juce::String& newName) { name = cleanKitName (newName); }
     int selectedPad() const noexcept { return selected; }
     void selectPad (int pad) noexcept { selected = clampPad (pad); }
     // The preset the pad's sound came from (empty when it is not known).

@@ -3,6 +3,7 @@
 
 #include "KavorexProcessor.h"
 #include "KitStateTree.h"
+#include "../io/NameText.h"
 #include "../io/NumberText.h"
 #include "../io/SafeXml.h"
 #include "../io/XmlPrecheck.h"
@@ -143,11 +144,12 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
     valueTreeState.replaceState (tree);
     resyncHostValues (tree);
 
-    presetManager.filter = tree.getProperty ("filter", "All").toString();
+    // The names are kept as every name is, without control characters.
+    presetManager.filter = cleanName (tree.getProperty ("filter", "All").toString());
     presetManager.sendChangeMessage();
-    presetManager.restoreSelection (tree.getProperty ("bank", "Factory").toString(),
+    presetManager.restoreSelection (cleanName (tree.getProperty ("bank", "Factory").toString()),
                                     settingFromState (tree, "preset", -1, std::numeric_limits<int>::max(), 0),
-                                    tree.getProperty ("presetName", "INIT").toString());
+                                    cleanName (tree.getProperty ("presetName", "INIT").toString()));
 }
 
 // The value tree skips parameters whose stored value equals the one it holds, but

@@ -1,5 +1,6 @@
 #include "BankFile.h"
 
+#include "../io/NameText.h"
 #include "../io/NumberText.h"
 #include "../io/SafeXml.h"
 
@@ -40,15 +41,16 @@ bool readBankFile (const juce::File& file, Bank& bank)
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("KavorexBank"))
         return false;
 
-    bank.name = root->getStringAttribute ("name", file.getFileNameWithoutExtension());
+    // Names may hold anything; they are kept without control characters.
+    bank.name = cleanName (root->getStringAttribute ("name", file.getFileNameWithoutExtension()));
     bank.file = file;
     bank.readOnly = false;
     bank.presets.clear();
     for (auto* presetXml : root->getChildWithTagNameIterator ("Preset"))
     {
         Preset preset;
-        preset.name = presetXml->getStringAttribute ("name", "UNTITLED");
-        preset.category = presetXml->getStringAttribute ("category", "FX");
+        preset.name = cleanName (presetXml->getStringAttribute ("name", "UNTITLED"));
+        preset.category = cleanName (presetXml->getStringAttribute ("category", "FX"));
         for (auto* param : presetXml->getChildWithTagNameIterator ("Param"))
             preset.values[param->getStringAttribute ("id")] = readParamValue (*param);
         bank.presets.push_back (std::move (preset));

@@ -7,5 +7,6 @@
 bool writeBankFile (const Bank& bank, const juce::File& file);
 
 // Reads a bank file; false when it is not a bank at all. On success the bank
-// holds the file's contents, the file, and is writable.
+// holds the file's contents, the file, and is writable; the bank's, presets' and
+// categories' names are cleaned (cleanName).
 bool readBankFile (const juce::File& file, Bank& bank);

@@ -1,5 +1,6 @@
 #include "KitFile.h"
 
+#include "../io/NameText.h"
 #include "../io/NumberText.h"
 #include "../io/SafeXml.h"
 
@@ -69,10 +70,15 @@ juce::String defaultPadName (int pad)
     return "Pad " + juce::String (juce::jlimit (0, kNumPads - 1, pad) + 1);
 }
 
+juce::String cleanKitName (const juce::String& name)
+{
+    return cleanName (name).substring (0, kMaxPadNameLength).trim();
+}
+
 juce::String cleanPadName (int pad, const juce::String& name)
 {
-    const auto trimmed = name.trim().substring (0, kMaxPadNameLength).trim();
-    return trimmed.isEmpty() ? defaultPadName (pad) : trimmed;
+    const auto clean = cleanKitName (name);
+    return clean.isEmpty() ? defaultPadName (pad) : clean;
 }
 
 PadSource cleanPadSource (const PadSource& source)
@@ -119,7 +125,7 @@ std::optional<KitData> kitFromXml (const juce::XmlElement& root, juce::String& e
         return std::nullopt;
     }
     KitData kit;
-    kit.name = root.getStringAttribute ("name").trim();
+    kit.name = cleanKitName (root.getStringAttribute ("name"));
     for (int i = 0; i < kNumPads; ++i)
     {
         kit.pads[static_cast<size_t> (i)].settings = defaultPadSettings (i);

@@ -45,7 +45,10 @@ struct KitData
 
 // "Pad N", the name of a pad that has none of its own.
 juce::String defaultPadName (int pad);
-// A name as a pad keeps it: trimmed, cut to 32 characters, "Pad N" when empty.
+// A name as a kit keeps it: without control characters or runs of white
+// space (cleanName), cut to 32 characters.
+juce::String cleanKitName (const juce::String& name);
+// A name as a pad keeps it: as a kit's, and "Pad N" when empty.
 juce::String cleanPadName (int pad, const juce::String& name);
 // A source's texts trimmed and held to a length any bank's names fit in.
 PadSource cleanPadSource (const PadSource& source);
@@ -59,7 +62,7 @@ bool writeKitFile (const KitData& kit, const juce::File& file);
 // Reads a kit file whole or not at all: nullopt, with the reason in error, when
 // the file is missing, too large, not a kit, or damaged anywhere (a pad number
 // outside 1..16 or given twice, a field or value that is not a number).
-// Numbers out of range are held to their ranges, names cut to 32 characters;
+// Numbers out of range are held to their ranges, names cleaned as above;
 // pads the file leaves out are at their defaults.
 std::optional<KitData> readKitFile (const juce::File& file, juce::String& error);
 // The same for a document already parsed.

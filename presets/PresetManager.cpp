@@ -1,7 +1,9 @@
 #include "PresetManager.h"
 
 #include "../params/PadParams.h"
+#include "../io/NameText.h"
 #include "../io/Settings.h"
+#include "../io/Trash.h"
 #include "BankFile.h"
 
 #include <algorithm>
@@ -248,8 +250,9 @@ bool PresetManager::savePresetAs (const juce::String& name, const juce::String& 
     if (target < 0)
         return false;
     // Two presets of one name could not be told apart: the new one is numbered.
-    const bool written = changeBank (
-        target, [&] (Bank& bank) { bank.presets.push_back (capturePreset (freePresetName (bank, name), category)); });
+    const bool written = changeBank (target, [&] (Bank& bank) {
+        bank.presets.push_back (capturePreset (freePresetName (bank, cleanName (name)), cleanName (category)));
+    });
     if (! written)
         return false;
     currentBank = target;
@@ -265,11 +268,11 @@ bool PresetManager::renamePreset (const juce::String& name, const juce::String& 
         return false;
     const auto oldKey = favouriteKey (getCurrentPresetName());
     const bool starred = isFavourite (currentPreset);
-    const auto newName = freePresetName (currentBankRef(), name, currentPreset);
+    const auto newName = freePresetName (currentBankRef(), cleanName (name), currentPreset);
     const bool written = changeBank (currentBank, [&] (Bank& bank) {
         auto& preset = bank.presets[static_cast<size_t> (currentPreset)];
         preset.name = newName;
-        preset.category = category;
+        preset.category = cleanName (category);
     });
     if (written && starred) // a starred preset stays starred under its new name
         updateFavourites (oldKey, favouriteKey (newName));
@@ -303,15 +306,15 @@ bool PresetManager::deletePreset()
 
 juce::File PresetManager::freeBankFile (const juce::String& bankName)
 {
-    // Only the library's legal-file-name conversion makes the name: a bank called
-    // "../x" or "a/b" still lands inside the data folder.
-    return getDataFolder().getNonexistentChildFile (juce::File::createLegalFileName (bankName), ".kvbank", false);
+    // A bank called "../x", "a/b" or ".." still lands inside the data folder, and never as a hidden file.
+    return getDataFolder().getNonexistentChildFile (safeFileName (bankName, "User"), ".kvbank", false);
 }
 
 bool PresetManager::newBank (const juce::String& name)
 {
     Bank bank;
-    bank.name = freeBankName (name.isEmpty() ? juce::String ("User") : name);
+    const auto clean = cleanName (name);
+    bank.name = freeBankName (clean.isEmpty() ? juce::String ("User") : clean);
     bank.file = freeBankFile (bank.name);
     if (! writeBankFile (bank, bank.file))
         return false;
@@ -348,7 +351,7 @@ bool PresetManager::deleteBank (bool forGood)
     // The bank leaves the list only once its file is gone: a desktop without a
     // trash folder keeps the file, and the bank stays.
     const auto file = banks[static_cast<size_t> (currentBank)].file;
-    if (! (forGood ? file.deleteFile() : file.moveToTrash()) || file.exists())
+    if (! (forGood ? file.deleteFile() : moveFileToTrash (file)) || file.exists())
         return false;
     if (banks.isSessionBank (static_cast<size_t> (currentBank)))
         banks.removeSessionBank (static_cast<size_t> (currentBank));

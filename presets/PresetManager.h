@@ -39,6 +39,7 @@ public:
     // it becomes the current sound under its name, with no preset selected.
     void loadNewSound (const Preset& sound, bool withEffects);
     bool savePreset();
+    // A name or category given to savePresetAs, renamePreset or newBank is kept cleaned (cleanName).
     bool savePresetAs (const juce::String& name, const juce::String& category);
     bool renamePreset (const juce::String& name, const juce::String& category);
     bool deletePreset();

@@ -27,14 +27,6 @@ juce::File uniqueFile (const juce::File& folder, const juce::String& name, std::
 }
 } // namespace
 
-juce::String safeFileName (const juce::String& text, const juce::String& fallback)
-{
-    const auto name = juce::File::createLegalFileName (text).trim();
-    if (name.isEmpty() || name.containsOnly ("."))
-        return fallback;
-    return name;
-}
-
 bool exportAllPresets (const RenderOptions& options, std::ostream& progress, juce::String& error, bool& badInput)
 {
     badInput = true;

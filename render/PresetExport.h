@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RenderOptions.h"
+#include "../io/NameText.h"
 
 #include <ostream>
 
@@ -11,7 +12,3 @@
 // A bank problem is reported before anything is written (`badInput` true);
 // a failed write stops the export (`badInput` false).
 bool exportAllPresets (const RenderOptions& options, std::ostream& progress, juce::String& error, bool& badInput);
-
-// A file or folder name made from a preset's name or category: only characters
-// a file name can hold, and never "", "." or "..", so it stays inside its folder.
-juce::String safeFileName (const juce::String& text, const juce::String& fallback);

@@ -7,7 +7,7 @@
 
 // Points HOME at a fresh, empty folder for as long as it lives, and removes the
 // folder afterwards, so that a test or benchmark program finds only the factory
-// bank and never reads or writes the real user's documents or settings.
+// bank and never reads or writes the real user's documents, settings or trash.
 class TemporaryHome
 {
 public:
@@ -21,6 +21,7 @@ public:
         }
         ::unsetenv ("XDG_DOCUMENTS_DIR");
         ::unsetenv ("XDG_CONFIG_HOME");
+        ::unsetenv ("XDG_DATA_HOME"); // the desktop's trash is under the home too
     }
 
     ~TemporaryHome()

@@ -18,7 +18,7 @@ bool sameBits (float a, float b)
 TEST_F (BankFile, RoundTripKeepsEverythingBitForBit)
 {
     Bank bank;
-    bank.name = u8"Grüße & <Kicks> \"1\"";
+    bank.name = juce::String::fromUTF8 (u8"Grüße & <Kicks> \"1\"");
     const float awkward[] = { 0.1f, -3.3333333f, 1.0e-7f, 16000.0f, 1.47f, 12345.679f, -0.0f, 3.4028235e38f };
     for (int p = 0; p < 3; ++p)
     {

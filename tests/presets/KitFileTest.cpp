@@ -23,7 +23,7 @@ juce::File writeText (const juce::String& name, const juce::String& text)
 TEST_F (KitFile, RoundTripKeepsEverythingBitForBit)
 {
     KitData kit;
-    kit.name = u8"Grüße & <Kit> \"1\"";
+    kit.name = juce::String::fromUTF8 (u8"Grüße & <Kit> \"1\"");
     const float awkward[] = { 0.1f, -3.3333333f, 1.0e-7f, 16000.0f, 1.47f, 12345.679f, -0.0f };
     for (int pad = 0; pad < kNumPads; ++pad)
     {

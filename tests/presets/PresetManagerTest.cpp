@@ -252,6 +252,8 @@ TEST_F (PresetManagerTest, DeleteBankMovesItAwayAndSelectsTheFactoryBank)
     ASSERT_TRUE (pm.deleteBank());
     EXPECT_FALSE (file.existsAsFile());
     EXPECT_TRUE (trashFolder().getChildFile ("Gone.kvbank").existsAsFile());
+    // The record a file manager restores it from.
+    EXPECT_TRUE (trashFolder().getSiblingFile ("info").getChildFile ("Gone.kvbank.trashinfo").existsAsFile());
     EXPECT_EQ (pm.banks.size(), 1u);
     EXPECT_EQ (pm.currentBank, 0);
     EXPECT_EQ (pm.currentPreset, 0);
