@@ -62,7 +62,12 @@ void PadCell::setFace (const PadFace& face)
     if (face == shown)
         return;
     shown = face;
-    setTooltip (shown.name + "  -  click: play and edit   |   right-click: pad menu   |   drag out: audio file");
+    juce::String tip = shown.name + "  -  click: play and edit   |   right-click: pad menu   |   drag out: audio file";
+    if (shown.output > 0 && shown.outputOff)
+        tip << "\nOut " << (shown.output + 1)
+            << (shown.outputWaits ? " waits for Separate outputs (KIT menu): the pad plays on Main"
+                                  : " is off in the host: the pad plays on Main");
+    setTooltip (tip);
     repaint();
 }
 

@@ -26,6 +26,7 @@ KavorexProcessor::KavorexProcessor()
     for (int i = 0; i < kNumParams; ++i)
         pendingValues[i] = kParamSpecs[i].defaultValue;
     std::fill (std::begin (auxFirstChannel), std::end (auxFirstChannel), -1);
+    kitSettings.setSeparateOutputsByDefault (! hasSeparateOutputsSetting());
     presetManager.onPadSoundLoaded = [this] (int pad, const juce::String& name) { kitSettings.setPadName (pad, name); };
     presetManager.runAsEdit = [this] (const juce::String& name, const std::function<void()>& load) {
         const EditHistory::ScopedEdit edit (editHistory, name);
