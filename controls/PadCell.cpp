@@ -65,9 +65,13 @@ void PadCell::setFace (const PadFace& face)
     shown = face;
     juce::String tip = shown.name;
     if (shown.output != 0)
-        tip << "  -  " << outputTexts (shown.output, shown.outputOff)[0]
-            << (shown.outputOff ? " (off in the host: the pad plays on Main)" : "");
-    setTooltip (tip + "  -  click: play and edit   |   right-click: pad menu   |   drag out: audio file");
+        tip << "  -  " << outputTexts (shown.output, shown.outputOff)[0];
+    tip << "  -  click: play and edit   |   right-click: pad menu   |   drag out: audio file";
+    if (shown.output > 0 && shown.outputOff)
+        tip << "\nOut " << (shown.output + 1)
+            << (shown.outputWaits ? " waits for Separate outputs (KIT menu): the pad plays on Main"
+                                  : " is off in the host: the pad plays on Main");
+    setTooltip (tip);
     repaint();
 }
 

@@ -45,6 +45,7 @@ std::array<PadFace, kNumPads> MainView::padFaces() const
         face.channel = settings.channel;
         face.output = settings.output;
         face.outputOff = ! processor.isOutputEnabled (settings.output);
+        face.outputWaits = settings.output > 0 && processor.outputsWaitForSeparateSetting();
         face.selected = pad == kit.selectedPad();
         face.learning = pad == processor.padLearningNote();
     }

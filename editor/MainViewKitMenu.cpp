@@ -20,6 +20,7 @@ enum KitMenuItem
     importKitItem,
     exportKitItem,
     openKitsFolderItem,
+    separateOutputsItem,
     firstFactoryKitItem = 100,
     firstUserKitItem = 1000,
 };
@@ -79,6 +80,9 @@ juce::PopupMenu MainView::buildKitMenu()
     juce::PopupMenu menu;
     menu.setLookAndFeel (activeLook);
     menu.addItem (kitModeItem, "Kit Mode (16 pads)", true, kitOn);
+    // Only where the host cannot say which outputs it takes; elsewhere its own bus switches say it.
+    if (processor.hasSeparateOutputsSetting())
+        menu.addItem (separateOutputsItem, "Separate outputs", true, processor.kit().separateOutputs());
     menu.addSectionHeader ("FACTORY KITS");
     for (int i = 0; i < kNumFactoryKits; ++i)
         menu.addItem (firstFactoryKitItem + i,
@@ -129,6 +133,9 @@ void MainView::handleKitMenuResult (int result)
             case kitModeItem:
                 processor.setKitMode (! processor.kit().kitMode());
                 history.setEditName (processor.kit().kitMode() ? "Turn Kit Mode On" : "Turn Kit Mode Off");
+                break;
+            case separateOutputsItem:
+                processor.kit().setSeparateOutputs (! processor.kit().separateOutputs());
                 break;
             case saveKitItem:
                 if (! processor.saveKitFile (currentUserKitFile()))

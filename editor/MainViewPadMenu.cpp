@@ -118,8 +118,9 @@ juce::PopupMenu MainView::buildPadMenu (int pad)
     for (int output = 0; output < kNumOutputs; ++output)
     {
         const bool enabled = processor.isOutputEnabled (output);
-        outputs.addItem (firstOutputItem + output,
-                         outputName (output) + (enabled ? "" : "   (off in the host: plays on Main)"), true,
+        const char* why = processor.outputsWaitForSeparateSetting() ? "   (waits for Separate outputs: plays on Main)"
+                                                                    : "   (off in the host: plays on Main)";
+        outputs.addItem (firstOutputItem + output, outputName (output) + (enabled ? "" : why), true,
                          settings.output == output);
     }
     menu.addSubMenu ("Output", outputs);

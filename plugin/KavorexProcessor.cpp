@@ -26,6 +26,7 @@ KavorexProcessor::KavorexProcessor()
     for (int i = 0; i < kNumParams; ++i)
         pendingValues[i] = kParamSpecs[i].defaultValue;
     std::fill (std::begin (auxFirstChannel), std::end (auxFirstChannel), -1);
+    kitSettings.setSeparateOutputsByDefault (! hasSeparateOutputsSetting());
     presetManager.onPadSoundLoaded = [this] (int pad, const PadSource& source) {
         kitSettings.setPadName (pad, source.preset);
         kitSettings.setPadSource (pad, source);

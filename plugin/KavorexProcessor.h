@@ -2,6 +2,7 @@
 
 #include "AuxOutputDelay.h"
 #include "EditHistory.h"
+#include "HostValueAnnouncer.h"
 #include "KitSettings.h"
 #include "LatencyReport.h"
 #include "MidiLearn.h"
@@ -124,9 +125,17 @@ public:
     // The next (+1) or previous (-1) preset the category filter shows, from
     // soundPreset, loaded where a loaded preset goes.
     void stepSound (int delta);
-    // Message thread: whether the host has an output switched on (0 Main, 1..15
-    // Out 2 .. Out 16). A pad routed to one that is off sounds on Main.
+    // Message thread: whether a pad routed to an output (0 Main, 1..15 Out 2 ..
+    // Out 16) plays there: the host has it switched on and, where the setting
+    // applies, "Separate outputs" is on. A pad routed to one that is off sounds on Main.
     bool isOutputEnabled (int output) const;
+    // LV2 hosts switch every output on and may leave any of them unconnected,
+    // so there the pads play on their outputs only while the user has turned
+    // "Separate outputs" on; elsewhere they follow the host's buses alone.
+    bool hasSeparateOutputsSetting() const noexcept { return wrapperType == wrapperType_LV2; }
+    bool padsUseTheirOutputs() const noexcept { return ! hasSeparateOutputsSetting() || kitSettings.separateOutputs(); }
+    // True while the pads' outputs wait for "Separate outputs" (and play on Main).
+    bool outputsWaitForSeparateSetting() const noexcept { return ! padsUseTheirOutputs(); }
 
     // ---- Message thread: new sounds from the factory bank's (ProcessorVariation.cpp) ----
     // Each is one undo step and goes where a loaded preset would: the sound,
@@ -167,6 +176,9 @@ public:
     const SynthEngine& engine() const noexcept { return synthEngine; }
     SynthEngine& engineForTesting() noexcept { return synthEngine; }
     int getBlockCapacity() const noexcept { return blockCapacity; }
+    // The values an LV2 host is told after a start, restore or program change,
+    // sent now instead of when the message thread next runs.
+    void announceHostValuesNow() { hostValues.announcePendingNow(); }
 
 private:
     juce::AudioProcessorValueTreeState valueTreeState;
@@ -178,6 +190,7 @@ private:
     KitSettings kitSettings;
     EditHistory editHistory { *this, valueTreeState, kitSettings, presetManager };
     MidiLearn learnedControllers { valueTreeState, editHistory };
+    HostValueAnnouncer hostValues { *this };
     std::atomic<int> windowScalePercent { 100 };
     std::atomic<int> learningPad { -1 };
     std::optional<KitOrigin> origin;
@@ -194,6 +207,7 @@ private:
     int auxFirstChannel[kNumOutputs - 1] {};
     AuxOutputDelay auxDelay;
     int limiterDelay = 0; // samples Main's limiter delays Main by while it is on
+    bool auxOutputsLive = true; // this block: the pads play on their outputs, not all on Main
 
     static constexpr int kChannelMidiReserveBytes = 64 * 1024; // some 7000 three-byte events
 

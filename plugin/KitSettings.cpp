@@ -3,6 +3,7 @@
 void KitSettings::reset()
 {
     setKitMode (false);
+    setSeparateOutputs (separateByDefault);
     for (int i = 0; i < kNumPads; ++i)
     {
         setPad (i, defaultPadSettings (i));
@@ -16,7 +17,7 @@ void KitSettings::reset()
 
 bool KitSettings::isDefault() const
 {
-    if (kitMode() || selected != 0 || name.isNotEmpty())
+    if (kitMode() || separateOutputs() != separateByDefault || selected != 0 || name.isNotEmpty())
         return false;
     for (int i = 0; i < kNumPads; ++i)
     {
@@ -32,6 +33,18 @@ void KitSettings::setKitMode (bool on) noexcept
 {
     kitOn.store (on);
     changed.store (true, std::memory_order_release);
+}
+
+void KitSettings::setSeparateOutputs (bool on) noexcept
+{
+    separate.store (on);
+    changed.store (true, std::memory_order_release);
+}
+
+void KitSettings::setSeparateOutputsByDefault (bool on) noexcept
+{
+    separateByDefault = on;
+    setSeparateOutputs (on);
 }
 
 void KitSettings::setPad (int pad, const PadSettings& settings) noexcept

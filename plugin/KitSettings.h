@@ -12,12 +12,19 @@
 // tools and a restored state and taken by the audio thread at its next block;
 // and, for the message thread only, the pads' names and the selected pad.
 // (Mute and solo are host parameters, so a host can automate them.)
+//
+// "Separate outputs" says whether the pads play on their outputs at all; the
+// processor uses it only where the host cannot tell which outputs it takes
+// (LV2, where every output is a port the host may leave unconnected), so
+// there it starts off and every pad plays on Main until the user says the
+// outputs are connected.
 class KitSettings
 {
 public:
     KitSettings() { reset(); }
 
-    // Kit off and unnamed, every pad on the drum map under its default name, pad 1 selected.
+    // Kit off and unnamed, every pad on the drum map under its default name, pad 1 selected,
+    // separate outputs as this format starts them.
     void reset();
     // True when nothing differs from reset(): such a kit needs no place in a state.
     bool isDefault() const;
@@ -29,6 +36,12 @@ public:
     void setPad (int pad, const PadSettings& settings) noexcept;
     // The pad's note, channel, output and choke group (mute and solo off).
     PadSettings pad (int pad) const noexcept;
+    void setSeparateOutputs (bool on) noexcept;
+    bool separateOutputs() const noexcept { return separate.load(); }
+    // What a kit that does not say starts with (a state or kit file from before
+    // the setting); set once by the processor for its format, before any use.
+    void setSeparateOutputsByDefault (bool on) noexcept;
+    bool separateOutputsByDefault() const noexcept { return separateByDefault; }
 
     // ---- Audio thread: true once after any change above ----
     bool takeChanges() noexcept { return changed.exchange (false, std::memory_order_acquire); }
@@ -63,6 +76,8 @@ private:
     };
 
     std::atomic<bool> kitOn { false };
+    std::atomic<bool> separate { true };
+    bool separateByDefault = true;
     Routing routing[kNumPads];
     std::atomic<bool> changed { true };
     std::atomic<int> learnt { -1 }; // pad, note before and after, packed; -1 for none

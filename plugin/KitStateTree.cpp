@@ -18,6 +18,8 @@ juce::ValueTree kitToTree (const KitSettings& kit)
     tree.setProperty ("mode", kit.kitMode() ? 1 : 0, nullptr);
     tree.setProperty ("selected", kit.selectedPad(), nullptr);
     tree.setProperty ("name", kit.kitName(), nullptr);
+    if (kit.separateOutputs() != kit.separateOutputsByDefault())
+        tree.setProperty ("separateOutputs", kit.separateOutputs() ? 1 : 0, nullptr);
     for (int i = 0; i < kNumPads; ++i)
     {
         const PadSettings pad = kit.pad (i);
@@ -66,5 +68,7 @@ void kitFromTree (const juce::ValueTree& tree, KitSettings& kit)
     }
     kit.selectPad (intFromTree (tree, "selected", 0, kNumPads - 1, 0));
     kit.setKitName (tree.getProperty ("name").toString());
+    const int byDefault = kit.separateOutputsByDefault() ? 1 : 0;
+    kit.setSeparateOutputs (intFromTree (tree, "separateOutputs", 0, 1, byDefault) == 1);
     kit.setKitMode (intFromTree (tree, "mode", 0, 1, 0) == 1);
 }

@@ -6,7 +6,9 @@
 
 // The kit in a plug-in state: <KIT mode="1" selected="0"> with a <PAD> per
 // pad (index, name, note, channel, output, choke). The pads' sounds, mute and
-// solo are host parameters and travel with the others.
+// solo are host parameters and travel with the others. "separateOutputs" is
+// there only when it differs from what the format starts with, so a state
+// without it (one from before the setting too) takes the format's start.
 inline const juce::Identifier kKitTreeType { "KIT" };
 
 juce::ValueTree kitToTree (const KitSettings& kit);

@@ -17,6 +17,9 @@ void KavorexProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     latencyReport.update (sampleRate);
     limiterDelay = LatencyReport::latencyFor (sampleRate, true);
     auxDelay.prepare (limiterDelay);
+    // The LV2 wrapper prepares once it has made the instance and is listening
+    // to it, so this is where its host first hears every value.
+    hostValues.announceAll();
 }
 
 void KavorexProcessor::mapOutputChannels()
@@ -89,6 +92,7 @@ void KavorexProcessor::readKitParameters (uint32_t changedGroups) noexcept
         for (int pad = 0; pad < kNumPads; ++pad)
             synthEngine.setPadSettings (pad, padSettingsNow (pad));
     synthEngine.setKitMode (kitSettings.kitMode());
+    auxOutputsLive = padsUseTheirOutputs();
 }
 
 void KavorexProcessor::handleMidiEvent (const juce::MidiMessage& message) noexcept
@@ -171,7 +175,14 @@ void KavorexProcessor::renderStretch (juce::AudioBuffer<float>& buffer, int star
             if (first >= 0 && first + 1 < buffer.getNumChannels())
                 aux[i] = { buffer.getWritePointer (first, start), buffer.getWritePointer (first + 1, start) };
         }
-        synthEngine.render (renderLeft.data(), renderRight.data(), count, aux);
+        if (! auxOutputsLive)
+            for (auto& pair : aux) // the ports the host gave us carry nothing while every pad plays on Main
+                if (pair.left != nullptr)
+                {
+                    std::fill_n (pair.left, count, 0.0f);
+                    std::fill_n (pair.right, count, 0.0f);
+                }
+        synthEngine.render (renderLeft.data(), renderRight.data(), count, auxOutputsLive ? aux : nullptr);
         auxDelay.process (aux, count, synthEngine.parameterValues()[kLimOn] > 0.5f ? limiterDelay : 0);
         if (channels == 1)
         {
@@ -217,6 +228,7 @@ void KavorexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
         handleMidiEvent (metadata.getMessage());
     }
     renderStretch (buffer, rendered, numSamples);
+    hostValues.blockDone();
 }
 
 void KavorexProcessor::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&)

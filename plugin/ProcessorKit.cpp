@@ -21,6 +21,8 @@ KitData KavorexProcessor::currentKit() const
     };
     KitData kit;
     kit.name = kitSettings.kitName();
+    if (kitSettings.separateOutputs() != kitSettings.separateOutputsByDefault())
+        kit.separateOutputs = kitSettings.separateOutputs();
     for (int pad = 0; pad < kNumPads; ++pad)
     {
         auto& data = kit.pads[static_cast<size_t> (pad)];
@@ -63,6 +65,7 @@ void KavorexProcessor::loadKit (const KitData& kit)
     for (int row = kNumPadSoundParams; row < kNumParams; ++row)
         setAsEdit (row, valueOrDefault (kit.master, row));
     kitSettings.setKitName (kit.name);
+    kitSettings.setSeparateOutputs (kit.separateOutputs.value_or (kitSettings.separateOutputsByDefault()));
     kitSettings.setKitMode (true);
     updateSoundTarget();
 }
@@ -216,5 +219,5 @@ bool KavorexProcessor::isOutputEnabled (int output) const
     if (output == 0)
         return true;
     const auto* bus = getBus (false, output);
-    return bus != nullptr && bus->isEnabled();
+    return bus != nullptr && bus->isEnabled() && padsUseTheirOutputs();
 }

@@ -27,6 +27,7 @@ void KavorexProcessor::setCurrentProgram (int index)
     const EditHistory::ScopedIgnore notAnEdit (editHistory);
     if (index != presetManager.currentPreset)
         presetManager.loadPreset (index);
+    hostValues.announceAll();
 }
 
 const juce::String KavorexProcessor::getProgramName (int index)
@@ -150,6 +151,7 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
     presetManager.restoreSelection (cleanName (tree.getProperty ("bank", "Factory").toString()),
                                     settingFromState (tree, "preset", -1, std::numeric_limits<int>::max(), 0),
                                     cleanName (tree.getProperty ("presetName", "INIT").toString()));
+    hostValues.announceAll();
 }
 
 // The value tree skips parameters whose stored value equals the one it holds, but

@@ -93,6 +93,8 @@ bool writeKitFile (const KitData& kit, const juce::File& file)
     juce::XmlElement root ("KavorexKit");
     root.setAttribute ("name", kit.name);
     root.setAttribute ("version", 1);
+    if (kit.separateOutputs)
+        root.setAttribute ("separateOutputs", *kit.separateOutputs ? 1 : 0);
     for (int i = 0; i < kNumPads; ++i)
     {
         const auto& pad = kit.pads[static_cast<size_t> (i)];
@@ -126,6 +128,16 @@ std::optional<KitData> kitFromXml (const juce::XmlElement& root, juce::String& e
     }
     KitData kit;
     kit.name = cleanKitName (root.getStringAttribute ("name"));
+    if (root.hasAttribute ("separateOutputs"))
+    {
+        int separate = 0;
+        if (! readField (root, "separateOutputs", 0, 1, separate))
+        {
+            error = "the separate outputs setting is not a number";
+            return std::nullopt;
+        }
+        kit.separateOutputs = separate != 0;
+    }
     for (int i = 0; i < kNumPads; ++i)
     {
         kit.pads[static_cast<size_t> (i)].settings = defaultPadSettings (i);

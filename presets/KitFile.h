@@ -39,6 +39,9 @@ struct KitPadData
 struct KitData
 {
     juce::String name;
+    // Whether the pads play on their outputs (the "separateOutputs" attribute);
+    // a kit that does not say takes what the plug-in's format starts with.
+    std::optional<bool> separateOutputs;
     std::array<KitPadData, kNumPads> pads;
     std::map<juce::String, float> master;
 };

@@ -519,6 +519,63 @@ TEST (PadMenu, ChokeOutputMuteAndSolo)
     EXPECT_TRUE (findItem (f.view.buildPadMenu (5), "Group 4")->isTicked);
 }
 
+namespace
+{
+struct MadeAsLv2
+{
+    MadeAsLv2() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2); }
+};
+
+// The kit as the LV2 build shows it: every output switched on by the wrapper.
+struct Lv2KitView : MadeAsLv2
+{
+    Lv2KitView()
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        processor.enableAllBuses();
+        processor.prepareToPlay (48000.0, 256);
+        processor.setKitMode (true);
+        view.setVisible (true);
+        view.syncKit();
+    }
+    KavorexProcessor processor;
+    MainView view { processor, true };
+};
+} // namespace
+
+// In LV2 the pads' outputs wait for "Separate outputs" (KIT menu), and the pad
+// menu and the pad say so; the VST3 build follows the host's buses and has no such item.
+TEST (KitMenu, Lv2OutputsWaitForSeparateOutputs)
+{
+    KitView vst3;
+    EXPECT_EQ (findItem (vst3.view.buildKitMenu(), "Separate outputs"), nullptr);
+
+    Lv2KitView f;
+    ASSERT_NE (findItem (f.view.buildKitMenu(), "Separate outputs"), nullptr);
+    EXPECT_FALSE (findItem (f.view.buildKitMenu(), "Separate outputs")->isTicked);
+    const auto menu = f.view.buildPadMenu (5);
+    EXPECT_NE (itemStartingWith (menu, "Out 5   (waits for Separate outputs: plays on Main)"), 0);
+    f.view.handlePadMenuResult (5, itemStartingWith (menu, "Out 5"));
+    f.view.syncKit();
+    auto& cell = f.view.padStrip.cell (5);
+    EXPECT_TRUE (cell.face().outputOff);
+    EXPECT_TRUE (cell.face().outputWaits);
+    EXPECT_TRUE (cell.getTooltip().contains ("Out 5 waits for Separate outputs (KIT menu): the pad plays on Main"));
+
+    const auto steps = f.processor.history().undoCount();
+    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), "Separate outputs"));
+    EXPECT_TRUE (f.processor.kit().separateOutputs());
+    EXPECT_TRUE (findItem (f.view.buildKitMenu(), "Separate outputs")->isTicked);
+    EXPECT_EQ (f.processor.history().undoCount(), steps) << "a setting of the host's connections, not a sound edit";
+    EXPECT_FALSE (cell.face().outputOff);
+    EXPECT_FALSE (cell.face().outputWaits);
+    EXPECT_FALSE (cell.getTooltip().contains ("Out 5"));
+    const auto* out5 = findItem (f.view.buildPadMenu (5), "Out 5");
+    ASSERT_NE (out5, nullptr);
+    EXPECT_EQ (out5->text, "Out 5");
+    EXPECT_TRUE (out5->isTicked);
+}
+
 TEST (PadMenu, RenameThroughTheDialog)
 {
     KitView f;

@@ -6,6 +6,7 @@
 #include <lv2/urid/urid.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ public:
     const LilvPlugin* plugin = nullptr;
 
     LV2_URID map (const char* uri);
+    std::string unmap (LV2_URID urid) const;
     const LV2_Feature* const* features() const { return featureList.data(); }
     LV2_URID_Map* uridMap() { return &mapFeatureData; }
 
@@ -38,24 +40,42 @@ private:
     std::vector<const LV2_Feature*> featureList;
 };
 
-// One running instance with its buffers.
+// One running instance with its buffers. The event output gets the size the
+// bundle declares for it, no more, as a host that follows it would give.
 class Lv2TestInstance
 {
 public:
-    Lv2TestInstance (Lv2TestHost& host, double rate);
+    // The main pair only, or every audio output (outputs[2 * k], [2 * k + 1]: the pair of Out k + 1).
+    enum class Outputs { mainOnly, all };
+
+    Lv2TestInstance (Lv2TestHost& host, double rate, Outputs outputs = Outputs::mainOnly);
     ~Lv2TestInstance();
 
     void noteOn (uint32_t frame, uint8_t note, uint8_t velocity);
     void run (uint32_t frames);
+    // Hands the plug-in a state through its state interface, as a host
+    // restoring a project does: the XML the plug-in keeps, in the wrapper's wrapping.
+    bool restoreStateXml (const std::string& xml);
 
     LilvInstance* instance = nullptr;
     std::vector<float> left, right;
+    std::vector<std::vector<float>> outputs; // every audio output, with Outputs::all
+
+    // What the plug-in told the host on its event output: the last value sent
+    // for each parameter (by its URI), the parameter values sent in all, and
+    // the largest event sequence one block wrote, in bytes.
+    std::map<std::string, float> sentValues;
+    size_t valuesSent = 0;
+    uint32_t largestSequenceBytes = 0;
+    uint32_t outputCapacity = 0; // the bytes the bundle declares the event output needs
 
 private:
     Lv2TestHost& host;
     void connect (const char* symbol, void* data);
+    void readEvents();
     alignas (8) uint8_t inBuffer[8192] {};
-    alignas (8) uint8_t outBuffer[96 * 1024] {}; // room for every parameter at once
+    std::vector<uint64_t> outBuffer; // 8-byte aligned
     float latency = 0.0f, freeWheeling = 0.0f, enabled = 1.0f;
     std::vector<uint8_t> pendingEvents;
+    std::string stateText;
 };

@@ -37,6 +37,7 @@ TEST_F (KitFile, RoundTripKeepsEverythingBitForBit)
     }
     kit.master["revAmount"] = 33.3f;
     kit.master["masterVol"] = -6.0f;
+    kit.separateOutputs = true;
     const auto file = dataFile ("roundtrip.kvkit");
     ASSERT_TRUE (writeKitFile (kit, file));
 
@@ -54,6 +55,7 @@ TEST_F (KitFile, RoundTripKeepsEverythingBitForBit)
     const auto read = readKitFile (file, error);
     ASSERT_TRUE (read.has_value()) << error;
     EXPECT_EQ (read->name, kit.name);
+    EXPECT_EQ (read->separateOutputs, std::optional<bool> (true));
     for (int pad = 0; pad < kNumPads; ++pad)
     {
         const auto &a = kit.pads[size_t (pad)], &b = read->pads[size_t (pad)];
@@ -92,6 +94,7 @@ TEST_F (KitFile, DamagedForeignOrHugeFilesAreRefusedWhole)
         { "a NaN value",
           "<KavorexKit>" + pad + "<Pad number=\"3\"><Param id=\"level\" value=\"nan\"/></Pad></KavorexKit>" },
         { "a note in words", "<KavorexKit><Pad number=\"3\" note=\"high\"/></KavorexKit>" },
+        { "separate outputs in words", "<KavorexKit separateOutputs=\"yes\"/>" },
         { "a master value in words",
           "<KavorexKit><Master><Param id=\"revAmount\" value=\"lots\"/></Master></KavorexKit>" },
         { "an entity", "<!DOCTYPE k [<!ENTITY e \"x\">]><KavorexKit name=\"&e;\"/>" },
