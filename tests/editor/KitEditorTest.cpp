@@ -706,10 +706,10 @@ TEST (KitMenu, RenameKitIsOneUndoStepAndExportOffersTheKitsName)
     answer (dialog, 1);
     EXPECT_EQ (f.processor.kit().kitName(), "Late Show: AC/DC");
     EXPECT_EQ (f.processor.history().undoName(), "Rename Kit");
-    // Made a legal file name.
-    EXPECT_EQ (f.view.suggestedKitExport().getFileName(),
-               juce::File::createLegalFileName ("Late Show: AC/DC") + ".kvkit");
-    EXPECT_TRUE (std::none_of (describeMenu (f.view.buildKitMenu()).begin(), describeMenu (f.view.buildKitMenu()).end(),
+    // Made a file name without the characters a file name cannot hold.
+    EXPECT_EQ (f.view.suggestedKitExport().getFileName(), "Late Show ACDC.kvkit");
+    const auto items = describeMenu (f.view.buildKitMenu());
+    EXPECT_TRUE (std::none_of (items.begin(), items.end(),
                                [] (const std::string& item) {
                                    return item.find (":ticked:") != std::string::npos && item.rfind ("1:", 0) != 0;
                                }))

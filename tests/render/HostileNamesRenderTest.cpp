@@ -14,13 +14,6 @@ constexpr const char* kHostileKit = u8"<KavorexKit name=\"../../../tmp/evil/..\"
                                     u8"<Pad number=\"3\" name=\"\u202Ekcik.wav\u202C\"/>"
                                     u8"</KavorexKit>";
 
-juce::StringArray withOtherPadsMuted (juce::StringArray args)
-{
-    for (int pad = 4; pad <= kNumPads; ++pad) // three pads keep the test short
-        args.addArray ({ "--set", "p" + juce::String (pad) + "_mute=1" });
-    return args;
-}
-
 // Every file and folder below `folder`, which must all be plain, visible names.
 void expectPlainNames (const juce::File& folder)
 {
@@ -46,11 +39,11 @@ TEST (HostileNames, KitExportAndStemsStayInTheirFolderWithWholeSfzLines)
     const bool evilBefore = evil.exists();
 
     const auto exported =
-        runTool (withOtherPadsMuted ({ "--kit", kitFile.getFullPathName(), "--export-kit", scratch.path ("export") }));
+        runTool ({ "--kit", kitFile.getFullPathName(), "--export-kit", scratch.path ("export") });
     ASSERT_EQ (exported.status, kStatusOk) << exported.err;
     const auto stems =
-        runTool (withOtherPadsMuted ({ "--kit", kitFile.getFullPathName(), "--note", "0:36:100", "--note", "0.1:38:100",
-                                       "--note", "0.2:42:100", "--length", "0.5", "--stems", scratch.path ("stems") }));
+        runTool ({ "--kit", kitFile.getFullPathName(), "--note", "0:36:100", "--note", "0.1:38:100", "--note",
+                                 "0.2:42:100", "--length", "0.5", "--stems", scratch.path ("stems") });
     ASSERT_EQ (stems.status, kStatusOk) << stems.err;
 
     EXPECT_EQ (evil.exists(), evilBefore);
@@ -77,7 +70,7 @@ TEST (HostileNames, KitExportAndStemsStayInTheirFolderWithWholeSfzLines)
             EXPECT_TRUE (line.isEmpty() || line.startsWith ("//") || line.startsWith ("<"))
                 << "a broken line: " << line;
     }
-    EXPECT_EQ (regions, 15);
+    EXPECT_EQ (regions, kNumPads * 5) << "every pad at five velocities, muted or not";
     for (const char* sample : { "sample=01_K_it/01_K_it_v25.wav", "sample=02_a_b/02_a_b_v127.wav",
                                 "sample=03_kcik.wav/03_kcik.wav_v76.wav" })
         EXPECT_TRUE (lines.joinIntoString ("\n").contains (sample)) << sample;
