@@ -6,6 +6,7 @@
 #include "LatencyReport.h"
 #include "MidiLearn.h"
 #include "ParamChangeFlags.h"
+#include "TransportWatch.h"
 
 #include "../params/PadParams.h"
 #include "../presets/PresetManager.h"
@@ -166,6 +167,11 @@ private:
     int auxFirstChannel[kNumOutputs - 1] {};
     AuxOutputDelay auxDelay;
     int limiterDelay = 0; // samples Main's limiter delays Main by while it is on
+    // Where the sound's running state starts again: at each start of the host's
+    // transport, and in the standalone, which has none, at the first note after
+    // the output has rested.
+    TransportWatch transportWatch;
+    const bool restartsAfterRest = wrapperType == wrapperType_Standalone;
 
     static constexpr int kChannelMidiReserveBytes = 64 * 1024; // some 7000 three-byte events
 
