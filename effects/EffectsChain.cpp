@@ -19,7 +19,16 @@ void EffectsChain::prepare (double rate, int)
     compressor.prepare (rate);
     limiter.prepare (rate);
     reverb.prepare (rate);
+    masterEq.clearMemory();
     dynamicsDirty = true;
+}
+
+void EffectsChain::restartRunningState() noexcept
+{
+    // The compressor's only state, its envelope, is zero at rest.
+    masterEq.restartRunningState();
+    limiter.restartRunningState();
+    reverb.restartRunningState();
 }
 
 void EffectsChain::configureEffects (const float (&rawParams)[kNumParams]) noexcept

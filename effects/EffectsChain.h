@@ -35,6 +35,10 @@ public:
     // processEffects and renderOutput for a silent block, without touching the samples.
     void passSilence (float* outLeft, float* outRight, int count) noexcept;
 
+    // Every stage at rest starts what runs on through silence again as after
+    // prepare; a stage still carrying sound keeps it.
+    void restartRunningState() noexcept;
+
     // All-sound-off: clears the reverb; the equalizer and dynamics keep their state.
     void clearEffectMemory() noexcept;
 

@@ -66,6 +66,15 @@ bool Limiter::restsOnSilence() const noexcept
            && std::all_of (delayRight.begin(), delayRight.end(), zero);
 }
 
+void Limiter::restartRunningState() noexcept
+{
+    if (! restsOnSilence())
+        return;
+    gain = held = static_cast<int32_t> (kUnity);
+    holdCounter = 0;
+    writeIndex = 0;
+}
+
 float Limiter::passSilence (int count) noexcept
 {
     if (count <= 0)

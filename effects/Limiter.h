@@ -35,6 +35,11 @@ public:
     bool restsOnSilence() const noexcept;
     float passSilence (int count) noexcept;
 
+    // At rest, the gain goes back to unity (from where its recovery may have
+    // stalled a step short) and the delay and hold to their start, as after
+    // prepare; a limiter still reducing or holding a sample keeps its state.
+    void restartRunningState() noexcept;
+
     bool isOn() const noexcept { return on; }
     int lookAhead() const noexcept { return lookAheadLength; }
     // The look-ahead L at a sample rate; an active limiter delays by L + 1.

@@ -38,6 +38,25 @@ bool MasterEq::restsOnSilence() const noexcept
     return true;
 }
 
+void MasterEq::clearMemory() noexcept
+{
+    for (Stage& stage : stages)
+        stage.channel[0] = stage.channel[1] = ChannelState {};
+}
+
+void MasterEq::restartRunningState() noexcept
+{
+    // Section by section: an inactive one is cleared when it turns active anyway.
+    for (Stage& stage : stages)
+    {
+        bool resting = true;
+        for (const ChannelState& c : stage.channel)
+            resting = resting && (c.x1 | c.x2 | c.y1 | c.y2) == 0;
+        if (resting || ! stage.active)
+            stage.channel[0] = stage.channel[1] = ChannelState {};
+    }
+}
+
 namespace
 {
 // One section on one channel, with its coefficients and memory in locals.

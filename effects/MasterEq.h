@@ -50,6 +50,12 @@ public:
     // one output step, so it reappears unchanged each sample without reaching the output.
     bool restsOnSilence() const noexcept;
 
+    // Zeroes every section's memory and carried error.
+    void clearMemory() noexcept;
+    // Every section at rest drops its carried error too (which no length of
+    // silence changes), so that what follows starts as from a fresh equalizer.
+    void restartRunningState() noexcept;
+
     int activeCount() const noexcept { return numActive; }
     bool isActive (int section) const noexcept { return stages[section].active; }
 

@@ -29,7 +29,26 @@ void Reverb::prepare (double rate)
     sumTaps = TapSum::fastest();
     samplesSinceClear = ~uint64_t { 0 }; // freshly sized: clear it all
     clearMemory();
+    restartRunningState();
     dirty = true;
+}
+
+void Reverb::restartRunningState() noexcept
+{
+    if (! memoryIsZero)
+        return;
+    for (auto& line : lines)
+        line.counter = 0;
+    for (auto& diffuser : inputDiffusers)
+        diffuser.ring.counter = 0;
+    for (auto& diffuser : outputDiffusers)
+        diffuser.ring.counter = 0;
+    predelayMemory.counter = 0;
+    samplesSinceClear = 0;
+    modPhase[0] = modPhase[1] = 0;
+    holdCounter = 0;
+    heldSample = 0;
+    gateRamp = 0;
 }
 
 void Reverb::clearMemory() noexcept

@@ -78,6 +78,13 @@ public:
     // since the last call.
     void clearMemory() noexcept;
 
+    // Starts the parts that run on by themselves through silence (the rings'
+    // positions, the modulation phases, the colour's hold and the gate's ramp)
+    // again as a freshly prepared reverb has them, so that what follows does not
+    // depend on how long it idled. Only while the memory is all zero: under a
+    // ringing tail a jump of the modulation would click.
+    void restartRunningState() noexcept;
+
     // Whether a silent block would come out silent and only turn the rings: the
     // reverb is off, or nothing but silence has entered since its memory was last
     // cleared. passSilence then stands for process on a silent block.

@@ -7,6 +7,7 @@
 #include "LatencyReport.h"
 #include "MidiLearn.h"
 #include "ParamChangeFlags.h"
+#include "TransportWatch.h"
 
 #include "../params/PadParams.h"
 #include "../presets/PresetManager.h"
@@ -208,6 +209,11 @@ private:
     AuxOutputDelay auxDelay;
     int limiterDelay = 0; // samples Main's limiter delays Main by while it is on
     bool auxOutputsLive = true; // this block: the pads play on their outputs, not all on Main
+    // Where the sound's running state starts again: at each start of the host's
+    // transport, and in the standalone, which has none, at the first note after
+    // the output has rested.
+    TransportWatch transportWatch;
+    const bool restartsAfterRest = wrapperType == wrapperType_Standalone;
 
     static constexpr int kChannelMidiReserveBytes = 64 * 1024; // some 7000 three-byte events
 

@@ -99,6 +99,8 @@ void KavorexProcessor::handleMidiEvent (const juce::MidiMessage& message) noexce
 {
     if (message.isNoteOn())
     {
+        if (restartsAfterRest && synthEngine.isAtRest())
+            synthEngine.restartRunningState();
         if (learningPad.load (std::memory_order_relaxed) >= 0)
             learnNote (message.getNoteNumber());
         synthEngine.noteOn (message.getNoteNumber(), message.getVelocity(), message.getChannel());
@@ -215,6 +217,12 @@ void KavorexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     }
 
     readParameters();
+
+    // Before the block's notes, so that a hit on the first sample of a start
+    // already takes the restarted seeds.
+    auto* transport = getPlayHead();
+    if (transportWatch.startsWith (transport != nullptr ? transport->getPosition() : juce::nullopt, numSamples))
+        synthEngine.restartRunningState();
 
     int rendered = 0;
     for (const auto metadata : midi)

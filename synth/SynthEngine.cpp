@@ -61,8 +61,31 @@ void SynthEngine::prepare (double sampleRate, int capacity)
     auxDecimatorsRunning = 0;
 
     effectsChain.prepare (sampleRate, blockCapacity);
+    restartRunningState();
     voiceSettingsChanged();
     effectParamsDirty = true;
+}
+
+void SynthEngine::restartRunningState() noexcept
+{
+    noteCounter = 1;
+    effectsChain.restartRunningState();
+}
+
+bool SynthEngine::isAtRest() const noexcept
+{
+    if (anyVoiceActive() || ! effectsChain.restsOnSilence())
+        return false;
+    if (oversampling == 1)
+        return true;
+    if (! decimatorLeft.isSilent() || ! decimatorRight.isSilent())
+        return false;
+    for (int output = 1; output < kNumOutputs; ++output)
+        if ((auxDecimatorsRunning & (1u << (output - 1))) != 0)
+            for (const auto& decimator : auxDecimators[output - 1])
+                if (! decimator.isSilent())
+                    return false;
+    return true;
 }
 
 void SynthEngine::readParameters (const float (&values)[kNumParams]) noexcept

@@ -98,6 +98,17 @@ public:
     // The next note's seeds start again as in a fresh instance.
     void restartNoteSeeds() noexcept { noteCounter = 1; }
 
+    // Everything that runs on by itself, whatever is played, starts again as in
+    // a freshly prepared engine: the note count that seeds the voices' noise,
+    // and, in every effect at rest, the reverb's modulation, colour and ring
+    // positions, the equalizer's carried errors and the limiter's gain. Voices
+    // still sounding ring on, and an effect still carrying a tail keeps its
+    // state, so that nothing is cut or clicks. Called where a render starts.
+    void restartRunningState() noexcept;
+    // Whether the engine rests: no voice sounds and every decimator and effect
+    // holds silence, so a silent block would come out silent.
+    bool isAtRest() const noexcept;
+
     double internalSampleRate() const noexcept { return internalRate; }
     double hostSampleRate() const noexcept { return hostRate; }
     int oversamplingFactor() const noexcept { return oversampling; }

@@ -2,7 +2,8 @@
 // the program's own: a host's audio callback may be starved by either. Every
 // block here changes every parameter (written from another thread between
 // blocks, as a host's automation or the editor would) and carries notes, wheels,
-// controllers and all-sound-off, so every recomputation path runs.
+// controllers and all-sound-off, and the host's transport starts, stops and
+// jumps under it, so every recomputation path runs.
 
 #include "AudioThreadAudit.h"
 #include "plugin/KavorexProcessor.h"
@@ -155,6 +156,46 @@ int64_t keyboardMergeLocks (const juce::MidiBuffer& midi, int samples)
     return audit.counts().locks;
 }
 
+// A host's transport that starts, stops, plays on, loops back and now and then
+// says nothing, so that the processor's transport watch runs every path.
+class WanderingPlayHead : public juce::AudioPlayHead
+{
+public:
+    explicit WanderingPlayHead (juce::Random& r) : random (r) {}
+
+    juce::Optional<PositionInfo> getPosition() const override { return report; }
+
+    // Before each block: what the host reports for it.
+    void advance (int samples)
+    {
+        const int turn = random.nextInt (6);
+        if (turn == 0)
+            playing = ! playing;
+        else if (turn == 1)
+            time = random.nextInt (100000); // a jump
+        if (turn == 2)
+        {
+            report = juce::nullopt;
+        }
+        else
+        {
+            PositionInfo info;
+            info.setIsPlaying (playing);
+            info.setIsLooping (turn == 1);
+            info.setTimeInSamples (time);
+            report = info;
+        }
+        if (playing)
+            time += samples;
+    }
+
+private:
+    juce::Random& random;
+    juce::Optional<PositionInfo> report;
+    bool playing = false;
+    juce::int64 time = 0;
+};
+
 struct RealtimeCase
 {
     double rate;
@@ -191,6 +232,8 @@ TEST_P (AudioThread, RendersWithoutAllocatingOrLocking)
     processor.prepareToPlay (c.rate, c.maximumBlock);
     ParameterWriter writer (processor, c.seed, c.kit);
     juce::Random random (static_cast<juce::int64> (c.seed) + 1);
+    WanderingPlayHead playHead (random);
+    processor.setPlayHead (&playHead);
 
     // Larger than the capacity now and then, so a block is split into several engine calls.
     const int channels = processor.getTotalNumOutputChannels();
@@ -203,6 +246,7 @@ TEST_P (AudioThread, RendersWithoutAllocatingOrLocking)
         auto midi = busyMidi (random, samples);
         const int64_t allowedLocks = keyboardMergeLocks (midi, samples);
         buffer.setSize (channels, samples, false, false, true);
+        playHead.advance (samples);
 
         AuditCounts counts;
         {
