@@ -142,6 +142,7 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     valueTreeState.replaceState (tree);
     resyncHostValues (tree);
+    storeHeldValues();
 
     presetManager.filter = tree.getProperty ("filter", "All").toString();
     presetManager.sendChangeMessage();
@@ -153,8 +154,9 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
 // The value tree skips parameters whose stored value equals the one it holds, but
 // a host may have left an on/off parameter at an in-between position (0.3 reads
 // as off): put every parameter the state names exactly where the state says.
-// What a state leaves out of the further pads is at its default (a state from
-// before kits leaves out all of them, and a kit's state those at their default).
+// What a state leaves out is at its default, so that nothing of the state before
+// it stays (a state from before kits leaves out all of the further pads, and a
+// kit's state those at their default; every saved state names all of pad 1's).
 void KavorexProcessor::resyncHostValues (const juce::ValueTree& tree)
 {
     std::vector<bool> named (static_cast<size_t> (kNumHostParams), false);
@@ -169,11 +171,30 @@ void KavorexProcessor::resyncHostValues (const juce::ValueTree& tree)
         if (param->getValue() != target)
             param->setValueNotifyingHost (target);
     }
-    for (int i = kNumParams; i < kNumHostParams; ++i)
+    for (int i = 0; i < kNumHostParams; ++i)
     {
         auto* param = hostParameter (i);
         if (! named[static_cast<size_t> (i)] && param->getValue() != param->getDefaultValue())
             param->setValueNotifyingHost (param->getDefaultValue());
+    }
+}
+
+// A parameter clamps and snaps what a state gives it (a level of 500 is 100, a
+// choice of 2.2 is 2), but the tree keeps the state's own text where the value
+// it held did not change, and has no value for a parameter the state left out.
+// The tree takes what every parameter holds, so that each later save writes the
+// same state, in range, however often the state was restored.
+void KavorexProcessor::storeHeldValues()
+{
+    for (auto child : valueTreeState.state)
+    {
+        const int index = hostIndexOf (child);
+        if (index < 0)
+            continue;
+        const double held = paramValuePtrs[index]->load();
+        const auto* stored = child.getPropertyPointer (kValueKey);
+        if (stored == nullptr || static_cast<double> (*stored) != held)
+            child.setProperty (kValueKey, held, nullptr);
     }
 }
 
