@@ -9,3 +9,8 @@ bool writeBankFile (const Bank& bank, const juce::File& file);
 // Reads a bank file; false when it is not a bank at all. On success the bank
 // holds the file's contents, the file, and is writable.
 bool readBankFile (const juce::File& file, Bank& bank);
+// The same, with the reason in error when it fails: kNotABankFile for XML that
+// is not a bank, or why the file could not be read as XML ("the file is too
+// large for a bank").
+constexpr const char* kNotABankFile = "not a bank file";
+bool readBankFile (const juce::File& file, Bank& bank, juce::String& error);
