@@ -209,8 +209,7 @@ void KavorexProcessor::dropDefaultPadValues (juce::ValueTree& state) const
         const int index = hostIndexOf (child);
         if (index < kNumParams)
             continue;
-        // A pad value a restored state left out has a child without a value
-        // until it next changes: its parameter holds it.
+        // A child without a value (a restore leaves none) stands for its parameter's.
         const float value = child.hasProperty (kValueKey) ? static_cast<float> (child.getProperty (kValueKey))
                                                           : paramValuePtrs[index]->load();
         if (value == hostParamSpec (index).defaultValue)
