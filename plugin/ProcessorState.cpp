@@ -85,6 +85,29 @@ juce::String propertyText (const juce::ValueTree& tree, const char* key)
     return tree.getProperty (key).toString();
 }
 
+// XML allows an attribute once in an element, but the library's parser takes a
+// repeated one, and the tree then holds both: it reads the first and writes the
+// last. Only the first is kept, the one the restore reads.
+void keepFirstOfEachProperty (juce::ValueTree& tree)
+{
+    juce::NamedValueSet first;
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        if (const auto name = tree.getPropertyName (i); ! first.contains (name))
+            first.set (name, tree.getProperty (name));
+    if (first.size() == tree.getNumProperties())
+        return;
+    tree.removeAllProperties (nullptr);
+    for (const auto& property : first)
+        tree.setProperty (property.name, property.value, nullptr);
+}
+
+void keepFirstOfEachAttribute (juce::ValueTree& tree)
+{
+    keepFirstOfEachProperty (tree);
+    for (auto child : tree)
+        keepFirstOfEachProperty (child);
+}
+
 int settingFromState (const juce::ValueTree& tree, const char* key, int low, int high, int fallback)
 {
     if (! tree.hasProperty (key))
@@ -124,6 +147,7 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);
+    keepFirstOfEachAttribute (tree);
     const auto kitTree = tree.getChildWithName (kKitTreeType);
     const auto controllersTree = tree.getChildWithName (MidiLearn::kTreeType);
     tree.removeChild (kitTree, nullptr); // the parameter state holds parameters only

@@ -146,6 +146,12 @@ juce::MemoryBlock hostileState()
     xml->removeChildElement (xml->getChildByAttribute ("id", "bits"), true);
     xml->removeChildElement (xml->getChildByAttribute ("id", "revOn"), true);
     xml->setAttribute ("preset", 3);
+    // An attribute given twice: the library's parser takes both.
+    xml->removeChildElement (xml->getChildByAttribute ("id", "eqB4Freq"), true);
+    xml =
+        juce::parseXML (xml->toString()
+                            .replace ("<KAVOREX ", "<KAVOREX filter=\"Kick\" ")
+                            .replace ("</KAVOREX>", "<PARAM id=\"eqB4Freq\" value=\"500\" value=\"20.0\"/></KAVOREX>"));
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*xml, block);
     return block;
@@ -190,8 +196,11 @@ TEST (PluginState, AHostileStateSavesTheSameInRangeStateAfterEveryRestore)
         EXPECT_TRUE (seen[static_cast<size_t> (i)]) << kParamSpecs[i].id;
     EXPECT_EQ (processor.parameters().getRawParameterValue ("toneTrack")->load(), 100.0f);
     EXPECT_EQ (processor.parameters().getRawParameterValue ("toneWave")->load(), 2.0f);
-    EXPECT_EQ (processor.parameters().getRawParameterValue ("bits")->load(), 16.0f);  // left out: its default
-    EXPECT_EQ (processor.parameters().getRawParameterValue ("drive")->load(), 10.0f); // no value: its default
+    EXPECT_EQ (processor.parameters().getRawParameterValue ("bits")->load(), 16.0f);      // left out: its default
+    EXPECT_EQ (processor.parameters().getRawParameterValue ("drive")->load(), 10.0f);     // no value: its default
+    EXPECT_EQ (processor.parameters().getRawParameterValue ("eqB4Freq")->load(), 500.0f); // the first, as XML reads
+    EXPECT_EQ (saved->getStringAttribute ("filter"), "Kick");
+    EXPECT_EQ (processor.presets().filter, "Kick");
 
     // What was saved comes back as itself in another instance.
     KavorexProcessor reopened;
