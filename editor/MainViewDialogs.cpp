@@ -2,6 +2,7 @@
 
 #include "../io/NameText.h"
 #include "../plugin/KavorexProcessor.h"
+#include "../presets/BankFile.h"
 
 void MainView::showWarning (const juce::String& text)
 {
@@ -179,10 +180,14 @@ void MainView::showImportChooser()
                 [this] (const juce::File& file) { importChosenFile (file); });
 }
 
+// XML that is not a bank gets the plain answer; a file that could not be read
+// as XML (too large, not UTF-8, damaged) says why.
 void MainView::importChosenFile (const juce::File& file)
 {
-    if (! processor.presets().importBank (file))
-        showWarning ("This is not a Kavorex bank.");
+    juce::String reason;
+    if (! processor.presets().importBank (file, &reason))
+        showWarning (reason.isEmpty() || reason == kNotABankFile ? juce::String ("This is not a Kavorex bank.")
+                                                                 : "This bank file cannot be imported: " + reason);
 }
 
 void MainView::showExportChooser()

@@ -24,6 +24,41 @@ std::string_view numberPart (std::string_view text) noexcept
         text.remove_prefix (1);
     return text;
 }
+
+// Whether a number that from_chars found beyond a double is too small for one
+// (1e-400) rather than too large (1e400): the power of ten of its first
+// significant digit, from the digits before the point or the zeros after it,
+// plus the exponent, is below zero. Counts are held far beyond any double's
+// exponent, so that no text can overflow them.
+bool isBelowDoubleRange (std::string_view text) noexcept
+{
+    constexpr long long held = 1'000'000'000'000'000;
+    size_t i = ! text.empty() && text.front() == '-' ? 1 : 0;
+    long long order = 0;
+    bool significant = false, fraction = false;
+    for (; i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.'); ++i)
+    {
+        if (text[i] == '.')
+            fraction = true;
+        else if (significant)
+            order = fraction ? order : std::min (order + 1, held);
+        else if (text[i] != '0')
+            significant = true, order = fraction ? order : 1;
+        else if (fraction)
+            order = std::max (order - 1, -held);
+    }
+    long long exponent = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+    {
+        negative = ++i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            exponent = std::min (exponent * 10 + (text[i] - '0'), held);
+    }
+    return order + (negative ? -exponent : exponent) < 0;
+}
 } // namespace
 
 std::optional<double> parseFiniteNumber (std::string_view text) noexcept
@@ -34,7 +69,12 @@ std::optional<double> parseFiniteNumber (std::string_view text) noexcept
     double value = 0.0;
     const auto [stop, error] =
         std::from_chars (text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (error != std::errc() || stop != text.data() + text.size() || ! std::isfinite (value))
+    if (stop != text.data() + text.size())
+        return std::nullopt;
+    // A number too small for a double is as near to 0 as a denormal one (1e-320) is.
+    if (error == std::errc::result_out_of_range && isBelowDoubleRange (text))
+        return 0.0;
+    if (error != std::errc() || ! std::isfinite (value))
         return std::nullopt;
     return value;
 }

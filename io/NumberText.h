@@ -10,6 +10,7 @@
 // allowed; anything else in the text makes it "not a number".
 
 // A finite double; nullopt for anything else, including values beyond double.
+// A number too small for a double (1e-400) reads as 0.
 std::optional<double> parseFiniteNumber (std::string_view text) noexcept;
 
 // A finite number as a float, held to the float range: what parameter values must be.

@@ -78,6 +78,8 @@ public:
             length = static_cast<size_t> (static_cast<const char*> (zero) - text);
     }
 
+    bool tooDeep = false; // refused where an element opened deeper than maxDepth
+
     bool safe()
     {
         bool rootSeen = false;
@@ -131,7 +133,10 @@ public:
                 if (! readOpeningTag (opens))
                     return false;
                 if (opens && ++depth > maxDepth)
+                {
+                    tooDeep = true;
                     return false;
+                }
                 if (depth == 0)
                     return onlyMiscellanyFollows(); // a self-closed root element
             }
@@ -312,7 +317,15 @@ private:
 
 bool xmlStructureIsSafe (const char* text, size_t length, int maxDepth) noexcept
 {
-    return StrictXmlScan (text, length, maxDepth).safe();
+    return checkXmlStructure (text, length, maxDepth) == XmlScanResult::safe;
+}
+
+XmlScanResult checkXmlStructure (const char* text, size_t length, int maxDepth) noexcept
+{
+    StrictXmlScan scan (text, length, maxDepth);
+    if (scan.safe())
+        return XmlScanResult::safe;
+    return scan.tooDeep ? XmlScanResult::tooDeep : XmlScanResult::unsafe;
 }
 
 bool isWellFormedUtf8 (const char* text, size_t length) noexcept

@@ -23,6 +23,16 @@ constexpr int kMaxXmlNesting = 64;
 // or past the first zero byte, where the parser stops.
 bool xmlStructureIsSafe (const char* text, size_t length, int maxDepth = kMaxXmlNesting) noexcept;
 
+// The same check, telling a text refused because an element lies deeper than
+// maxDepth from one refused for anything else.
+enum class XmlScanResult
+{
+    safe,
+    tooDeep,
+    unsafe
+};
+XmlScanResult checkXmlStructure (const char* text, size_t length, int maxDepth = kMaxXmlNesting) noexcept;
+
 // True when the bytes up to length (or up to the first zero byte, where the
 // parser stops) are well-formed UTF-8.
 bool isWellFormedUtf8 (const char* text, size_t length) noexcept;

@@ -241,6 +241,7 @@ private:
     void applyLearntValue (int hostIndex, float plain) noexcept;
     void sanitiseParameterValues (juce::ValueTree& tree);
     void resyncHostValues (const juce::ValueTree& tree);
+    void storeHeldValues();
     void handleMidiEvent (const juce::MidiMessage& message) noexcept;
     void renderStretch (juce::AudioBuffer<float>& buffer, int start, int end) noexcept;
 

@@ -83,9 +83,11 @@ void MidiLearn::fromTree (const juce::ValueTree& tree)
     {
         if (! child.hasType (kControllerType))
             continue;
-        // Read as text, held to the controllers' range: a state may hold anything.
+        // Read as text, held to the controllers' range: a state may hold anything,
+        // and an empty or missing number is no controller (not controller 0).
         const auto number = child.getProperty (kNumberKey).toString();
-        const int controller = number.containsOnly ("0123456789") && number.length() <= 3 ? number.getIntValue() : -1;
+        const bool digits = number.isNotEmpty() && number.length() <= 3 && number.containsOnly ("0123456789");
+        const int controller = digits ? number.getIntValue() : -1;
         const int hostIndex = findHostParamIndex (child.getProperty (kParamKey).toString().toRawUTF8());
         if (isLearnable (controller) && hostIndex >= 0)
             assign (controller, hostIndex);

@@ -87,6 +87,29 @@ juce::String propertyText (const juce::ValueTree& tree, const char* key)
     return tree.getProperty (key).toString();
 }
 
+// XML allows an attribute once in an element, but the library's parser takes a
+// repeated one, and the tree then holds both: it reads the first and writes the
+// last. Only the first is kept, the one the restore reads.
+void keepFirstOfEachProperty (juce::ValueTree& tree)
+{
+    juce::NamedValueSet first;
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        if (const auto name = tree.getPropertyName (i); ! first.contains (name))
+            first.set (name, tree.getProperty (name));
+    if (first.size() == tree.getNumProperties())
+        return;
+    tree.removeAllProperties (nullptr);
+    for (const auto& property : first)
+        tree.setProperty (property.name, property.value, nullptr);
+}
+
+void keepFirstOfEachAttribute (juce::ValueTree& tree)
+{
+    keepFirstOfEachProperty (tree);
+    for (auto child : tree)
+        keepFirstOfEachProperty (child);
+}
+
 int settingFromState (const juce::ValueTree& tree, const char* key, int low, int high, int fallback)
 {
     if (! tree.hasProperty (key))
@@ -126,6 +149,7 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);
+    keepFirstOfEachAttribute (tree);
     const auto kitTree = tree.getChildWithName (kKitTreeType);
     const auto controllersTree = tree.getChildWithName (MidiLearn::kTreeType);
     tree.removeChild (kitTree, nullptr); // the parameter state holds parameters only
@@ -144,6 +168,7 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     valueTreeState.replaceState (tree);
     resyncHostValues (tree);
+    storeHeldValues();
 
     // The names are kept as every name is, without control characters.
     presetManager.filter = cleanName (tree.getProperty ("filter", "All").toString());
@@ -157,8 +182,9 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
 // The value tree skips parameters whose stored value equals the one it holds, but
 // a host may have left an on/off parameter at an in-between position (0.3 reads
 // as off): put every parameter the state names exactly where the state says.
-// What a state leaves out of the further pads is at its default (a state from
-// before kits leaves out all of them, and a kit's state those at their default).
+// What a state leaves out is at its default, so that nothing of the state before
+// it stays (a state from before kits leaves out all of the further pads, and a
+// kit's state those at their default; every saved state names all of pad 1's).
 void KavorexProcessor::resyncHostValues (const juce::ValueTree& tree)
 {
     std::vector<bool> named (static_cast<size_t> (kNumHostParams), false);
@@ -173,11 +199,30 @@ void KavorexProcessor::resyncHostValues (const juce::ValueTree& tree)
         if (param->getValue() != target)
             param->setValueNotifyingHost (target);
     }
-    for (int i = kNumParams; i < kNumHostParams; ++i)
+    for (int i = 0; i < kNumHostParams; ++i)
     {
         auto* param = hostParameter (i);
         if (! named[static_cast<size_t> (i)] && param->getValue() != param->getDefaultValue())
             param->setValueNotifyingHost (param->getDefaultValue());
+    }
+}
+
+// A parameter clamps and snaps what a state gives it (a level of 500 is 100, a
+// choice of 2.2 is 2), but the tree keeps the state's own text where the value
+// it held did not change, and has no value for a parameter the state left out.
+// The tree takes what every parameter holds, so that each later save writes the
+// same state, in range, however often the state was restored.
+void KavorexProcessor::storeHeldValues()
+{
+    for (auto child : valueTreeState.state)
+    {
+        const int index = hostIndexOf (child);
+        if (index < 0)
+            continue;
+        const double held = paramValuePtrs[index]->load();
+        const auto* stored = child.getPropertyPointer (kValueKey);
+        if (stored == nullptr || static_cast<double> (*stored) != held)
+            child.setProperty (kValueKey, held, nullptr);
     }
 }
 
@@ -192,8 +237,7 @@ void KavorexProcessor::dropDefaultPadValues (juce::ValueTree& state) const
         const int index = hostIndexOf (child);
         if (index < kNumParams)
             continue;
-        // A pad value a restored state left out has a child without a value
-        // until it next changes: its parameter holds it.
+        // A child without a value (a restore leaves none) stands for its parameter's.
         const float value = child.hasProperty (kValueKey) ? static_cast<float> (child.getProperty (kValueKey))
                                                           : paramValuePtrs[index]->load();
         if (value == hostParamSpec (index).defaultValue)

@@ -37,9 +37,24 @@ float readParamValue (const juce::XmlElement& param)
 
 bool readBankFile (const juce::File& file, Bank& bank)
 {
-    const auto root = parseCheckedXmlFile (file, kMaxBankFileBytes);
-    if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("KavorexBank"))
+    juce::String error;
+    return readBankFile (file, bank, error);
+}
+
+bool readBankFile (const juce::File& file, Bank& bank, juce::String& error)
+{
+    XmlRefusal refusal = XmlRefusal::none;
+    const auto root = parseCheckedXmlFile (file, kMaxBankFileBytes, &refusal);
+    if (root == nullptr)
+    {
+        error = describeXmlRefusal (refusal, "bank");
         return false;
+    }
+    if (! root->getTagName().equalsIgnoreCase ("KavorexBank"))
+    {
+        error = kNotABankFile;
+        return false;
+    }
 
     // Names may hold anything; they are kept without control characters.
     bank.name = cleanName (root->getStringAttribute ("name", file.getFileNameWithoutExtension()));

@@ -10,3 +10,8 @@ bool writeBankFile (const Bank& bank, const juce::File& file);
 // holds the file's contents, the file, and is writable; the bank's, presets' and
 // categories' names are cleaned (cleanName).
 bool readBankFile (const juce::File& file, Bank& bank);
+// The same, with the reason in error when it fails: kNotABankFile for XML that
+// is not a bank, or why the file could not be read as XML ("the file is too
+// large for a bank").
+constexpr const char* kNotABankFile = "not a bank file";
+bool readBankFile (const juce::File& file, Bank& bank, juce::String& error);

@@ -180,10 +180,11 @@ std::optional<KitData> readKitFile (const juce::File& file, juce::String& error)
         error = "the file is too large for a kit";
         return std::nullopt;
     }
-    const auto root = parseCheckedXmlFile (file, kMaxKitFileBytes);
+    XmlRefusal refusal = XmlRefusal::none;
+    const auto root = parseCheckedXmlFile (file, kMaxKitFileBytes, &refusal);
     if (root == nullptr)
     {
-        error = "the file is not well-formed XML";
+        error = describeXmlRefusal (refusal, "kit");
         return std::nullopt;
     }
     return kitFromXml (*root, error);

@@ -324,11 +324,16 @@ bool PresetManager::newBank (const juce::String& name)
     return true;
 }
 
-bool PresetManager::importBank (const juce::File& file)
+bool PresetManager::importBank (const juce::File& file, juce::String* reason)
 {
     Bank bank;
-    if (! readBankFile (file, bank))
+    juce::String error;
+    if (! readBankFile (file, bank, error))
+    {
+        if (reason != nullptr)
+            *reason = error;
         return false;
+    }
     bank.name = freeBankName (bank.name); // an export of a bank that is here already comes in numbered
     bank.file = freeBankFile (bank.name);
     bank.readOnly = false;

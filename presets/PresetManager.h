@@ -44,7 +44,9 @@ public:
     bool renamePreset (const juce::String& name, const juce::String& category);
     bool deletePreset();
     bool newBank (const juce::String& name);
-    bool importBank (const juce::File& file);
+    // A file that cannot be read as a bank gives false, with the reader's reason
+    // (readBankFile) in reason when one is given.
+    bool importBank (const juce::File& file, juce::String* reason = nullptr);
     bool exportBank (const juce::File& file);
     // The current user bank's file to the desktop's trash (or, forGood, deleted);
     // false, with the bank still listed, while the file remains.

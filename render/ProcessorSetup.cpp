@@ -11,9 +11,10 @@ bool selectBankFile (KavorexProcessor& processor, const juce::String& path, juce
 {
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
     Bank bank;
-    if (! file.existsAsFile() || ! readBankFile (file, bank))
+    juce::String reason;
+    if (! readBankFile (file, bank, reason))
     {
-        error = "cannot read bank file \"" + file.getFullPathName() + "\"";
+        error = "cannot read bank file \"" + file.getFullPathName() + "\": " + reason;
         return false;
     }
     bank.readOnly = true;

@@ -215,6 +215,38 @@ TEST (Dialogs, ImportingAFileThatIsNoBankIsRefused)
     closeDesktopAlerts();
 }
 
+TEST (Dialogs, ImportingABankFileThatCannotBeReadSaysWhy)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ViewFixture f (Skin::Modern);
+    TempFolder folder;
+    std::string utf16 = "\xff\xfe";
+    for (const char c : std::string ("<KavorexBank name=\"B\"/>"))
+        utf16 += std::string { c, '\0' };
+    const struct
+    {
+        std::string bytes;
+        const char* message;
+    } rows[] = {
+        { utf16, "Kavorex. This bank file cannot be imported: the file is not UTF-8 text (bank files are UTF-8 XML)" },
+        { "<KavorexBank name=\"" + std::string (4 * 1024 * 1024, 'x') + "\"/>",
+          "Kavorex. This bank file cannot be imported: the file is too large for a bank" },
+    };
+    const auto banks = f.processor.presets().banks.size();
+    for (const auto& row : rows)
+    {
+        const auto file = folder.dir.getChildFile ("damaged.kvbank");
+        ASSERT_TRUE (file.replaceWithData (row.bytes.data(), row.bytes.size()));
+        f.view.importChosenFile (file);
+        deliverPostedMessages();
+        const auto alerts = desktopAlerts();
+        ASSERT_EQ (alerts.size(), 1u);
+        EXPECT_EQ (alerts[0]->getDescription(), row.message);
+        EXPECT_EQ (f.processor.presets().banks.size(), banks);
+        closeDesktopAlerts();
+    }
+}
+
 TEST (Dialogs, ExportWritesABankFileAndAFailedOneIsReported)
 {
     SKIP_WITHOUT_DISPLAY();

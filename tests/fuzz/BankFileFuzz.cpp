@@ -16,9 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     Bank bank;
     bank.name = "untouched";
-    if (! readBankFile (file, bank))
+    juce::String error;
+    if (! readBankFile (file, bank, error))
     {
         fuzzRequire (bank.name == "untouched" && bank.presets.empty(), "a refused file changed the bank");
+        fuzzRequire (error.isNotEmpty(), "a refused bank gave no reason");
         return 0;
     }
 

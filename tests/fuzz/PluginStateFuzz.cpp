@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as a host's saved state. Restoring must not crash or
 // hang, must leave the bank list alone and the engine settings in range, and
-// the instrument must still render finite audio and save its state again.
+// the instrument must still render finite audio and save its state again, the
+// same after it is restored once more.
 
 #include "FuzzSupport.h"
 
@@ -40,5 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     processor.getStateInformation (saved);
     processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
     fuzzRequire (bankNames (processor) == banks, "a state round trip changed the bank list");
+    juce::MemoryBlock savedAgain;
+    processor.getStateInformation (savedAgain);
+    fuzzRequire (savedAgain == saved, "a saved state restored and saved again came out different");
     return 0;
 }

@@ -178,21 +178,46 @@ TEST (MidiLearn, MappingsTravelWithThePluginStateAndOnlyWhenThereAreAny)
 
 TEST (MidiLearn, AStateMappingWhatCannotBeLearntIsReadWithoutIt)
 {
-    juce::ValueTree tree (MidiLearn::kTreeType);
-    auto add = [&tree] (const juce::var& number, const char* param) {
-        tree.appendChild (
-            juce::ValueTree ("CC").setProperty ("number", number, nullptr).setProperty ("param", param, nullptr),
-            nullptr);
+    const struct
+    {
+        juce::var number; // void: the attribute is missing
+        const char* param;
+        int controller; // what the parameter is learnt to afterwards
+    } rows[] = {
+        { 0, "clickLevel", 0 },       // controller 0 itself, before the rows that must not take it
+        { 1, "drive", -1 },           // the mod wheel
+        { 123, "tonePitch", -1 },     // all notes off
+        { 200, "toneTrack", -1 },     // no such controller
+        { "-5", "toneShape", -1 },    // below the controllers
+        { "7e99", "toneLevel", -1 },  // not a whole number
+        { "", "level", -1 },          // empty, not controller 0
+        { {}, "pan", -1 },            // missing
+        { " ", "bits", -1 },          // white space
+        { "abc", "rate", -1 },        // text
+        { "4.5", "ampDecay", -1 },    // a fraction
+        { "0x10", "ampHold", -1 },    // hexadecimal
+        { 9, "noSuchParameter", -1 }, // no such parameter
+        { 10, "p16_solo", 10 },       // the mappings around the dropped ones stay
+        { "007", "noiseLevel", 7 },   // leading zeros
     };
-    add (1, "drive");   // the mod wheel
-    add (123, "drive"); // all notes off
-    add (200, "drive"); // no such controller
-    add ("-5", "drive");
-    add ("7e99", "drive");
-    add (9, "noSuchParameter");
-    add (10, "p16_solo");
+    juce::ValueTree tree (MidiLearn::kTreeType);
+    for (const auto& row : rows)
+    {
+        juce::ValueTree controller ("CC");
+        if (! row.number.isVoid())
+            controller.setProperty ("number", row.number, nullptr);
+        tree.appendChild (controller.setProperty ("param", row.param, nullptr), nullptr);
+    }
     KavorexProcessor processor;
     processor.midiLearn().fromTree (tree);
-    EXPECT_EQ (processor.midiLearn().controllerFor (kDrive), -1);
-    EXPECT_EQ (processor.midiLearn().controllerFor (hostIndex ("p16_solo")), 10);
+    for (const auto& row : rows)
+    {
+        const int index = findHostParamIndex (row.param);
+        EXPECT_TRUE (index >= 0 || row.controller < 0) << row.param;
+        if (index >= 0)
+        {
+            EXPECT_EQ (processor.midiLearn().controllerFor (index), row.controller)
+                << row.param << " \"" << row.number.toString() << "\"";
+        }
+    }
 }

@@ -125,6 +125,7 @@ TEST_F (KitFile, WildNumbersAreHeldAndMissingPadsAreDefaults)
                                                    + juce::String::repeatedString ("n", 50)
                                                    + "\" note=\"1e9\" channel=\"-5\" output=\"99\" choke=\"12\" "
                                                      "mute=\"7\"><Param id=\"tonePitch\" value=\"1e30\"/>"
+                                                     "<Param id=\"toneShape\" value=\"1e-400\"/>"
                                                      "<Param id=\"noSuchId\" value=\"3\"/></Pad>"
                                                      "<Master><Param id=\"masterVol\" value=\"400\"/></Master>"
                                                      "</KavorexKit>");
@@ -142,6 +143,7 @@ TEST_F (KitFile, WildNumbersAreHeldAndMissingPadsAreDefaults)
     EXPECT_EQ (processor.parameters().getRawParameterValue ("p3_mute")->load(), 1.0f);
     EXPECT_EQ (processor.kit().padName (2).length(), kMaxPadNameLength);
     EXPECT_EQ (processor.parameters().getRawParameterValue ("p3_tonePitch")->load(), kParamSpecs[kTonePitch].max);
+    EXPECT_EQ (processor.parameters().getRawParameterValue ("p3_toneShape")->load(), 0.0f); // too small: 0
     EXPECT_EQ (processor.parameters().getRawParameterValue ("masterVol")->load(), kParamSpecs[kMasterVol].max);
 
     // The pads the file leaves out are as a new kit has them.

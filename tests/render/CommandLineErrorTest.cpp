@@ -184,3 +184,42 @@ TEST (RenderProgram, RunsAsACommandWithItsExitStatus)
     ASSERT_TRUE (wav.ok);
     EXPECT_EQ (wav.audio.getNumSamples(), 4800);
 }
+
+// A bank or kit file that cannot be read is named with what is wrong with it.
+TEST_F (BadCommandLine, DamagedBankAndKitFilesSayWhatIsWrong)
+{
+    std::string utf16Kit = "\xff\xfe";
+    for (const char c : std::string ("<KavorexKit name=\"Kit\"/>"))
+        utf16Kit += std::string { c, '\0' };
+    std::string deepBank = "<KavorexBank>";
+    for (int i = 0; i < 65; ++i)
+        deepBank += "<Preset>";
+    const struct
+    {
+        const char* option;
+        const char* file;
+        std::string bytes;
+        const char* named;
+    } rows[] = {
+        { "--kit", "utf16.kvkit", utf16Kit, "is not UTF-8 text (kit files are UTF-8 XML)" },
+        { "--bank", "latin1.kvbank", "<KavorexBank name=\"\xe9t\xe9\"/>",
+          "is not UTF-8 text (bank files are UTF-8 XML)" },
+        { "--bank", "huge.kvbank", "<KavorexBank name=\"" + std::string (4 * 1024 * 1024, 'x') + "\"/>",
+          "too large for a bank" },
+        { "--bank", "deep.kvbank", deepBank, "nested too deeply" },
+        { "--bank", "other.kvbank", "<Other/>", "not a bank file" },
+    };
+    for (const auto& row : rows)
+    {
+        const auto file = scratch.file (row.file);
+        ASSERT_TRUE (file.replaceWithData (row.bytes.data(), row.bytes.size()));
+        const auto output = scratch.file ("out.wav");
+        const auto run =
+            runTool ({ "--note", "0:60:100", "-o", output.getFullPathName(), row.option, file.getFullPathName() });
+        SCOPED_TRACE (row.file);
+        EXPECT_EQ (run.status, kStatusBadInput);
+        EXPECT_NE (run.err.find (file.getFullPathName().toStdString()), std::string::npos) << run.err;
+        EXPECT_NE (run.err.find (row.named), std::string::npos) << run.err;
+        EXPECT_FALSE (output.exists());
+    }
+}
