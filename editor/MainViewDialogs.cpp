@@ -180,14 +180,12 @@ void MainView::showImportChooser()
                 [this] (const juce::File& file) { importChosenFile (file); });
 }
 
-// XML that is not a bank gets the plain answer; a file that could not be read
-// as XML (too large, not UTF-8, damaged) says why.
+// Whatever kept the file from being read (not a bank, damaged, too large),
+// the user gets the one answer the bank menu has always given.
 void MainView::importChosenFile (const juce::File& file)
 {
-    juce::String reason;
-    if (! processor.presets().importBank (file, &reason))
-        showWarning (reason.isEmpty() || reason == kNotABankFile ? juce::String ("This is not a Kavorex bank.")
-                                                                 : "This bank file cannot be imported: " + reason);
+    if (! processor.presets().importBank (file))
+        showWarning ("This is not a Kavorex bank.");
 }
 
 void MainView::showExportChooser()

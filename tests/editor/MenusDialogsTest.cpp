@@ -215,7 +215,7 @@ TEST (Dialogs, ImportingAFileThatIsNoBankIsRefused)
     closeDesktopAlerts();
 }
 
-TEST (Dialogs, ImportingABankFileThatCannotBeReadSaysWhy)
+TEST (Dialogs, ImportingABankFileThatCannotBeReadGivesTheBankAnswerAndChangesNothing)
 {
     SKIP_WITHOUT_DISPLAY();
     ViewFixture f (Skin::Modern);
@@ -228,9 +228,9 @@ TEST (Dialogs, ImportingABankFileThatCannotBeReadSaysWhy)
         std::string bytes;
         const char* message;
     } rows[] = {
-        { utf16, "Kavorex. This bank file cannot be imported: the file is not UTF-8 text (bank files are UTF-8 XML)" },
+        { utf16, "Kavorex. This is not a Kavorex bank." },
         { "<KavorexBank name=\"" + std::string (4 * 1024 * 1024, 'x') + "\"/>",
-          "Kavorex. This bank file cannot be imported: the file is too large for a bank" },
+          "Kavorex. This is not a Kavorex bank." },
     };
     const auto banks = f.processor.presets().banks.size();
     for (const auto& row : rows)
