@@ -54,6 +54,18 @@ target_link_libraries(Kavorex
     juce::juce_recommended_config_flags
     juce::juce_recommended_warning_flags)
 
+# Hidden visibility (the top CMakeLists.txt) leaves the standard library's
+# template instances exported; the bundles' version scripts keep their entry
+# points alone.
+foreach(bundle IN ITEMS VST3:Vst3 LV2:Lv2)
+  string(REPLACE ":" ";" bundle ${bundle})
+  list(GET bundle 0 format)
+  list(GET bundle 1 map)
+  set(map ${CMAKE_CURRENT_LIST_DIR}/${map}Exports.map)
+  target_link_options(Kavorex_${format} PRIVATE LINKER:--version-script=${map})
+  set_property(TARGET Kavorex_${format} APPEND PROPERTY LINK_DEPENDS ${map})
+endforeach()
+
 include(${CMAKE_CURRENT_LIST_DIR}/Libraries.cmake)
 
 # A program or test that runs the processor without its editor.

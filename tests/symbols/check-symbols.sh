@@ -24,7 +24,7 @@ case $mode in
     missing=$(LC_ALL=C comm -13 <(echo "$actual") <(echo "$expected"))
     if [ -n "$extra" ] || [ -n "$missing" ]; then
       echo "$binary exports $(echo "$extra" | grep -c . || true) symbols beyond its entry points:" >&2
-      echo "$extra" | c++filt | head -n 40 >&2
+      echo "$extra" | c++filt | head -n 40 >&2 || true
       [ -z "$missing" ] || { echo "and lacks:" >&2; echo "$missing" >&2; }
       exit 1
     fi
@@ -39,7 +39,7 @@ case $mode in
     found=$(LC_ALL=C comm -12 <(echo "$own") <(echo "$present"))
     if [ -n "$found" ]; then
       echo "$binary holds $(echo "$found" | wc -l) definitions of $*:" >&2
-      echo "$found" | c++filt | head -n 40 >&2
+      echo "$found" | c++filt | head -n 40 >&2 || true
       exit 1
     fi
     ;;
