@@ -2,6 +2,7 @@
 
 #include "AuxOutputDelay.h"
 #include "EditHistory.h"
+#include "KeyboardBridge.h"
 #include "KitSettings.h"
 #include "LatencyReport.h"
 #include "MidiLearn.h"
@@ -119,7 +120,8 @@ public:
     EditHistory& history() noexcept { return editHistory; }
     // The controllers taught to move parameters (right-click a control: Learn MIDI CC).
     MidiLearn& midiLearn() noexcept { return learnedControllers; }
-    // The editor's keyboard and pad play through it; the audio thread takes its notes.
+    // The editor's keyboard and pad play through it; the audio thread takes its
+    // notes through a lock-free queue (KeyboardBridge), never its lock.
     juce::MidiKeyboardState& keyboard() noexcept { return keyboardState; }
 
     // The editor's window scale in percent, kept here so that it survives closing the editor.
@@ -147,6 +149,7 @@ private:
     ParamChangeFlags paramChanges;
     LatencyReport latencyReport;
     juce::MidiKeyboardState keyboardState;
+    KeyboardBridge keyboardBridge { keyboardState };
     PresetManager presetManager;
     EngineSettings settings;
     KitSettings kitSettings;
