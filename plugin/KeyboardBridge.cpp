@@ -84,7 +84,7 @@ void KeyboardBridge::mergeInto (juce::MidiBuffer& midi, int numSamples) noexcept
         return;
     const auto at = [&] (int i) -> const PlayedNote& {
         return played[static_cast<size_t> (i < taken.blockSize1 ? taken.startIndex1 + i
-                                                                 : taken.startIndex2 + i - taken.blockSize1)];
+                                                                : taken.startIndex2 + i - taken.blockSize1)];
     };
 
     // Placed exactly as juce::MidiKeyboardState::processNextMidiBuffer places
