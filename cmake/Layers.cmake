@@ -20,7 +20,8 @@ set(KAVOREX_LAYERS
   "render:params,dsp,voice,effects,synth,io,presets,variation,plugin"
   "skin"
   "controls:params,effects,synth,skin"
-  "editor:params,io,presets,synth,plugin,render,skin,controls")
+  "editor:params,io,presets,synth,plugin,render,skin,controls"
+  "entry:plugin,editor")
 
 # Fails with every offending include listed when a file in a layer of root
 # includes a file in a folder its layer does not build on.

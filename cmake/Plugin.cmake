@@ -7,6 +7,9 @@ set(KAVOREX_MANUFACTURER_CODE Lmbr)
 set(KAVOREX_PLUGIN_CODE Kvrx)
 set(KAVOREX_LV2_URI "https://lumbrane.example/plugins/kavorex")
 
+# Kavorex is the wrappers' shared code: the entry points of entry/ on top of
+# the libraries of cmake/Libraries.cmake. JUCE adds the VST3, LV2 and
+# Standalone targets that link it.
 juce_add_plugin(Kavorex
   PRODUCT_NAME "Kavorex"
   COMPANY_NAME "Lumbrane"
@@ -28,15 +31,8 @@ juce_add_plugin(Kavorex
   FORMATS VST3 LV2 Standalone
   COPY_PLUGIN_AFTER_BUILD FALSE)
 
-file(GLOB KAVOREX_APP_SOURCES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/io/*.cpp
-  ${PROJECT_SOURCE_DIR}/presets/*.cpp
-  ${PROJECT_SOURCE_DIR}/variation/*.cpp
-  ${PROJECT_SOURCE_DIR}/plugin/*.cpp)
-# The factory table is plain data, built by its own framework-free library.
-list(REMOVE_ITEM KAVOREX_APP_SOURCES ${PROJECT_SOURCE_DIR}/presets/FactoryPresetTable.cpp)
-target_sources(Kavorex PRIVATE ${KAVOREX_APP_SOURCES})
-
+# The JUCE configuration of every JUCE-using target: the wrappers take it from
+# Kavorex, the libraries and programs through kavorex_use_juce_configuration.
 target_compile_definitions(Kavorex
   PUBLIC
     JUCE_WEB_BROWSER=0
@@ -53,23 +49,33 @@ target_compile_definitions(Kavorex
 
 target_link_libraries(Kavorex
   PRIVATE
-    juce::juce_audio_utils
-    juce::juce_audio_processors
-    juce::juce_audio_devices
-    juce::juce_gui_extra
+    kavorex_entry
   PUBLIC
-    kavorex_dsp
-    kavorex_factory_table
     juce::juce_recommended_config_flags
     juce::juce_recommended_warning_flags)
 
-# The skins and controls: a library of their own (cmake/Editor.cmake).
-include(${CMAKE_CURRENT_LIST_DIR}/Editor.cmake)
+# Hidden visibility (the top CMakeLists.txt) leaves the standard library's
+# template instances exported; the bundles' version scripts keep their entry
+# points alone.
+foreach(bundle IN ITEMS VST3:Vst3 LV2:Lv2)
+  string(REPLACE ":" ";" bundle ${bundle})
+  list(GET bundle 0 format)
+  list(GET bundle 1 map)
+  set(map ${CMAKE_CURRENT_LIST_DIR}/${map}Exports.map)
+  target_link_options(Kavorex_${format} PRIVATE LINKER:--version-script=${map})
+  set_property(TARGET Kavorex_${format} APPEND PROPERTY LINK_DEPENDS ${map})
+endforeach()
 
-# Tests compile against the same configuration as the plug-in's shared code and
-# link its static library, so the JUCE modules are compiled only once.
-function(kavorex_use_plugin_code target)
-  target_link_libraries(${target} PRIVATE Kavorex)
-  target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Kavorex,INCLUDE_DIRECTORIES>)
-  target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:Kavorex,COMPILE_DEFINITIONS>)
+include(${CMAKE_CURRENT_LIST_DIR}/Libraries.cmake)
+
+# A program or test that runs the processor without its editor.
+function(kavorex_use_processor target)
+  kavorex_use_juce_configuration(${target})
+  target_link_libraries(${target} PRIVATE kavorex_headless)
+endfunction()
+
+# A program or test that opens the editor.
+function(kavorex_use_editor target)
+  kavorex_use_juce_configuration(${target})
+  target_link_libraries(${target} PRIVATE kavorex_entry)
 endfunction()

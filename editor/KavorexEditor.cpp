@@ -119,10 +119,3 @@ void KavorexEditor::timerCallback()
     stopTimer();
     saveWindowScale (processor.windowScale());
 }
-
-// The processor never includes the editor: its one factory function is defined
-// here, at the top of the house.
-juce::AudioProcessorEditor* KavorexProcessor::createEditor()
-{
-    return new KavorexEditor (*this);
-}

@@ -136,8 +136,3 @@ void KavorexProcessor::updateSoundTarget()
 {
     presetManager.setSoundTarget (kitSettings.kitMode() ? kitSettings.selectedPad() : -1);
 }
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new KavorexProcessor();
-}

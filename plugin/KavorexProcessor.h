@@ -3,6 +3,7 @@
 #include "AuxOutputDelay.h"
 #include "EditHistory.h"
 #include "HostValueAnnouncer.h"
+#include "KeyboardBridge.h"
 #include "KitSettings.h"
 #include "LatencyReport.h"
 #include "MidiLearn.h"
@@ -155,7 +156,8 @@ public:
     EditHistory& history() noexcept { return editHistory; }
     // The controllers taught to move parameters (right-click a control: Learn MIDI CC).
     MidiLearn& midiLearn() noexcept { return learnedControllers; }
-    // The editor's keyboard and pad play through it; the audio thread takes its notes.
+    // The editor's keyboard and pad play through it; the audio thread takes its
+    // notes through a lock-free queue (KeyboardBridge), never its lock.
     juce::MidiKeyboardState& keyboard() noexcept { return keyboardState; }
 
     // The editor's window scale in percent, kept here so that it survives closing the editor.
@@ -186,6 +188,7 @@ private:
     ParamChangeFlags paramChanges;
     LatencyReport latencyReport;
     juce::MidiKeyboardState keyboardState;
+    KeyboardBridge keyboardBridge { keyboardState };
     PresetManager presetManager;
     EngineSettings settings;
     KitSettings kitSettings;

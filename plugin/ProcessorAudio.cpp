@@ -13,6 +13,7 @@ void KavorexProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     renderRight.assign (static_cast<size_t> (blockCapacity), 0.0f);
     channelMidi.ensureSize (kChannelMidiReserveBytes);
     keyboardState.reset();
+    keyboardBridge.reset();
     mapOutputChannels();
     latencyReport.update (sampleRate);
     limiterDelay = LatencyReport::latencyFor (sampleRate, true);
@@ -207,7 +208,7 @@ void KavorexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     const int numSamples = buffer.getNumSamples();
 
     dropLongMessages (midi);
-    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+    keyboardBridge.mergeInto (midi, numSamples);
 
     if (blockCapacity == 0)
     {

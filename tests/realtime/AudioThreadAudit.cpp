@@ -103,6 +103,10 @@ void audit::noteLock() noexcept
         ++current.locks;
 }
 
+// The replacements must be seen by the shared libraries too, so they keep
+// the default visibility that the build otherwise hides.
+#pragma GCC visibility push(default)
+
 void* operator new (std::size_t size)
 {
     return allocate (size);
@@ -221,3 +225,5 @@ extern "C"
     }
 }
 #endif
+
+#pragma GCC visibility pop

@@ -1,5 +1,5 @@
-// After prepareToPlay the audio thread must neither allocate nor take a lock of
-// the program's own: a host's audio callback may be starved by either. Every
+// After prepareToPlay the audio thread must neither allocate nor take any lock,
+// the library's included: a host's audio callback may be starved by either. Every
 // block here changes every parameter (written from another thread between
 // blocks, as a host's automation or the editor would) and carries notes, wheels,
 // controllers and all-sound-off, and the host's transport starts, stops and
@@ -145,17 +145,6 @@ juce::MidiBuffer busyMidi (juce::Random& random, int samples)
     return midi;
 }
 
-// Locks that the library's keyboard-state merge takes for this MIDI: the one
-// lock the audio thread is allowed.
-int64_t keyboardMergeLocks (const juce::MidiBuffer& midi, int samples)
-{
-    juce::MidiKeyboardState keyboard;
-    juce::MidiBuffer copy (midi);
-    AudioThreadAudit audit;
-    keyboard.processNextMidiBuffer (copy, 0, samples, true);
-    return audit.counts().locks;
-}
-
 // A host's transport that starts, stops, plays on, loops back and now and then
 // says nothing, so that the processor's transport watch runs every path.
 class WanderingPlayHead : public juce::AudioPlayHead
@@ -244,7 +233,6 @@ TEST_P (AudioThread, RendersWithoutAllocatingOrLocking)
         writer.writeAll();
         const int samples = block % 10 == 9 ? buffer.getNumSamples() : random.nextInt (c.maximumBlock + 1);
         auto midi = busyMidi (random, samples);
-        const int64_t allowedLocks = keyboardMergeLocks (midi, samples);
         buffer.setSize (channels, samples, false, false, true);
         playHead.advance (samples);
 
@@ -256,7 +244,7 @@ TEST_P (AudioThread, RendersWithoutAllocatingOrLocking)
         }
         ASSERT_EQ (counts.allocations, 0) << "block " << block;
         ASSERT_EQ (counts.frees, 0) << "block " << block;
-        ASSERT_LE (counts.locks, allowedLocks) << "block " << block;
+        ASSERT_EQ (counts.locks, 0) << "block " << block;
         peak = juce::jmax (peak, static_cast<double> (buffer.getMagnitude (0, samples)));
     }
     EXPECT_GT (peak, 0.0); // the blocks did render sound
@@ -270,6 +258,84 @@ INSTANTIATE_TEST_SUITE_P (HostRates, AudioThread,
                               return std::string (param.param.kit ? "kitRate" : "rate")
                                      + std::to_string (static_cast<int> (param.param.rate));
                           });
+
+// The library's own merge of a keyboard state's notes locks the state, so the
+// audit fails a block that merges through it.
+TEST (AudioThreadAudit, SeesTheLockOfTheKeyboardStatesOwnMerge)
+{
+    juce::MidiKeyboardState keyboard;
+    keyboard.noteOn (1, 60, 0.5f);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    AudioThreadAudit audit;
+    keyboard.processNextMidiBuffer (midi, 0, 256, true);
+    EXPECT_GE (audit.counts().locks, 1);
+}
+
+// Notes played on the keyboard state (as the on-screen keyboard and the pads
+// play them) while the audio thread renders: each one sounds in the first
+// block that starts after it was played, and no block locks or allocates.
+TEST (AudioThreadKeyboard, NotesPlayedWhileRenderingArriveInTheNextBlockWithoutALock)
+{
+    KavorexProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+
+    std::atomic<int> blocksStarted { 0 }, blocksFinished { 0 };
+    std::atomic<int64_t> locks { 0 }, allocations { 0 };
+    std::atomic<bool> quit { false };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096); // as the plug-in wrappers reserve theirs
+        while (! quit.load())
+        {
+            midi.clear();
+            blocksStarted.fetch_add (1);
+            AuditCounts counts;
+            {
+                AudioThreadAudit audit;
+                processor.processBlock (buffer, midi);
+                counts = audit.counts();
+            }
+            locks.fetch_add (counts.locks);
+            allocations.fetch_add (counts.allocations + counts.frees);
+            blocksFinished.fetch_add (1);
+            std::this_thread::yield();
+        }
+    });
+    const auto waitForTheNextBlock = [&] {
+        const int begun = blocksStarted.load();
+        while (blocksFinished.load() < begun + 1)
+            std::this_thread::yield();
+    };
+
+    waitForTheNextBlock();
+    const int before = processor.monitor().triggerCount.load();
+    struct Played
+    {
+        int channel, note;
+        float velocity;
+    };
+    const Played played[] = { { 1, 60, 0.85f }, { 1, 36, 0.2f }, { 10, 38, 1.0f }, { 3, 72, 0.5f } };
+    int hits = 0;
+    for (const auto& p : played)
+    {
+        processor.keyboard().noteOn (p.channel, p.note, p.velocity);
+        waitForTheNextBlock();
+        ++hits;
+        EXPECT_EQ (before + hits, processor.monitor().triggerCount.load()) << p.note;
+        EXPECT_EQ (p.note, processor.monitor().lastNote.load());
+        EXPECT_EQ (juce::MidiMessage::floatValueToMidiByte (p.velocity), processor.monitor().lastVelocity.load());
+        processor.keyboard().noteOff (p.channel, p.note, 0.0f);
+        waitForTheNextBlock();
+    }
+    quit.store (true);
+    audio.join();
+
+    EXPECT_EQ (locks.load(), 0);
+    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_EQ (before + hits, processor.monitor().triggerCount.load()) << "each note played once";
+}
 
 // A block with system exclusive data is rebuilt without it through a buffer
 // reserved in prepareToPlay; a flood of events beyond that reserve is cut
@@ -285,7 +351,6 @@ TEST (AudioThreadFlood, SysExWithThousandsOfEventsNeitherAllocatesNorFrees)
         midi.addEvent (i % 2 == 0 ? juce::MidiMessage::noteOn (1 + i % 16, 36 + i % 40, (juce::uint8) 100)
                                   : juce::MidiMessage::noteOff (1 + i % 16, 36 + (i - 1) % 40),
                        i % 512);
-    const int64_t allowedLocks = keyboardMergeLocks (midi, 512);
     juce::AudioBuffer<float> buffer (2, 512);
 
     AuditCounts counts;
@@ -296,7 +361,7 @@ TEST (AudioThreadFlood, SysExWithThousandsOfEventsNeitherAllocatesNorFrees)
     }
     EXPECT_EQ (counts.allocations, 0);
     EXPECT_EQ (counts.frees, 0);
-    EXPECT_LE (counts.locks, allowedLocks);
+    EXPECT_EQ (counts.locks, 0);
     EXPECT_GT (buffer.getMagnitude (0, 512), 0.0f);
 }
 
