@@ -570,7 +570,8 @@ TEST (KitMenu, Lv2OutputsWaitForSeparateOutputs)
     EXPECT_FALSE (cell.face().outputOff);
     EXPECT_FALSE (cell.face().outputWaits);
     EXPECT_FALSE (cell.getTooltip().contains ("Out 5"));
-    const auto* out5 = findItem (f.view.buildPadMenu (5), "Out 5");
+    const auto padMenu = f.view.buildPadMenu (5);
+    const auto* out5 = findItem (padMenu, "Out 5");
     ASSERT_NE (out5, nullptr);
     EXPECT_EQ (out5->text, "Out 5");
     EXPECT_TRUE (out5->isTicked);
