@@ -29,7 +29,7 @@ TEST (Housekeeping, DeleteBankAsksAndKeepsBankAndFileTogetherWhenTheTrashCannotT
     const auto file = f.processor.presets().currentBankRef().file;
     ASSERT_TRUE (f.processor.presets().exportBank (file));
 
-    f.view.handleBankMenuResult (8);
+    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Delete Bank"));
     auto& ask = onlyDialog (f.view);
     EXPECT_TRUE (ask.getDescription().contains ("\"Mine\" and its 1 presets"));
     answer (ask, 1);
@@ -39,7 +39,7 @@ TEST (Housekeeping, DeleteBankAsksAndKeepsBankAndFileTogetherWhenTheTrashCannotT
     EXPECT_TRUE (file.existsAsFile());
     EXPECT_TRUE (listed (f.processor.presets(), "Mine")) << "the bank stays while its file does";
 
-    f.view.handleBankMenuResult (8);
+    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Delete Bank"));
     answer (onlyDialog (f.view), 1);
     answer (onlyDialog (f.view), 1);
     EXPECT_FALSE (file.exists());
@@ -52,10 +52,10 @@ TEST (Housekeeping, DeleteBankWithATrashMovesTheFileThere)
     UserBankView f ({ preset ("K1", "Kick") }, Skin::Retro);
     const auto file = f.processor.presets().currentBankRef().file;
     ASSERT_TRUE (f.processor.presets().exportBank (file));
-    f.view.handleBankMenuResult (8);
+    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Delete Bank"));
     answer (onlyDialog (f.view), 0);
     EXPECT_TRUE (listed (f.processor.presets(), "Mine")) << "cancelled";
-    f.view.handleBankMenuResult (8);
+    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Delete Bank"));
     answer (onlyDialog (f.view), 1);
     EXPECT_TRUE (f.view.openDialogs().empty());
     EXPECT_FALSE (file.exists());
@@ -67,12 +67,12 @@ TEST (Housekeeping, DeleteBankWithATrashMovesTheFileThere)
 TEST (Housekeeping, DeletePresetAsksFirst)
 {
     UserBankView f ({ preset ("K1", "Kick"), preset ("K2", "Kick") });
-    f.view.handleBankMenuResult (4);
+    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Delete Preset"));
     auto& ask = onlyDialog (f.view);
     EXPECT_TRUE (ask.getDescription().contains ("\"K1\" from the bank \"Mine\""));
     answer (ask, 0);
     EXPECT_EQ (f.processor.presets().currentBankRef().presets.size(), 2u);
-    f.view.handleBankMenuResult (4);
+    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Delete Preset"));
     answer (onlyDialog (f.view), 1);
     EXPECT_EQ (f.processor.presets().currentBankRef().presets.size(), 1u);
     EXPECT_EQ (f.processor.presets().currentBankRef().presets[0].name, "K2");
@@ -152,5 +152,5 @@ TEST (Housekeeping, ASavedSoundStaysInSightAndUnknownCategoriesHaveTheirHeading)
     const auto items = describeMenu (*f.view.presetBox.getRootMenu());
     const auto other = std::find (items.begin(), items.end(), "[Other]");
     ASSERT_NE (other, items.end());
-    EXPECT_EQ (*(other + 1), "2:on:Odd");
+    EXPECT_EQ (*(other + 1), "on:Odd");
 }

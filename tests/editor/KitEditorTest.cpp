@@ -48,22 +48,6 @@ struct KitView : ViewFixture
     PadCell& cell (int pad) { return view.padStrip.cell (pad); }
 };
 
-// The menu item (in any submenu) whose text starts with the given text, or null.
-const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const juce::String& text)
-{
-    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-        if (it.getItem().text.startsWith (text) && it.getItem().subMenu == nullptr)
-            return &it.getItem();
-    return nullptr;
-}
-
-// Its id, or 0.
-int itemStartingWith (const juce::PopupMenu& menu, const juce::String& text)
-{
-    const auto* item = findItem (menu, text);
-    return item != nullptr ? item->itemID : 0;
-}
-
 Knob& knobFor (MainView& view, ParamIndex row)
 {
     auto* knob = findChild<Knob> (view, [row] (Knob& k) { return k.paramIndex == row; });
@@ -416,7 +400,7 @@ TEST (KitMode, ThePresetBarActsOnTheSelectedPadsSound)
                presets[(size_t) snares[(size_t) ((at - snares.begin() + 1) % (long) snares.size())]].name);
     manager.filter = "All";
 
-    f.view.handleBankMenuResult (13);
+    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Randomize "));
     EXPECT_EQ (f.processor.kit().padName (1), "RANDOM SNARE");
     EXPECT_EQ (randomizeText(), "Randomize Snare") << "a randomized pad keeps its category";
     f.click (f.cell (0));
@@ -462,8 +446,8 @@ TEST (PadMenu, LoadsABankSoundOntoThePadAndNamesIt)
     KitView f;
     const auto& bank = f.processor.presets().currentBankRef();
     const auto& wanted = bank.presets[5];
-    const int item = itemStartingWith (f.view.buildPadMenu (3), wanted.name);
-    ASSERT_EQ (item, 10000 + 5);
+    const int item = itemInSubmenu (f.view.buildPadMenu (3), "Load Sound from", wanted.name);
+    ASSERT_NE (item, 0);
     f.view.handlePadMenuResult (3, item);
     EXPECT_EQ (f.processor.kit().padName (3), wanted.name);
     EXPECT_EQ (f.processor.presets().soundTarget(), 0) << "later loads still go to the selected pad";
@@ -608,7 +592,7 @@ TEST (KitMenu, SaveThroughTheDialogThenLoadItBack)
     f.processor.setKitMode (false);
     const auto menu = f.view.buildKitMenu();
     const auto items = describeMenu (menu);
-    EXPECT_NE (std::find (items.begin(), items.end(), "2:off:Save Kit (overwrite)"), items.end())
+    EXPECT_NE (std::find (items.begin(), items.end(), "off:Save Kit (overwrite)"), items.end())
         << "a factory kit has no file to overwrite";
     f.view.handleKitMenuResult (itemStartingWith (menu, "Night Shift"));
     EXPECT_TRUE (f.processor.kit().kitMode());
@@ -667,7 +651,7 @@ TEST (KitMenu, OnlyTheLoadedKitIsTickedEvenWhenAnotherBearsItsName)
     auto ticked = [&f] {
         std::vector<std::string> out;
         for (const auto& item : describeMenu (f.view.buildKitMenu()))
-            if (item.find (":ticked:") != std::string::npos && item.rfind ("1:", 0) != 0)
+            if (item.find (":ticked:") != std::string::npos && item.find ("Kit Mode") == std::string::npos)
                 out.push_back (item.substr (item.find (":ticked:") + 8));
         return out;
     };
@@ -686,7 +670,7 @@ TEST (KitMenu, OnlyTheLoadedKitIsTickedEvenWhenAnotherBearsItsName)
     EXPECT_EQ (ticked(),
                (std::vector<std::string> { factoryName.toStdString() + "   (" + kFactoryKits[1].style + ")" }));
     const auto items = describeMenu (f.view.buildKitMenu());
-    EXPECT_NE (std::find (items.begin(), items.end(), "2:off:Save Kit (overwrite)"), items.end());
+    EXPECT_NE (std::find (items.begin(), items.end(), "off:Save Kit (overwrite)"), items.end());
     KavorexProcessor::kitsFolder().deleteRecursively();
 }
 
@@ -709,11 +693,9 @@ TEST (KitMenu, RenameKitIsOneUndoStepAndExportOffersTheKitsName)
     // Made a file name without the characters a file name cannot hold.
     EXPECT_EQ (f.view.suggestedKitExport().getFileName(), "Late Show ACDC.kvkit");
     const auto items = describeMenu (f.view.buildKitMenu());
-    EXPECT_TRUE (std::none_of (items.begin(), items.end(),
-                               [] (const std::string& item) {
-                                   return item.find (":ticked:") != std::string::npos && item.rfind ("1:", 0) != 0;
-                               }))
-        << "renamed, it is no factory kit";
+    EXPECT_TRUE (std::none_of (items.begin(), items.end(), [] (const std::string& item) {
+        return item.find (":ticked:") != std::string::npos && item.find ("Kit Mode") == std::string::npos;
+    })) << "renamed, it is no factory kit";
 
     f.view.undo();
     EXPECT_EQ (f.processor.kit().kitName(), kFactoryKits[0].name);
@@ -777,10 +759,7 @@ TEST (PadMenu, LoadWithEffectsBringsThePresetsMasterSectionAsOneUndoStep)
     const auto padMenu = f.view.buildPadMenu (3);
     const auto* withEffects = findItem (padMenu, "Load Sound with Effects");
     EXPECT_EQ (withEffects, nullptr) << "a submenu, not an item";
-    int item = 0;
-    for (juce::PopupMenu::MenuItemIterator it (padMenu, true); it.next();)
-        if (it.getItem().itemID >= 100000 && it.getItem().text == bank.presets[(size_t) index].name)
-            item = it.getItem().itemID;
+    const int item = itemInSubmenu (padMenu, "Load Sound with Effects", bank.presets[(size_t) index].name);
     ASSERT_NE (item, 0);
     const auto undoSteps = f.processor.history().undoCount();
     f.view.handlePadMenuResult (3, item);
@@ -794,7 +773,8 @@ TEST (PadMenu, LoadWithEffectsBringsThePresetsMasterSectionAsOneUndoStep)
     const auto context = describeMenu (f.view.buildPresetContextMenu());
     ASSERT_FALSE (context.empty());
     EXPECT_EQ (context[0], "[LOAD WITH EFFECTS ONTO PAD 1]");
-    f.view.handlePresetContextResult (1 + index);
+    f.view.handlePresetContextResult (itemInSubmenu (
+        f.view.buildPresetContextMenu(), bank.presets[(size_t) index].category, bank.presets[(size_t) index].name));
     EXPECT_EQ (f.value (kRevAmount), wanted);
     EXPECT_EQ (f.processor.kit().padName (0), bank.presets[(size_t) index].name);
     f.view.undo();

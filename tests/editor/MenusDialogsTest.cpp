@@ -3,12 +3,13 @@
 
 namespace
 {
-std::string enabledItems (const juce::PopupMenu& menu)
+// The texts of the items that cannot be chosen, in menu order.
+std::string disabledItems (const juce::PopupMenu& menu)
 {
     std::string out;
     for (const auto& item : describeMenu (menu))
-        if (item[0] != '[' && item != "---")
-            out += item.substr (0, item.find (':', item.find (':') + 1)) + " ";
+        if (item.rfind ("off:", 0) == 0)
+            out += (out.empty() ? "" : ", ") + item.substr (4);
     return out;
 }
 } // namespace
@@ -18,23 +19,23 @@ TEST (BankMenu, ItemsAndTheirOrder)
     ViewFixture f (Skin::Modern);
     const std::vector<std::string> expected {
         "[PRESET]",
-        "1:off:Save (overwrite)",
-        "2:on:Save As...",
-        "3:off:Rename / Category...",
-        "4:off:Delete Preset",
-        "9:on:Init Preset",
-        "13:on:Randomize Kick",
-        "0:on:Randomize Category",
-        "0:on:Vary",
-        "12:on:Add to Favourites",
+        "off:Save (overwrite)",
+        "on:Save As...",
+        "off:Rename / Category...",
+        "off:Delete Preset",
+        "on:Init Preset",
+        "on:Randomize Kick",
+        "on:Randomize Category",
+        "on:Vary",
+        "on:Add to Favourites",
         "[BANK]",
-        "5:on:New Bank...",
-        "6:on:Import Bank...",
-        "7:on:Export Bank...",
-        "8:off:Delete Bank",
+        "on:New Bank...",
+        "on:Import Bank...",
+        "on:Export Bank...",
+        "off:Delete Bank",
         "---",
-        "10:on:Open Bank Folder",
-        "11:on:Rescan Banks",
+        "on:Open Bank Folder",
+        "on:Rescan Banks",
     };
     EXPECT_EQ (describeMenu (f.view.buildBankMenu()), expected);
 }
@@ -42,17 +43,16 @@ TEST (BankMenu, ItemsAndTheirOrder)
 TEST (BankMenu, EnablingFollowsTheBankAndThePreset)
 {
     ViewFixture factory (Skin::Retro);
-    EXPECT_EQ (enabledItems (factory.view.buildBankMenu()),
-               "1:off 2:on 3:off 4:off 9:on 13:on 0:on 0:on 12:on 5:on 6:on 7:on 8:off 10:on 11:on ");
+    EXPECT_EQ (disabledItems (factory.view.buildBankMenu()),
+               "Save (overwrite), Rename / Category..., Delete Preset, Delete Bank");
 
     UserBankView user ({ preset ("K1", "Kick") });
-    EXPECT_EQ (enabledItems (user.view.buildBankMenu()),
-               "1:on 2:on 3:on 4:on 9:on 13:on 0:on 0:on 12:on 5:on 6:on 7:on 8:on 10:on 11:on ");
+    EXPECT_EQ (disabledItems (user.view.buildBankMenu()), "");
 
-    user.view.handleBankMenuResult (9); // Init Preset
+    user.view.handleBankMenuResult (menuItem (user.view.buildBankMenu(), "Init Preset"));
     deliverPostedMessages();
-    EXPECT_EQ (enabledItems (user.view.buildBankMenu()),
-               "1:off 2:on 3:off 4:off 9:on 13:on 0:on 0:on 12:off 5:on 6:on 7:on 8:on 10:on 11:on ");
+    EXPECT_EQ (disabledItems (user.view.buildBankMenu()),
+               "Save (overwrite), Rename / Category..., Delete Preset, Add to Favourites");
     EXPECT_EQ (user.view.presetBox.getText(), "INIT");
     EXPECT_EQ (user.view.presetBox.getSelectedId(), 0);
 }
@@ -66,38 +66,38 @@ TEST (OptionsMenu, ItemsTextsAndTicks)
     f.processor.setWindowScale (115);
     const std::vector<std::string> expected {
         "[EDIT]",
-        "3000:off:Undo",
-        "3001:off:Redo",
+        "off:Undo",
+        "off:Redo",
         "[DSP ENGINE]",
-        "100:on:Integer Clean (24-bit)",
-        "101:on:ticked:Integer Vintage (12-bit)",
-        "102:on:Integer Lo-Fi (8-bit)",
+        "on:Integer Clean (24-bit)",
+        "on:ticked:Integer Vintage (12-bit)",
+        "on:Integer Lo-Fi (8-bit)",
         "[VOICES]",
-        "201:on:ticked:1 voice (mono)",
-        "202:on:2 voices",
-        "204:on:4 voices",
-        "206:on:6 voices",
-        "208:on:8 voices",
-        "212:on:12 voices",
-        "216:on:16 voices",
+        "on:ticked:1 voice (mono)",
+        "on:2 voices",
+        "on:4 voices",
+        "on:6 voices",
+        "on:8 voices",
+        "on:12 voices",
+        "on:16 voices",
         "[PITCH BEND RANGE]",
-        "301:on:+/- 1 semitones",
-        "302:on:+/- 2 semitones",
-        "303:on:+/- 3 semitones",
-        "305:on:+/- 5 semitones",
-        "307:on:+/- 7 semitones",
-        "312:on:ticked:+/- 12 semitones",
-        "324:on:+/- 24 semitones",
+        "on:+/- 1 semitones",
+        "on:+/- 2 semitones",
+        "on:+/- 3 semitones",
+        "on:+/- 5 semitones",
+        "on:+/- 7 semitones",
+        "on:ticked:+/- 12 semitones",
+        "on:+/- 24 semitones",
         "[WINDOW SIZE]",
-        "1070:on:70%",
-        "1080:on:80%",
-        "1090:on:90%",
-        "1100:on:100%",
-        "1115:on:ticked:115%",
-        "1130:on:130%",
+        "on:70%",
+        "on:80%",
+        "on:90%",
+        "on:100%",
+        "on:ticked:115%",
+        "on:130%",
         "[SKIN]",
-        "2000:on:Modern",
-        "2001:on:ticked:Retro (80s)",
+        "on:Modern",
+        "on:ticked:Retro (80s)",
     };
     EXPECT_EQ (describeMenu (f.view.buildOptionsMenu()), expected);
 }
@@ -106,7 +106,7 @@ TEST (OptionsMenu, ResultsSetTheEngineSettings)
 {
     struct Case
     {
-        int result;
+        const char* item;
         int (*setting) (const KavorexProcessor&);
         int expected;
     };
@@ -115,16 +115,21 @@ TEST (OptionsMenu, ResultsSetTheEngineSettings)
     const auto bendRange = [] (const KavorexProcessor& p) { return p.engineSettings().bendRange.load(); };
     const auto windowScale = [] (const KavorexProcessor& p) { return p.windowScale(); };
     const Case cases[] = {
-        { 102, engineMode, 2 }, { 100, engineMode, 0 }, { 216, polyphony, 16 },     { 201, polyphony, 1 },
-        { 324, bendRange, 24 }, { 305, bendRange, 5 },  { 1130, windowScale, 130 },
+        { "Integer Lo-Fi (8-bit)", engineMode, 2 },
+        { "Integer Clean (24-bit)", engineMode, 0 },
+        { "16 voices", polyphony, 16 },
+        { "1 voice (mono)", polyphony, 1 },
+        { "+/- 24 semitones", bendRange, 24 },
+        { "+/- 5 semitones", bendRange, 5 },
+        { "130%", windowScale, 130 },
     };
     ViewFixture f (Skin::Modern);
     int scaleCalls = 0;
     f.view.onScaleChanged = [&scaleCalls] { ++scaleCalls; };
     for (const auto& c : cases)
     {
-        f.view.handleOptionsMenuResult (c.result);
-        EXPECT_EQ (c.setting (f.processor), c.expected) << c.result;
+        f.view.handleOptionsMenuResult (menuItem (f.view.buildOptionsMenu(), c.item));
+        EXPECT_EQ (c.setting (f.processor), c.expected) << c.item;
     }
     EXPECT_EQ (scaleCalls, 1);
 }
@@ -151,7 +156,7 @@ TEST (Dialogs, SaveIntoTheFactoryBankSaysItIsReadOnly)
 TEST (Dialogs, SaveAddsToTheUserBankAndRenameChangesThePreset)
 {
     UserBankView f ({ preset ("K1", "Kick") });
-    f.view.handleBankMenuResult (2);
+    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Save As..."));
     auto& save = onlyDialog (f.view);
     EXPECT_EQ (save.getDescription(), "SAVE PRESET. Preset will be added to bank \"Mine\".");
     save.getTextEditor ("name")->setText ("  Boom  ");
@@ -163,7 +168,7 @@ TEST (Dialogs, SaveAddsToTheUserBankAndRenameChangesThePreset)
     EXPECT_EQ (bank.presets[1].category, "Tom");
     EXPECT_TRUE (bank.file.existsAsFile());
 
-    f.view.handleBankMenuResult (3);
+    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Rename / Category..."));
     auto& rename = onlyDialog (f.view);
     EXPECT_EQ (rename.getDescription(), "RENAME PRESET. New name and category:");
     EXPECT_EQ (buttonTexts (rename), (std::vector<std::string> { "RENAME", "CANCEL" }));
@@ -176,7 +181,7 @@ TEST (Dialogs, SaveAddsToTheUserBankAndRenameChangesThePreset)
 TEST (Dialogs, NewBankAsksForAName)
 {
     UserBankView f ({ preset ("K1", "Kick") });
-    f.view.handleBankMenuResult (5);
+    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "New Bank..."));
     auto& dialog = onlyDialog (f.view);
     EXPECT_EQ (dialog.getDescription(), "NEW BANK. Name of the new bank:");
     EXPECT_EQ (buttonTexts (dialog), (std::vector<std::string> { "CREATE", "CANCEL" }));
@@ -322,16 +327,17 @@ TEST (BankMenu, RandomizeMakesANewSoundOfTheChosenCategoryAndNamesIt)
     ViewFixture f (Skin::Retro);
     juce::StringArray categories;
     const auto menu = f.view.buildBankMenu();
-    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-        if (it.getItem().itemID >= 20 && it.getItem().itemID < 30)
-            categories.add (it.getItem().text);
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().text == "Randomize Category")
+            for (juce::PopupMenu::MenuItemIterator category (*it.getItem().subMenu); category.next();)
+                categories.add (category.getItem().text);
     EXPECT_EQ (categories, PresetManager::getCategories());
 
-    f.view.handleBankMenuResult (22); // Randomize Category > Snare
+    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Snare"));
     deliverPostedMessages();
     EXPECT_EQ (f.view.presetBox.getText(), "RANDOM SNARE");
-    EXPECT_EQ (describeMenu (f.view.buildBankMenu())[6], "13:on:Randomize Snare");
-    f.view.handleBankMenuResult (31); // Vary > Medium
+    EXPECT_EQ (describeMenu (f.view.buildBankMenu())[6], "on:Randomize Snare");
+    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Medium"));
     deliverPostedMessages();
     EXPECT_EQ (f.view.presetBox.getText(), "RANDOM SNARE *");
 }

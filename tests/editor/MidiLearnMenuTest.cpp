@@ -106,11 +106,12 @@ TEST (MidiLearnMenu, LearnsShowsTheControllerAndForgetsIt)
     ViewFixture f (Skin::Retro);
     f.processor.prepareToPlay (48000.0, 512);
     auto& knob = *findChild<Knob> (f.view, [] (Knob& k) { return k.paramIndex == kDrive; });
-    const std::vector<std::string> fresh { "1:on:Learn MIDI CC", "2:off:Forget MIDI CC" };
+    const std::vector<std::string> fresh { "on:Learn MIDI CC", "off:Forget MIDI CC" };
     EXPECT_EQ (describeMenu (f.view.buildParameterMenu (kDrive)), fresh);
 
-    f.view.handleParameterMenuResult (kDrive, 1, &knob.slider);
-    EXPECT_EQ (describeMenu (f.view.buildParameterMenu (kDrive))[0], "1:on:ticked:Learn MIDI CC");
+    f.view.handleParameterMenuResult (kDrive, menuItem (f.view.buildParameterMenu (kDrive), "Learn MIDI CC"),
+                                      &knob.slider);
+    EXPECT_EQ (describeMenu (f.view.buildParameterMenu (kDrive))[0], "on:ticked:Learn MIDI CC");
     ASSERT_TRUE (f.view.learnHint.isVisible());
     EXPECT_TRUE (f.view.learnHint.getBounds().intersects (f.view.getLocalArea (&knob, knob.getLocalBounds())))
         << "the hint lies across the listening knob";
@@ -121,13 +122,14 @@ TEST (MidiLearnMenu, LearnsShowsTheControllerAndForgetsIt)
     f.processor.processBlock (buffer, midi);
     f.view.timerCallback();
     EXPECT_FALSE (f.view.learnHint.isVisible());
-    const std::vector<std::string> learnt { "1:on:Learn MIDI CC", "2:on:Forget MIDI CC 74" };
+    const std::vector<std::string> learnt { "on:Learn MIDI CC", "on:Forget MIDI CC 74" };
     EXPECT_EQ (describeMenu (f.view.buildParameterMenu (kDrive)), learnt);
 
     f.processor.midiLearn().forwardMovedValues();
     EXPECT_EQ (knob.slider.getValue(), kParamSpecs[kDrive].max) << "the knob follows the controller";
 
-    f.view.handleParameterMenuResult (kDrive, 2, &knob.slider);
+    f.view.handleParameterMenuResult (kDrive, menuItem (f.view.buildParameterMenu (kDrive), "Forget MIDI CC"),
+                                      &knob.slider);
     EXPECT_EQ (describeMenu (f.view.buildParameterMenu (kDrive)), fresh);
 }
 
@@ -135,8 +137,10 @@ TEST (MidiLearnMenu, ChoosingLearnAgainStopsListening)
 {
     ViewFixture f (Skin::Modern);
     auto& knob = *findChild<Knob> (f.view, [] (Knob& k) { return k.paramIndex == kDrive; });
-    f.view.handleParameterMenuResult (kDrive, 1, &knob.slider);
-    f.view.handleParameterMenuResult (kDrive, 1, &knob.slider);
+    f.view.handleParameterMenuResult (kDrive, menuItem (f.view.buildParameterMenu (kDrive), "Learn MIDI CC"),
+                                      &knob.slider);
+    f.view.handleParameterMenuResult (kDrive, menuItem (f.view.buildParameterMenu (kDrive), "Learn MIDI CC"),
+                                      &knob.slider);
     EXPECT_EQ (f.processor.midiLearn().learningParameter(), -1);
     EXPECT_FALSE (f.view.learnHint.isVisible());
 }

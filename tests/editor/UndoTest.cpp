@@ -42,16 +42,6 @@ Picture pictureOf (KavorexProcessor& processor)
     return p;
 }
 
-// The id of the first item (in any submenu) whose text starts with the text, or 0.
-int menuItem (const juce::PopupMenu& menu, const juce::String& text)
-{
-    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-        if (it.getItem().subMenu == nullptr && it.getItem().text.startsWith (text))
-            return it.getItem().itemID;
-    ADD_FAILURE() << "no item " << text;
-    return 0;
-}
-
 // A factory kit on, pad 2 (its snare) selected.
 void kitWithPad2 (ViewFixture& f)
 {
@@ -175,16 +165,27 @@ INSTANTIATE_TEST_SUITE_P (
                        deliverPostedMessages();
                    },
                    nullptr },
-        EditKind { "InitPreset", [] (ViewFixture& f) { f.view.handleBankMenuResult (9); }, "Init Preset" },
-        EditKind { "Randomize", [] (ViewFixture& f) { f.view.handleBankMenuResult (13); }, "Randomize Kick" },
-        EditKind { "RandomizeAnotherCategory", [] (ViewFixture& f) { f.view.handleBankMenuResult (22); },
+        EditKind {
+            "InitPreset",
+            [] (ViewFixture& f) { f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Init Preset")); },
+            "Init Preset" },
+        EditKind {
+            "Randomize",
+            [] (ViewFixture& f) { f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Randomize ")); },
+            "Randomize Kick" },
+        EditKind { "RandomizeAnotherCategory",
+                   [] (ViewFixture& f) { f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Snare")); },
                    "Randomize Snare" },
-        EditKind { "VaryLarge", [] (ViewFixture& f) { f.view.handleBankMenuResult (32); }, "Vary Sound" },
-        EditKind { "PadPaste", [] (ViewFixture& f) { f.view.handlePadMenuResult (6, 2); }, "Paste LOFI KICK onto Pad 7",
+        EditKind { "VaryLarge",
+                   [] (ViewFixture& f) { f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Large")); },
+                   "Vary Sound" },
+        EditKind { "PadPaste",
+                   [] (ViewFixture& f) { f.view.handlePadMenuResult (6, menuItem (f.view.buildPadMenu (6), "Paste")); },
+                   "Paste LOFI KICK onto Pad 7",
                    [] (ViewFixture& f) {
                        f.processor.loadFactoryKit (3);
                        f.view.syncKit();
-                       f.view.handlePadMenuResult (0, 1); // Copy Sound
+                       f.view.handlePadMenuResult (0, menuItem (f.view.buildPadMenu (0), "Copy Sound"));
                    } },
         // The names in kit mode: a verb, its object, and the pad, "onto" it where a sound lands on it.
         EditKind { "KitModeOn",
@@ -227,12 +228,17 @@ INSTANTIATE_TEST_SUITE_P (
             "PadInit",
             [] (ViewFixture& f) { f.view.handlePadMenuResult (3, menuItem (f.view.buildPadMenu (3), "Init Pad")); },
             "Init Pad 4", kitWithPad2 },
-        EditKind { "RandomizeOntoPad", [] (ViewFixture& f) { f.view.handleBankMenuResult (13); },
-                   "Randomize Snare onto Pad 2", kitWithPad2 },
-        EditKind { "VaryPad", [] (ViewFixture& f) { f.view.handleBankMenuResult (32); }, "Vary Sound Pad 2",
-                   kitWithPad2 },
-        EditKind { "InitPresetOnPad", [] (ViewFixture& f) { f.view.handleBankMenuResult (9); }, "Init Preset Pad 2",
-                   kitWithPad2 }),
+        EditKind {
+            "RandomizeOntoPad",
+            [] (ViewFixture& f) { f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Randomize ")); },
+            "Randomize Snare onto Pad 2", kitWithPad2 },
+        EditKind { "VaryPad",
+                   [] (ViewFixture& f) { f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Large")); },
+                   "Vary Sound Pad 2", kitWithPad2 },
+        EditKind {
+            "InitPresetOnPad",
+            [] (ViewFixture& f) { f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Init Preset")); },
+            "Init Preset Pad 2", kitWithPad2 }),
     editKindName);
 
 TEST (Undo, StepNamesOfLoadsAndTheEqualizer)
@@ -291,15 +297,15 @@ TEST (Undo, KeysAndTheOptionsMenu)
     const float dragged = plain (f.processor, kTonePitch);
 
     const auto items = describeMenu (f.view.buildOptionsMenu());
-    EXPECT_EQ (items.at (1), "3000:on:Undo Pitch");
-    EXPECT_EQ (items.at (2), "3001:off:Redo");
+    EXPECT_EQ (items.at (1), "on:Undo Pitch");
+    EXPECT_EQ (items.at (2), "off:Redo");
 
     EXPECT_TRUE (f.view.keyPressed (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)));
     EXPECT_EQ (plain (f.processor, kTonePitch), pitch);
     EXPECT_TRUE (f.view.keyPressed (
         juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0)));
     EXPECT_EQ (plain (f.processor, kTonePitch), dragged);
-    f.view.handleOptionsMenuResult (3000);
+    f.view.handleOptionsMenuResult (menuItem (f.view.buildOptionsMenu(), "Undo"));
     EXPECT_EQ (plain (f.processor, kTonePitch), pitch);
     EXPECT_TRUE (f.view.keyPressed (juce::KeyPress ('y', juce::ModifierKeys::ctrlModifier, 0)));
     EXPECT_EQ (plain (f.processor, kTonePitch), dragged);
