@@ -7,7 +7,10 @@
 MainView::MainView (KavorexProcessor& p, bool modern)
     : isModern (modern), activeLook (modern ? static_cast<juce::LookAndFeel*> (&modernLook)
                                             : static_cast<juce::LookAndFeel*> (&retroLook)),
-      processor (p), keyboard (p.keyboard(), juce::MidiKeyboardComponent::horizontalKeyboard), hexPad (p.keyboard()),
+      processor (p), menus (*this, *activeLook), dialogs (*this, *activeLook), presetDialogs (context()),
+      bankMenu (context(), presetDialogs), optionsMenu (context(), modern, { onScaleChanged, onSkinChanged }),
+      kitMenu (context()), padMenu (context()), learnMenu (context(), *this), hitDrag (p, *this),
+      keyboard (p.keyboard(), juce::MidiKeyboardComponent::horizontalKeyboard), hexPad (p.keyboard()),
       presetSearch (p.presets()), padStrip (p.parameters(), p.keyboard(), p.monitor())
 {
     setLookAndFeel (activeLook);
@@ -76,7 +79,7 @@ MainView::MainView (KavorexProcessor& p, bool modern)
     if (isModern)
         setPage (1);
 
-    connectParameterMenus();
+    learnMenu.connect();
     syncKit();
     setSize (kBaseWidth, kBaseHeight);
     startTimerHz (30);
@@ -88,34 +91,20 @@ MainView::~MainView()
     presetBox.removeKeyListener (&presetTypeAhead);
     processor.presets().removeChangeListener (this);
 
-    // An open dialog ends with result 0, which its callback ignores. The view
-    // deletes it here: the modal manager gives up deleting a dialog whose
-    // parent is destroyed, so it would otherwise be left behind.
-    for (auto* dialog : openDialogs())
-    {
-        dialog->setLookAndFeel (nullptr);
-        dialog->exitModalState (0);
-        delete dialog;
-    }
-
-    // A menu still open (the host closing the window) draws with a look-and-feel that dies here.
-    if (menuOpen)
-        juce::PopupMenu::dismissAllActiveMenus();
+    // An open dialog ends with result 0, which its callback ignores.
+    dialogs.closeAll();
+    menus.dismiss();
 
     setLookAndFeel (nullptr);
-    fileChooser.reset();
+    dialogs.closeChooser();
     envelopeView.reset();
     filterView.reset();
     flowView.reset();
 }
 
-std::vector<juce::AlertWindow*> MainView::openDialogs() const
+ViewContext MainView::context()
 {
-    std::vector<juce::AlertWindow*> dialogs;
-    for (auto* child : getChildren())
-        if (auto* dialog = dynamic_cast<juce::AlertWindow*> (child))
-            dialogs.push_back (dialog);
-    return dialogs;
+    return { processor, menus, dialogs, [this] { syncKit(); } };
 }
 
 void MainView::setUpKeyboard()
@@ -251,7 +240,7 @@ void MainView::timerCallback()
     processor.history().recordLearntNote(); // a note a pad learnt from MIDI becomes its undo step
     syncKit();
     showEditedMark();
-    showLearnHint();
+    learnMenu.showHint();
     if (padStrip.isVisible())
         padStrip.tick (VizBase::now());
 

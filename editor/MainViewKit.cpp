@@ -13,9 +13,9 @@ void MainView::connectPadStrip()
         processor.selectPad (pad);
         syncKit();
     };
-    padStrip.onMenu = [this] (int pad) { showPadMenu (pad); };
-    padStrip.onDragOut = [this] (int pad) { dragOutHit (pad); };
-    hexPad.onDragOut = [this] { dragOutHit (processor.kit().kitMode() ? processor.kit().selectedPad() : -1); };
+    padStrip.onMenu = [this] (int pad) { padMenu.show (pad, padStrip.cell (pad)); };
+    padStrip.onDragOut = [this] (int pad) { hitDrag.dragOut (pad); };
+    hexPad.onDragOut = [this] { hitDrag.dragOut (processor.kit().kitMode() ? processor.kit().selectedPad() : -1); };
     padsTab.setClickingTogglesState (false);
     keysTab.setClickingTogglesState (false);
     padsTab.setTooltip ("The kit's pads: click to play and edit, right-click for the pad menu");
@@ -78,7 +78,7 @@ void MainView::syncKit()
     {
         padStrip.setFaces (padFaces());
         showPadNameInPresetBar();
-        if (const auto name = shownKitName(); name != paintedKitName)
+        if (const auto name = kitMenu.shownKitName(); name != paintedKitName)
         {
             paintedKitName = name;
             backdrop.repaint (kitNameArea());

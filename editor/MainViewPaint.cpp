@@ -190,7 +190,7 @@ juce::Rectangle<int> MainView::kitNameArea() const
 void MainView::paintKitName (juce::Graphics& g)
 {
     const auto area = kitNameArea().toFloat();
-    const auto name = shownKitName();
+    const auto name = kitMenu.shownKitName();
     if (! isModern)
     {
         const auto caption = boldSans (9.5f, 0.04f);

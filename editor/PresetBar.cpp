@@ -1,5 +1,7 @@
 #include "MainView.h"
 
+#include "SoundMenu.h"
+
 #include "../plugin/KavorexProcessor.h"
 
 #include <algorithm>
@@ -28,15 +30,15 @@ void MainView::connectPresetBar()
     };
     prevButton.onClick = [this] { processor.stepSound (-1); };
     nextButton.onClick = [this] { processor.stepSound (+1); };
-    saveButton.onClick = [this] { showSaveDialog (false); };
-    bankButton.onClick = [this] { showBankMenu(); };
-    kitButton.onClick = [this] { showKitMenu(); };
+    saveButton.onClick = [this] { presetDialogs.showSaveDialog (false); };
+    bankButton.onClick = [this] { bankMenu.show (bankButton); };
+    kitButton.onClick = [this] { kitMenu.show (kitButton); };
     starButton.onClick = [this] {
         auto& manager = processor.presets();
         const int preset = processor.soundPreset();
         manager.setFavourite (preset, ! manager.isFavourite (preset));
     };
-    optionsButton.onClick = [this] { showOptionsMenu(); };
+    optionsButton.onClick = [this] { optionsMenu.show (optionsButton); };
     aboutButton.onClick = [this] {
         aboutOverlay.setVisible (true);
         aboutOverlay.toFront (false);
@@ -184,10 +186,9 @@ constexpr int kFirstSoundWithEffectsItem = 1;
 juce::PopupMenu MainView::buildPresetContextMenu()
 {
     const int pad = processor.kit().selectedPad();
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (activeLook);
+    auto menu = menus.create();
     menu.addSectionHeader ("LOAD WITH EFFECTS ONTO PAD " + juce::String (pad + 1));
-    const auto sounds = buildSoundMenu (kFirstSoundWithEffectsItem);
+    const auto sounds = buildSoundMenu (processor.presets().currentBankRef(), kFirstSoundWithEffectsItem);
     for (juce::PopupMenu::MenuItemIterator it (sounds); it.next();)
         menu.addItem (it.getItem());
     return menu;
@@ -198,7 +199,7 @@ void MainView::showPresetContextMenu()
     // Kit off, every preset loads with its effects already.
     if (! processor.kit().kitMode())
         return;
-    showMenuFor (buildPresetContextMenu(), presetBox, [this] (int result) { handlePresetContextResult (result); });
+    menus.show (buildPresetContextMenu(), presetBox, [this] (int result) { handlePresetContextResult (result); });
 }
 
 void MainView::handlePresetContextResult (int result)

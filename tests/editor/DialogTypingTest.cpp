@@ -33,7 +33,7 @@ TEST (DialogTyping, EveryNameDialogTakesTheTypingAndReturnSavesIt)
         { "SAVE", false, [] (OnDesktop& d) { d.click (d.view.saveButton); }, nullptr, lastPresetName },
         { "KIT > Save Kit As", true, [] (OnDesktop& d) { d.click (d.view.kitButton); }, "Save Kit As...",
           [] (KavorexProcessor&) {
-              const auto files = MainView::userKitFiles();
+              const auto files = KitMenu::userKitFiles();
               return files.size() == 1 ? files[0].getFileNameWithoutExtension() : juce::String ("(no one file)");
           } },
         { "KIT > Rename Kit", true, [] (OnDesktop& d) { d.click (d.view.kitButton); }, "Rename Kit...",
@@ -58,7 +58,7 @@ TEST (DialogTyping, EveryNameDialogTakesTheTypingAndReturnSavesIt)
             ADD_FAILURE() << c.what << ": no such item in the menu";
             continue;
         }
-        if (f.view.openDialogs().size() != 1u)
+        if (f.view.dialogs.openDialogs().size() != 1u)
         {
             ADD_FAILURE() << c.what << ": no dialog";
             continue;
@@ -67,7 +67,7 @@ TEST (DialogTyping, EveryNameDialogTakesTheTypingAndReturnSavesIt)
         // The offered name is selected whole: typing replaces it.
         desktop.type ("Night Drive");
         desktop.press (juce::KeyPress (juce::KeyPress::returnKey));
-        EXPECT_TRUE (f.view.openDialogs().empty()) << c.what;
+        EXPECT_TRUE (f.view.dialogs.openDialogs().empty()) << c.what;
         EXPECT_EQ (c.result (f.processor), "Night Drive") << c.what;
 
         if (c.menuItem != nullptr && juce::String (c.menuItem) == "New Bank...")
@@ -87,9 +87,9 @@ TEST (DialogTyping, ANameFieldHoldsNoMoreThanANameMayHaveAndSaysSo)
     const juce::String longName ("A VERY LONG NAME FOR A CLAP THAT GOES ON AND ON");
     // The pad's name, the kit's name when saved and when renamed.
     const std::pair<const char*, std::function<void()>> dialogs[] = {
-        { "RENAME PAD", [&] { f.view.showRenamePadDialog (4); } },
-        { "SAVE KIT", [&] { f.view.showSaveKitDialog(); } },
-        { "RENAME KIT", [&] { f.view.showRenameKitDialog(); } },
+        { "RENAME PAD", [&] { f.view.padMenu.showRenameDialog (4); } },
+        { "SAVE KIT", [&] { f.view.kitMenu.showSaveDialog(); } },
+        { "RENAME KIT", [&] { f.view.kitMenu.showRenameDialog(); } },
     };
     for (const auto& [title, open] : dialogs)
     {

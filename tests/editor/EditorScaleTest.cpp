@@ -90,7 +90,7 @@ TEST (EditorScale, AWindowSizeFromTheOptionsMenuResizesAndSavesLater)
 
     // 81 is no menu size: nothing is ticked.
     int sizes = 0;
-    for (const auto& item : describeMenu (editor.view->buildOptionsMenu()))
+    for (const auto& item : describeMenu (editor.view->optionsMenu.build()))
         if (item.back() == '%')
         {
             ++sizes;
@@ -98,7 +98,7 @@ TEST (EditorScale, AWindowSizeFromTheOptionsMenuResizesAndSavesLater)
         }
     EXPECT_EQ (sizes, 6);
 
-    editor.view->handleOptionsMenuResult (menuItem (editor.view->buildOptionsMenu(), "100%"));
+    editor.view->optionsMenu.handle (menuItem (editor.view->optionsMenu.build(), "100%"));
     EXPECT_EQ (editor.getWidth(), 1240);
     EXPECT_EQ (editor.getHeight(), 800);
     EXPECT_EQ (processor.windowScale(), 100);

@@ -313,21 +313,21 @@ TEST (PadMenu, CopyPasteSwapAndInitMoveWholeSoundsExactly)
     const auto kickName = f.processor.kit().padName (0), snareName = f.processor.kit().padName (1);
     ASSERT_NE (kick, snare);
 
-    f.view.handlePadMenuResult (0, itemStartingWith (f.view.buildPadMenu (0), "Copy"));
-    const int paste = itemStartingWith (f.view.buildPadMenu (6), "Paste \"" + kickName);
+    f.view.padMenu.handle (0, itemStartingWith (f.view.padMenu.build (0), "Copy"));
+    const int paste = itemStartingWith (f.view.padMenu.build (6), "Paste \"" + kickName);
     ASSERT_NE (paste, 0);
-    f.view.handlePadMenuResult (6, paste);
+    f.view.padMenu.handle (6, paste);
     EXPECT_EQ (sound (6), kick);
     EXPECT_EQ (f.processor.kit().padName (6), kickName);
     EXPECT_EQ (f.processor.kit().pad (6).note, 48) << "the pad keeps its note";
 
-    f.view.handlePadMenuResult (0, itemStartingWith (f.view.buildPadMenu (0), "Pad 2 "));
+    f.view.padMenu.handle (0, itemStartingWith (f.view.padMenu.build (0), "Pad 2 "));
     EXPECT_EQ (sound (0), snare);
     EXPECT_EQ (sound (1), kick);
     EXPECT_EQ (f.processor.kit().padName (0), snareName);
     EXPECT_EQ (f.processor.kit().padName (1), kickName);
 
-    f.view.handlePadMenuResult (1, itemStartingWith (f.view.buildPadMenu (1), "Init Pad"));
+    f.view.padMenu.handle (1, itemStartingWith (f.view.padMenu.build (1), "Init Pad"));
     for (int row = 0; row < kNumPadSoundParams; ++row)
         EXPECT_EQ (f.value (padSoundParam (1, row)), kParamSpecs[row].defaultValue) << kParamSpecs[row].id;
     EXPECT_EQ (f.processor.kit().padName (1), "Pad 2");
@@ -370,7 +370,7 @@ TEST (KitMode, ThePresetBarActsOnTheSelectedPadsSound)
 
     // Randomize names the pad's category, and makes one of it.
     auto randomizeText = [&f] {
-        const auto menu = f.view.buildBankMenu();
+        const auto menu = f.view.bankMenu.build();
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
             if (it.getItem().itemID == 13)
                 return it.getItem().text;
@@ -400,7 +400,7 @@ TEST (KitMode, ThePresetBarActsOnTheSelectedPadsSound)
                presets[(size_t) snares[(size_t) ((at - snares.begin() + 1) % (long) snares.size())]].name);
     manager.filter = "All";
 
-    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Randomize "));
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Randomize "));
     EXPECT_EQ (f.processor.kit().padName (1), "RANDOM SNARE");
     EXPECT_EQ (randomizeText(), "Randomize Snare") << "a randomized pad keeps its category";
     f.click (f.cell (0));
@@ -446,9 +446,9 @@ TEST (PadMenu, LoadsABankSoundOntoThePadAndNamesIt)
     KitView f;
     const auto& bank = f.processor.presets().currentBankRef();
     const auto& wanted = bank.presets[5];
-    const int item = itemInSubmenu (f.view.buildPadMenu (3), "Load Sound from", wanted.name);
+    const int item = itemInSubmenu (f.view.padMenu.build (3), "Load Sound from", wanted.name);
     ASSERT_NE (item, 0);
-    f.view.handlePadMenuResult (3, item);
+    f.view.padMenu.handle (3, item);
     EXPECT_EQ (f.processor.kit().padName (3), wanted.name);
     EXPECT_EQ (f.processor.presets().soundTarget(), 0) << "later loads still go to the selected pad";
 
@@ -462,7 +462,7 @@ TEST (PadMenu, LoadsABankSoundOntoThePadAndNamesIt)
 TEST (PadMenu, LearnsTheNoteFromTheNextNoteOnAndPlaysIt)
 {
     KitView f;
-    f.view.handlePadMenuResult (2, itemStartingWith (f.view.buildPadMenu (2), "Learn Note"));
+    f.view.padMenu.handle (2, itemStartingWith (f.view.padMenu.build (2), "Learn Note"));
     EXPECT_EQ (f.processor.padLearningNote(), 2);
     f.view.syncKit();
     EXPECT_TRUE (f.cell (2).face().learning);
@@ -480,27 +480,27 @@ TEST (PadMenu, LearnsTheNoteFromTheNextNoteOnAndPlaysIt)
 TEST (PadMenu, ChokeOutputMuteAndSolo)
 {
     KitView f;
-    const auto menu = f.view.buildPadMenu (5);
+    const auto menu = f.view.padMenu.build (5);
     ASSERT_NE (findItem (menu, "None"), nullptr);
     EXPECT_TRUE (findItem (menu, "None")->isTicked) << "pad 6 starts in no choke group";
-    f.view.handlePadMenuResult (5, itemStartingWith (menu, "Group 4"));
+    f.view.padMenu.handle (5, itemStartingWith (menu, "Group 4"));
     EXPECT_EQ (f.processor.kit().pad (5).chokeGroup, 4);
 
     // The plug-in's extra outputs start switched off in the host, and the menu says so.
     EXPECT_NE (itemStartingWith (menu, "Out 5   (off in the host: plays on Main)"), 0);
-    f.view.handlePadMenuResult (5, itemStartingWith (menu, "Out 5"));
+    f.view.padMenu.handle (5, itemStartingWith (menu, "Out 5"));
     EXPECT_EQ (f.processor.kit().pad (5).output, 4);
     f.view.syncKit();
     EXPECT_TRUE (f.cell (5).face().outputOff);
 
-    f.view.handlePadMenuResult (5, itemStartingWith (menu, "Mute"));
+    f.view.padMenu.handle (5, itemStartingWith (menu, "Mute"));
     EXPECT_EQ (f.value (padMuteParam (5)), 1.0f);
     EXPECT_TRUE (f.cell (5).muteSwitch.getToggleState());
-    f.view.handlePadMenuResult (5, itemStartingWith (menu, "Solo"));
+    f.view.padMenu.handle (5, itemStartingWith (menu, "Solo"));
     EXPECT_EQ (f.value (padSoloParam (5)), 1.0f);
-    f.view.handlePadMenuResult (5, itemStartingWith (f.view.buildPadMenu (5), "Mute"));
+    f.view.padMenu.handle (5, itemStartingWith (f.view.padMenu.build (5), "Mute"));
     EXPECT_EQ (f.value (padMuteParam (5)), 0.0f);
-    EXPECT_TRUE (findItem (f.view.buildPadMenu (5), "Group 4")->isTicked);
+    EXPECT_TRUE (findItem (f.view.padMenu.build (5), "Group 4")->isTicked);
 }
 
 namespace
@@ -532,14 +532,14 @@ struct Lv2KitView : MadeAsLv2
 TEST (KitMenu, Lv2OutputsWaitForSeparateOutputs)
 {
     KitView vst3;
-    EXPECT_EQ (findItem (vst3.view.buildKitMenu(), "Separate outputs"), nullptr);
+    EXPECT_EQ (findItem (vst3.view.kitMenu.build(), "Separate outputs"), nullptr);
 
     Lv2KitView f;
-    ASSERT_NE (findItem (f.view.buildKitMenu(), "Separate outputs"), nullptr);
-    EXPECT_FALSE (findItem (f.view.buildKitMenu(), "Separate outputs")->isTicked);
-    const auto menu = f.view.buildPadMenu (5);
+    ASSERT_NE (findItem (f.view.kitMenu.build(), "Separate outputs"), nullptr);
+    EXPECT_FALSE (findItem (f.view.kitMenu.build(), "Separate outputs")->isTicked);
+    const auto menu = f.view.padMenu.build (5);
     EXPECT_NE (itemStartingWith (menu, "Out 5   (waits for Separate outputs: plays on Main)"), 0);
-    f.view.handlePadMenuResult (5, itemStartingWith (menu, "Out 5"));
+    f.view.padMenu.handle (5, itemStartingWith (menu, "Out 5"));
     f.view.syncKit();
     auto& cell = f.view.padStrip.cell (5);
     EXPECT_TRUE (cell.face().outputOff);
@@ -547,14 +547,14 @@ TEST (KitMenu, Lv2OutputsWaitForSeparateOutputs)
     EXPECT_TRUE (cell.getTooltip().contains ("Out 5 waits for Separate outputs (KIT menu): the pad plays on Main"));
 
     const auto steps = f.processor.history().undoCount();
-    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), "Separate outputs"));
+    f.view.kitMenu.handle (itemStartingWith (f.view.kitMenu.build(), "Separate outputs"));
     EXPECT_TRUE (f.processor.kit().separateOutputs());
-    EXPECT_TRUE (findItem (f.view.buildKitMenu(), "Separate outputs")->isTicked);
+    EXPECT_TRUE (findItem (f.view.kitMenu.build(), "Separate outputs")->isTicked);
     EXPECT_EQ (f.processor.history().undoCount(), steps) << "a setting of the host's connections, not a sound edit";
     EXPECT_FALSE (cell.face().outputOff);
     EXPECT_FALSE (cell.face().outputWaits);
     EXPECT_FALSE (cell.getTooltip().contains ("Out 5"));
-    const auto* out5 = findItem (f.view.buildPadMenu (5), "Out 5");
+    const auto* out5 = findItem (f.view.padMenu.build (5), "Out 5");
     ASSERT_NE (out5, nullptr);
     EXPECT_EQ (out5->text, "Out 5");
     EXPECT_TRUE (out5->isTicked);
@@ -563,8 +563,8 @@ TEST (KitMenu, Lv2OutputsWaitForSeparateOutputs)
 TEST (PadMenu, RenameThroughTheDialog)
 {
     KitView f;
-    f.view.handlePadMenuResult (7, itemStartingWith (f.view.buildPadMenu (7), "Rename"));
-    auto dialogs = f.view.openDialogs();
+    f.view.padMenu.handle (7, itemStartingWith (f.view.padMenu.build (7), "Rename"));
+    auto dialogs = f.view.dialogs.openDialogs();
     ASSERT_EQ (dialogs.size(), 1u);
     dialogs[0]->getTextEditor ("name")->setText ("  Big Room Tom  ");
     dialogs[0]->exitModalState (1);
@@ -578,8 +578,8 @@ TEST (KitMenu, SaveThroughTheDialogThenLoadItBack)
     KitView f;
     KavorexProcessor::kitsFolder().deleteRecursively();
     f.processor.loadFactoryKit (2);
-    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), "Save Kit As"));
-    auto dialogs = f.view.openDialogs();
+    f.view.kitMenu.handle (itemStartingWith (f.view.kitMenu.build(), "Save Kit As"));
+    auto dialogs = f.view.dialogs.openDialogs();
     ASSERT_EQ (dialogs.size(), 1u);
     dialogs[0]->getTextEditor ("name")->setText ("Night Shift");
     dialogs[0]->exitModalState (1);
@@ -590,11 +590,11 @@ TEST (KitMenu, SaveThroughTheDialogThenLoadItBack)
 
     f.processor.loadFactoryKit (0);
     f.processor.setKitMode (false);
-    const auto menu = f.view.buildKitMenu();
+    const auto menu = f.view.kitMenu.build();
     const auto items = describeMenu (menu);
     EXPECT_NE (std::find (items.begin(), items.end(), "off:Save Kit (overwrite)"), items.end())
         << "a factory kit has no file to overwrite";
-    f.view.handleKitMenuResult (itemStartingWith (menu, "Night Shift"));
+    f.view.kitMenu.handle (itemStartingWith (menu, "Night Shift"));
     EXPECT_TRUE (f.processor.kit().kitMode());
     EXPECT_EQ (f.processor.kit().kitName(), "Night Shift");
     const auto loaded = f.processor.currentKit();
@@ -622,7 +622,7 @@ TEST (KitMenu, ADamagedKitFileIsReportedAndChangesNothing)
     auto expectReport = [&f] {
         deliverPostedMessages();
         EXPECT_TRUE (desktopAlerts().empty());
-        const auto dialogs = f.view.openDialogs();
+        const auto dialogs = f.view.dialogs.openDialogs();
         ASSERT_EQ (dialogs.size(), 1u);
         EXPECT_EQ (&dialogs[0]->getLookAndFeel(), f.view.activeLook);
         EXPECT_TRUE (dialogs[0]->getDescription().startsWith (
@@ -631,16 +631,16 @@ TEST (KitMenu, ADamagedKitFileIsReportedAndChangesNothing)
         EXPECT_EQ (buttonTexts (*dialogs[0]), (std::vector<std::string> { "OK" }));
         answer (*dialogs[0], 0);
     };
-    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), "Broken"));
+    f.view.kitMenu.handle (itemStartingWith (f.view.kitMenu.build(), "Broken"));
     expectReport();
     const auto after = f.processor.currentKit();
     EXPECT_EQ (after.name, before.name);
     for (int pad = 0; pad < kNumPads; ++pad)
         EXPECT_EQ (after.pads[(size_t) pad].values, before.pads[(size_t) pad].values);
 
-    f.view.importKitFile (file);
+    f.view.kitMenu.importKitFile (file);
     expectReport();
-    EXPECT_EQ (MainView::userKitFiles().size(), 1) << "a damaged import is not copied";
+    EXPECT_EQ (KitMenu::userKitFiles().size(), 1) << "a damaged import is not copied";
     KavorexProcessor::kitsFolder().deleteRecursively();
 }
 
@@ -650,26 +650,26 @@ TEST (KitMenu, OnlyTheLoadedKitIsTickedEvenWhenAnotherBearsItsName)
     KavorexProcessor::kitsFolder().deleteRecursively();
     auto ticked = [&f] {
         std::vector<std::string> out;
-        for (const auto& item : describeMenu (f.view.buildKitMenu()))
+        for (const auto& item : describeMenu (f.view.kitMenu.build()))
             if (item.find (":ticked:") != std::string::npos && item.find ("Kit Mode") == std::string::npos)
                 out.push_back (item.substr (item.find (":ticked:") + 8));
         return out;
     };
     const juce::String factoryName = kFactoryKits[1].name;
-    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), factoryName));
+    f.view.kitMenu.handle (itemStartingWith (f.view.kitMenu.build(), factoryName));
     EXPECT_EQ (ticked(),
                (std::vector<std::string> { factoryName.toStdString() + "   (" + kFactoryKits[1].style + ")" }));
 
     // Saved under the factory kit's own name: the file is the kit now, and only it is ticked.
-    f.view.finishSaveKitDialog (factoryName);
+    f.view.kitMenu.finishSaveDialog (factoryName);
     EXPECT_EQ (ticked(), (std::vector<std::string> { factoryName.toStdString() }));
-    EXPECT_NE (itemStartingWith (f.view.buildKitMenu(), "Save Kit (overwrite)"), 0);
+    EXPECT_NE (itemStartingWith (f.view.kitMenu.build(), "Save Kit (overwrite)"), 0);
 
     // The factory kit loaded again is the factory kit, and its file is not overwritten by it.
-    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), factoryName + "   ("));
+    f.view.kitMenu.handle (itemStartingWith (f.view.kitMenu.build(), factoryName + "   ("));
     EXPECT_EQ (ticked(),
                (std::vector<std::string> { factoryName.toStdString() + "   (" + kFactoryKits[1].style + ")" }));
-    const auto items = describeMenu (f.view.buildKitMenu());
+    const auto items = describeMenu (f.view.kitMenu.build());
     EXPECT_NE (std::find (items.begin(), items.end(), "off:Save Kit (overwrite)"), items.end());
     KavorexProcessor::kitsFolder().deleteRecursively();
 }
@@ -677,13 +677,13 @@ TEST (KitMenu, OnlyTheLoadedKitIsTickedEvenWhenAnotherBearsItsName)
 TEST (KitMenu, RenameKitIsOneUndoStepAndExportOffersTheKitsName)
 {
     KitView f;
-    EXPECT_EQ (f.view.suggestedKitExport().getFileName(), "My Kit.kvkit") << "a kit without a name";
-    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), kFactoryKits[0].name));
-    EXPECT_EQ (f.view.suggestedKitExport().getFileName(), juce::String (kFactoryKits[0].name) + ".kvkit");
-    EXPECT_EQ (f.view.suggestedKitExport().getParentDirectory(),
+    EXPECT_EQ (f.view.kitMenu.suggestedKitExport().getFileName(), "My Kit.kvkit") << "a kit without a name";
+    f.view.kitMenu.handle (itemStartingWith (f.view.kitMenu.build(), kFactoryKits[0].name));
+    EXPECT_EQ (f.view.kitMenu.suggestedKitExport().getFileName(), juce::String (kFactoryKits[0].name) + ".kvkit");
+    EXPECT_EQ (f.view.kitMenu.suggestedKitExport().getParentDirectory(),
                juce::File::getSpecialLocation (juce::File::userDocumentsDirectory));
 
-    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), "Rename Kit"));
+    f.view.kitMenu.handle (itemStartingWith (f.view.kitMenu.build(), "Rename Kit"));
     auto& dialog = onlyDialog (f.view);
     EXPECT_EQ (dialog.getTextEditorContents ("name"), kFactoryKits[0].name);
     dialog.getTextEditor ("name")->setText ("  Late Show: AC/DC  ");
@@ -691,8 +691,8 @@ TEST (KitMenu, RenameKitIsOneUndoStepAndExportOffersTheKitsName)
     EXPECT_EQ (f.processor.kit().kitName(), "Late Show: AC/DC");
     EXPECT_EQ (f.processor.history().undoName(), "Rename Kit");
     // Made a file name without the characters a file name cannot hold.
-    EXPECT_EQ (f.view.suggestedKitExport().getFileName(), "Late Show ACDC.kvkit");
-    const auto items = describeMenu (f.view.buildKitMenu());
+    EXPECT_EQ (f.view.kitMenu.suggestedKitExport().getFileName(), "Late Show ACDC.kvkit");
+    const auto items = describeMenu (f.view.kitMenu.build());
     EXPECT_TRUE (std::none_of (items.begin(), items.end(), [] (const std::string& item) {
         return item.find (":ticked:") != std::string::npos && item.find ("Kit Mode") == std::string::npos;
     })) << "renamed, it is no factory kit";
@@ -730,7 +730,7 @@ TEST_P (KitName, KitModeShowsTheKitsNameInTheSkinsTextAndRepaintsItAlone)
                  && ! area.intersects (f.view.optionsButton.getBounds()));
 
     auto& counter = RepaintCounter::attachTo (f.view.backdrop);
-    f.view.finishRenameKitDialog ("Late Show");
+    f.view.kitMenu.finishRenameDialog ("Late Show");
     EXPECT_EQ (counter.takeCount(), 1);
     f.view.syncKit();
     EXPECT_EQ (counter.takeCount(), 0) << "nothing more once it shows";
@@ -756,13 +756,13 @@ TEST (PadMenu, LoadWithEffectsBringsThePresetsMasterSectionAsOneUndoStep)
     const float wanted = *bank.presets[(size_t) index].values.findRow (kRevAmount);
 
     // In the pad menu, and in the preset box's right-click menu for the selected pad.
-    const auto padMenu = f.view.buildPadMenu (3);
+    const auto padMenu = f.view.padMenu.build (3);
     const auto* withEffects = findItem (padMenu, "Load Sound with Effects");
     EXPECT_EQ (withEffects, nullptr) << "a submenu, not an item";
     const int item = itemInSubmenu (padMenu, "Load Sound with Effects", bank.presets[(size_t) index].name);
     ASSERT_NE (item, 0);
     const auto undoSteps = f.processor.history().undoCount();
-    f.view.handlePadMenuResult (3, item);
+    f.view.padMenu.handle (3, item);
     EXPECT_EQ (f.value (kRevAmount), wanted);
     EXPECT_EQ (f.processor.kit().padName (3), bank.presets[(size_t) index].name);
     EXPECT_EQ (f.processor.history().undoCount(), undoSteps + 1);
@@ -791,7 +791,7 @@ TEST (PadMenu, ARightClickOnThePresetBoxOffersLoadWithEffectsInKitModeOnly)
         f.view.syncKit();
         OnDesktop desktop (f.view);
         desktop.click (f.view.presetBox, true);
-        EXPECT_EQ (f.view.menuOpen, kit);
+        EXPECT_EQ (f.view.menus.isOpen(), kit);
         EXPECT_FALSE (f.view.presetBox.isPopupActive()) << "the list stays shut";
     }
 }

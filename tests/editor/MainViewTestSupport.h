@@ -100,7 +100,7 @@ inline void closeDesktopAlerts()
 // The one dialog the view has open.
 inline juce::AlertWindow& onlyDialog (MainView& view)
 {
-    const auto dialogs = view.openDialogs();
+    const auto dialogs = view.dialogs.openDialogs();
     EXPECT_EQ (dialogs.size(), 1u);
     return *dialogs.at (0);
 }

@@ -37,21 +37,21 @@ TEST (BankMenu, ItemsAndTheirOrder)
         "on:Open Bank Folder",
         "on:Rescan Banks",
     };
-    EXPECT_EQ (describeMenu (f.view.buildBankMenu()), expected);
+    EXPECT_EQ (describeMenu (f.view.bankMenu.build()), expected);
 }
 
 TEST (BankMenu, EnablingFollowsTheBankAndThePreset)
 {
     ViewFixture factory (Skin::Retro);
-    EXPECT_EQ (disabledItems (factory.view.buildBankMenu()),
+    EXPECT_EQ (disabledItems (factory.view.bankMenu.build()),
                "Save (overwrite), Rename / Category..., Delete Preset, Delete Bank");
 
     UserBankView user ({ preset ("K1", "Kick") });
-    EXPECT_EQ (disabledItems (user.view.buildBankMenu()), "");
+    EXPECT_EQ (disabledItems (user.view.bankMenu.build()), "");
 
-    user.view.handleBankMenuResult (menuItem (user.view.buildBankMenu(), "Init Preset"));
+    user.view.bankMenu.handle (menuItem (user.view.bankMenu.build(), "Init Preset"));
     deliverPostedMessages();
-    EXPECT_EQ (disabledItems (user.view.buildBankMenu()),
+    EXPECT_EQ (disabledItems (user.view.bankMenu.build()),
                "Save (overwrite), Rename / Category..., Delete Preset, Add to Favourites");
     EXPECT_EQ (user.view.presetBox.getText(), "INIT");
     EXPECT_EQ (user.view.presetBox.getSelectedId(), 0);
@@ -99,7 +99,7 @@ TEST (OptionsMenu, ItemsTextsAndTicks)
         "on:Modern",
         "on:ticked:Retro (80s)",
     };
-    EXPECT_EQ (describeMenu (f.view.buildOptionsMenu()), expected);
+    EXPECT_EQ (describeMenu (f.view.optionsMenu.build()), expected);
 }
 
 TEST (OptionsMenu, ResultsSetTheEngineSettings)
@@ -128,7 +128,7 @@ TEST (OptionsMenu, ResultsSetTheEngineSettings)
     f.view.onScaleChanged = [&scaleCalls] { ++scaleCalls; };
     for (const auto& c : cases)
     {
-        f.view.handleOptionsMenuResult (menuItem (f.view.buildOptionsMenu(), c.item));
+        f.view.optionsMenu.handle (menuItem (f.view.optionsMenu.build(), c.item));
         EXPECT_EQ (c.setting (f.processor), c.expected) << c.item;
     }
     EXPECT_EQ (scaleCalls, 1);
@@ -150,13 +150,13 @@ TEST (Dialogs, SaveIntoTheFactoryBankSaysItIsReadOnly)
     EXPECT_EQ (dialog.getBounds().getCentre(), f.view.getLocalBounds().getCentre());
     EXPECT_TRUE (dialog.isCurrentlyModal());
     answer (dialog, 0);
-    EXPECT_TRUE (f.view.openDialogs().empty());
+    EXPECT_TRUE (f.view.dialogs.openDialogs().empty());
 }
 
 TEST (Dialogs, SaveAddsToTheUserBankAndRenameChangesThePreset)
 {
     UserBankView f ({ preset ("K1", "Kick") });
-    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Save As..."));
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Save As..."));
     auto& save = onlyDialog (f.view);
     EXPECT_EQ (save.getDescription(), "SAVE PRESET. Preset will be added to bank \"Mine\".");
     save.getTextEditor ("name")->setText ("  Boom  ");
@@ -168,7 +168,7 @@ TEST (Dialogs, SaveAddsToTheUserBankAndRenameChangesThePreset)
     EXPECT_EQ (bank.presets[1].category, "Tom");
     EXPECT_TRUE (bank.file.existsAsFile());
 
-    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Rename / Category..."));
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Rename / Category..."));
     auto& rename = onlyDialog (f.view);
     EXPECT_EQ (rename.getDescription(), "RENAME PRESET. New name and category:");
     EXPECT_EQ (buttonTexts (rename), (std::vector<std::string> { "RENAME", "CANCEL" }));
@@ -181,7 +181,7 @@ TEST (Dialogs, SaveAddsToTheUserBankAndRenameChangesThePreset)
 TEST (Dialogs, NewBankAsksForAName)
 {
     UserBankView f ({ preset ("K1", "Kick") });
-    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "New Bank..."));
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "New Bank..."));
     auto& dialog = onlyDialog (f.view);
     EXPECT_EQ (dialog.getDescription(), "NEW BANK. Name of the new bank:");
     EXPECT_EQ (buttonTexts (dialog), (std::vector<std::string> { "CREATE", "CANCEL" }));
@@ -195,7 +195,7 @@ TEST (Dialogs, AFailedSaveSaysTheFileCouldNotBeWritten)
 {
     SKIP_WITHOUT_DISPLAY();
     UserBankView f ({ preset ("K1", "Kick") }, Skin::Retro, false);
-    f.view.finishSaveDialog (false, "Boom", "Kick");
+    f.view.presetDialogs.finishSaveDialog (false, "Boom", "Kick");
     deliverPostedMessages();
     const auto alerts = desktopAlerts();
     ASSERT_EQ (alerts.size(), 1u);
@@ -211,7 +211,7 @@ TEST (Dialogs, ImportingAFileThatIsNoBankIsRefused)
     const auto notABank = folder.dir.getChildFile ("notes.kvbank");
     notABank.replaceWithText ("<Other/>");
     const auto banks = f.processor.presets().banks.size();
-    f.view.importChosenFile (notABank);
+    f.view.presetDialogs.importChosenFile (notABank);
     deliverPostedMessages();
     const auto alerts = desktopAlerts();
     ASSERT_EQ (alerts.size(), 1u);
@@ -225,12 +225,12 @@ TEST (Dialogs, ExportWritesABankFileAndAFailedOneIsReported)
     SKIP_WITHOUT_DISPLAY();
     ViewFixture f (Skin::Modern);
     TempFolder folder;
-    f.view.exportChosenFile (folder.dir.getChildFile ("My Kit.txt"));
+    f.view.presetDialogs.exportChosenFile (folder.dir.getChildFile ("My Kit.txt"));
     deliverPostedMessages();
     EXPECT_TRUE (desktopAlerts().empty());
     EXPECT_TRUE (folder.dir.getChildFile ("My Kit.kvbank").existsAsFile());
 
-    f.view.exportChosenFile (folder.dir.getChildFile ("no such folder").getChildFile ("My Kit.kvbank"));
+    f.view.presetDialogs.exportChosenFile (folder.dir.getChildFile ("no such folder").getChildFile ("My Kit.kvbank"));
     deliverPostedMessages();
     const auto alerts = desktopAlerts();
     ASSERT_EQ (alerts.size(), 1u);
@@ -272,13 +272,13 @@ TEST (Dialogs, TheChoosersExportAndImportThePickedFile)
     TempFolder folder;
     const auto banks = f.processor.presets().banks.size();
 
-    f.view.showExportChooser();
+    f.view.presetDialogs.showExportChooser();
     deliverPostedMessages();
     if (! pickInLibraryFileDialog ("Export Kavorex bank", folder.dir, "Shared Kit", "Save"))
         GTEST_SKIP() << "the desktop's own file dialog is in use";
     EXPECT_TRUE (folder.dir.getChildFile ("Shared Kit.kvbank").existsAsFile());
 
-    f.view.showImportChooser();
+    f.view.presetDialogs.showImportChooser();
     deliverPostedMessages();
     ASSERT_TRUE (pickInLibraryFileDialog ("Import Kavorex bank", folder.dir, "Shared Kit.kvbank", "Open"));
     EXPECT_EQ (f.processor.presets().banks.size(), banks + 1);
@@ -292,8 +292,8 @@ TEST (Dialogs, AnOpenDialogEndsWithTheViewAndItsAnswerIsIgnored)
     const auto banks = processor.presets().banks.size();
     {
         MainView view (processor, false);
-        view.showNewBankDialog();
-        dialog = view.openDialogs().at (0);
+        view.presetDialogs.showNewBankDialog();
+        dialog = view.dialogs.openDialogs().at (0);
         EXPECT_EQ (&dialog->getLookAndFeel(), view.activeLook);
     }
     EXPECT_EQ (dialog, nullptr);
@@ -314,7 +314,7 @@ TEST (OptionsMenu, AViewClosedWithItsMenuOpenTakesTheMenuAlong)
         // open menu closes as soon as its process loses the keyboard focus,
         // which another program on the same display may take at any moment.
         view.optionsButton.onClick();
-        ASSERT_TRUE (view.menuOpen);
+        ASSERT_TRUE (view.menus.isOpen());
         EXPECT_GT (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     }
     deliverPostedMessages(); // the menu's callback finds no view
@@ -326,18 +326,18 @@ TEST (BankMenu, RandomizeMakesANewSoundOfTheChosenCategoryAndNamesIt)
 {
     ViewFixture f (Skin::Retro);
     juce::StringArray categories;
-    const auto menu = f.view.buildBankMenu();
+    const auto menu = f.view.bankMenu.build();
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         if (it.getItem().text == "Randomize Category")
             for (juce::PopupMenu::MenuItemIterator category (*it.getItem().subMenu); category.next();)
                 categories.add (category.getItem().text);
     EXPECT_EQ (categories, PresetManager::getCategories());
 
-    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Snare"));
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Snare"));
     deliverPostedMessages();
     EXPECT_EQ (f.view.presetBox.getText(), "RANDOM SNARE");
-    EXPECT_EQ (describeMenu (f.view.buildBankMenu())[6], "on:Randomize Snare");
-    f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Medium"));
+    EXPECT_EQ (describeMenu (f.view.bankMenu.build())[6], "on:Randomize Snare");
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Medium"));
     deliverPostedMessages();
     EXPECT_EQ (f.view.presetBox.getText(), "RANDOM SNARE *");
 }

@@ -108,7 +108,7 @@ TEST (Favourites, StarredPresetsSurviveARestartAndHaveTheirFilter)
             EXPECT_TRUE (f.view.starButton.getToggleState());
         }
         manager.loadPreset (40);
-        f.view.handleBankMenuResult (menuItem (f.view.buildBankMenu(), "Remove from Favourites"));
+        f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Remove from Favourites"));
         deliverPostedMessages();
         EXPECT_FALSE (manager.isFavourite (40));
         manager.setFavourite (40, true);

@@ -14,11 +14,11 @@ TEST (SkinChange, RebuildsAsynchronouslyAndLeavesTheSoundAlone)
         const float level = plain (processor, findParamIndex ("toneLevel"));
 
         juce::Component::SafePointer<MainView> oldView (editor.view.get());
-        editor.view->showSaveDialog (false);
-        juce::Component::SafePointer<juce::AlertWindow> dialog (editor.view->openDialogs().at (0));
+        editor.view->presetDialogs.showSaveDialog (false);
+        juce::Component::SafePointer<juce::AlertWindow> dialog (editor.view->dialogs.openDialogs().at (0));
 
         const auto other = from == Skin::Modern ? "Retro (80s)" : "Modern";
-        editor.view->handleOptionsMenuResult (menuItem (editor.view->buildOptionsMenu(), other));
+        editor.view->optionsMenu.handle (menuItem (editor.view->optionsMenu.build(), other));
         EXPECT_EQ (loadSkinIsRetro(), from == Skin::Modern);
         EXPECT_EQ (editor.view.get(), oldView.getComponent()); // not inside the menu callback
 
@@ -45,7 +45,7 @@ TEST (SkinChange, ChoosingTheShownSkinSavesButDoesNotRebuild)
     KavorexEditor editor (processor);
     auto* before = editor.view.get();
 
-    editor.view->handleOptionsMenuResult (menuItem (editor.view->buildOptionsMenu(), "Modern"));
+    editor.view->optionsMenu.handle (menuItem (editor.view->optionsMenu.build(), "Modern"));
     deliverPostedMessages();
     EXPECT_TRUE (getSettingsFile().existsAsFile());
     EXPECT_EQ (readSetting ("skin", ""), "modern");
@@ -61,7 +61,7 @@ TEST (SkinChange, ARequestArrivingAfterTheEditorClosedChangesNothing)
     KavorexProcessor processor;
     {
         KavorexEditor editor (processor);
-        editor.view->handleOptionsMenuResult (menuItem (editor.view->buildOptionsMenu(), "Retro (80s)"));
+        editor.view->optionsMenu.handle (menuItem (editor.view->optionsMenu.build(), "Retro (80s)"));
     }
     const auto settings = getSettingsFile().loadFileAsString();
     const int desktopComponents = juce::Desktop::getInstance().getNumComponents();
@@ -88,7 +88,7 @@ TEST (SkinChange, TheEditorOpensAndClosesFiftyTimes)
         KavorexEditor editor (processor);
         ASSERT_EQ (editor.view->isModern, i % 2 == 0);
         if (i % 5 == 0)
-            editor.view->showSaveDialog (i % 10 == 0);
+            editor.view->presetDialogs.showSaveDialog (i % 10 == 0);
     }
     deliverPostedMessages();
     EXPECT_EQ (processor.presets().currentPreset, 0);
