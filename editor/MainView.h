@@ -7,6 +7,7 @@
 #include "LearnMenu.h"
 #include "OptionsMenu.h"
 #include "PadMenu.h"
+#include "PresetBar.h"
 #include "PresetDialogs.h"
 #include "../skin/LookAndFeel80s.h"
 #include "../skin/LookAndFeelModern.h"
@@ -64,6 +65,7 @@ public:
     static constexpr int kBaseWidth = 1240;
     static constexpr int kBaseHeight = 800;
     static constexpr int kGroupCount = 5;
+    static constexpr int kPresetBarHeight = 56; // the bar's controls, above the panels and the Modern views
 
     MainView (KavorexProcessor& processor, bool modern);
     ~MainView() override;
@@ -79,33 +81,8 @@ public:
     void layoutSection (Section& section);
     void setPage (int page);
 
-    // The preset bar (PresetBar.cpp): the selectors, the edited mark, the search.
-    void refreshPresetBar();
-    void categoryChanged();
-    // An edited sound's name carries " *"; shownEdited is what the box shows.
-    void showCurrentPresetName();
-    void showEditedMark();
-    void showStar();
-    bool shownEdited = false;
     // Opens the preset search under the preset box with the text typed so far.
     void openPresetSearch (const juce::String& text);
-    // Text typed on the preset box or into its open list: the list closes and
-    // the search opens once it has gone, with everything typed meanwhile.
-    void typeIntoPresetSearch (const juce::String& text);
-    juce::String pendingSearchText;
-    // In kit mode, the preset box's right-click menu: a bank sound with its
-    // effects (the master section) onto the selected pad, as one undo step.
-    juce::PopupMenu buildPresetContextMenu();
-    void showPresetContextMenu();
-    void handlePresetContextResult (int result);
-    // Letters typed on the preset box open the search (MainViewMenus.cpp).
-    struct PresetTypeAhead : juce::KeyListener
-    {
-        explicit PresetTypeAhead (MainView& v) : view (v) {}
-        bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
-        MainView& view;
-    };
-    PresetTypeAhead presetTypeAhead { *this };
 
     // Keys (MainViewMenus.cpp). Undo and redo: Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y;
     // also in the options menu. Ctrl+F: the preset search.
@@ -149,29 +126,16 @@ public:
     std::vector<std::unique_ptr<juce::Component>> ownedControls;
     std::vector<GrMeter*> grMeters;
 
-    // The preset selector: typing into its open list searches, and a
-    // right-click offers the kit's loads with effects (PresetBar.cpp).
-    struct PresetBox : juce::ComboBox
-    {
-        std::function<void()> onListShown, onContextMenu;
-        void showPopup() override;
-        void mouseDown (const juce::MouseEvent&) override;
-    };
-    juce::ComboBox bankBox, categoryBox;
-    PresetBox presetBox;
-    juce::TextButton prevButton { "<" }, nextButton { ">" }, saveButton { "SAVE" }, bankButton { "BANK" },
-        optionsButton { "OPTIONS" }, aboutButton { "ABOUT" };
+    PresetBar presetBar;
     Wheel pitchWheelControl { "PITCH", true };
     Wheel modWheelControl { "MOD", false };
     juce::MidiKeyboardComponent keyboard;
     HexPad hexPad;
-    StarButton starButton;
     PresetSearch presetSearch;
     PadStrip padStrip;
-    juce::TextButton padsTab { "PADS" }, keysTab { "KEYS" }, kitButton { "KIT" };
+    juce::TextButton padsTab { "PADS" }, keysTab { "KEYS" };
     AboutOverlay aboutOverlay;
     juce::TooltipWindow tooltipWindow { this, 700 };
-    bool updatingPresetBar = false;
     int currentPage = 1;
     juce::TextButton synthTab { "SYNTH" }, fxTab { "FX" };
     std::unique_ptr<EnvelopeView> envelopeView;
@@ -180,12 +144,10 @@ public:
 
 private:
     ViewContext context();
-    void connectPresetBar();
     void setUpKeyboard();
     void placeFixedComponents();
     void placeBottomStrip();
     void connectPadStrip();
-    void showPadNameInPresetBar();
 
     // What the kit looked like at the last sync.
     bool shownKitMode = false, keysInKitMode = false;

@@ -62,7 +62,7 @@ void MainView::syncKit()
         placeBottomStrip();
         backdrop.repaint(); // the frame behind the strip
         if (! kitOn)
-            refreshPresetBar();
+            presetBar.refresh();
     }
 
     // A pad chosen by the host or a restored state waits until no control is being dragged.
@@ -77,13 +77,13 @@ void MainView::syncKit()
     if (kitOn)
     {
         padStrip.setFaces (padFaces());
-        showPadNameInPresetBar();
+        presetBar.showPadName();
         if (const auto name = kitMenu.shownKitName(); name != paintedKitName)
         {
             paintedKitName = name;
             backdrop.repaint (kitNameArea());
         }
-        showStar();
+        presetBar.showStar();
     }
 }
 
@@ -100,15 +100,5 @@ void MainView::showPad (int pad)
         for (auto* viz : { static_cast<VizBase*> (envelopeView.get()), static_cast<VizBase*> (filterView.get()),
                            static_cast<VizBase*> (flowView.get()) })
             viz->showPad (state, boundPad);
-    showPadNameInPresetBar();
-}
-
-// In kit mode the preset box names the sound of the selected pad.
-void MainView::showPadNameInPresetBar()
-{
-    if (! processor.kit().kitMode())
-        return;
-    const auto& name = processor.kit().padName (processor.kit().selectedPad());
-    if (presetBox.getText() != name)
-        presetBox.setText (name, juce::dontSendNotification);
+    presetBar.showPadName();
 }

@@ -38,15 +38,3 @@ bool MainView::keyPressed (const juce::KeyPress& key)
         return false;
     return true;
 }
-
-// Typing a name while the preset box has the focus searches the presets; other
-// keys (and every key elsewhere) stay the host's.
-bool MainView::PresetTypeAhead::keyPressed (const juce::KeyPress& key, juce::Component*)
-{
-    const auto mods = key.getModifiers();
-    const auto character = key.getTextCharacter();
-    if (mods.isCommandDown() || mods.isAltDown() || character <= ' ' || character == 127)
-        return false;
-    view.typeIntoPresetSearch (juce::String::charToString (character));
-    return true;
-}

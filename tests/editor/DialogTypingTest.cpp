@@ -27,16 +27,17 @@ TEST (DialogTyping, EveryNameDialogTakesTheTypingAndReturnSavesIt)
 {
     SKIP_WITHOUT_DISPLAY();
     const TypingCase cases[] = {
-        { "BANK > New Bank", false, [] (OnDesktop& d) { d.click (d.view.bankButton); }, "New Bank...",
+        { "BANK > New Bank", false, [] (OnDesktop& d) { d.click (d.view.presetBar.bankButton); }, "New Bank...",
           [] (KavorexProcessor& p) { return p.presets().currentBankRef().name; } },
-        { "BANK > Save As", false, [] (OnDesktop& d) { d.click (d.view.bankButton); }, "Save As...", lastPresetName },
-        { "SAVE", false, [] (OnDesktop& d) { d.click (d.view.saveButton); }, nullptr, lastPresetName },
-        { "KIT > Save Kit As", true, [] (OnDesktop& d) { d.click (d.view.kitButton); }, "Save Kit As...",
+        { "BANK > Save As", false, [] (OnDesktop& d) { d.click (d.view.presetBar.bankButton); }, "Save As...",
+          lastPresetName },
+        { "SAVE", false, [] (OnDesktop& d) { d.click (d.view.presetBar.saveButton); }, nullptr, lastPresetName },
+        { "KIT > Save Kit As", true, [] (OnDesktop& d) { d.click (d.view.presetBar.kitButton); }, "Save Kit As...",
           [] (KavorexProcessor&) {
               const auto files = KitMenu::userKitFiles();
               return files.size() == 1 ? files[0].getFileNameWithoutExtension() : juce::String ("(no one file)");
           } },
-        { "KIT > Rename Kit", true, [] (OnDesktop& d) { d.click (d.view.kitButton); }, "Rename Kit...",
+        { "KIT > Rename Kit", true, [] (OnDesktop& d) { d.click (d.view.presetBar.kitButton); }, "Rename Kit...",
           [] (KavorexProcessor& p) { return p.kit().kitName(); } },
         { "pad menu > Rename", true, [] (OnDesktop& d) { d.click (d.view.padStrip.cell (2), true); }, "Rename...",
           [] (KavorexProcessor& p) { return p.kit().padName (2); } },
@@ -115,7 +116,7 @@ TEST (DialogTyping, EscapeClosesTheAboutCardAlsoFromItsText)
     auto& overlay = f.view.aboutOverlay;
     for (bool intoText : { false, true })
     {
-        desktop.click (f.view.aboutButton);
+        desktop.click (f.view.presetBar.aboutButton);
         ASSERT_TRUE (overlay.isVisible());
         if (intoText)
         {
@@ -133,11 +134,11 @@ TEST (DialogTyping, AClickIntoThePresetBoxThenTypingSearches)
     SKIP_WITHOUT_DISPLAY();
     ViewFixture f (Skin::Retro);
     OnDesktop desktop (f.view);
-    desktop.click (f.view.presetBox);
-    ASSERT_TRUE (f.view.presetBox.isPopupActive()) << "a click opens the list";
+    desktop.click (f.view.presetBar.presetBox);
+    ASSERT_TRUE (f.view.presetBar.presetBox.isPopupActive()) << "a click opens the list";
     desktop.type ("snare");
     auto& search = f.view.presetSearch;
-    EXPECT_FALSE (f.view.presetBox.isPopupActive());
+    EXPECT_FALSE (f.view.presetBar.presetBox.isPopupActive());
     ASSERT_TRUE (search.isVisible());
     EXPECT_EQ (search.field.getText(), "snare");
     EXPECT_EQ (search.matches(), f.processor.presets().findPresets ("snare"));

@@ -120,21 +120,21 @@ TEST (Housekeeping, AnEditedSoundIsMarkedUntilSavedOrUndone)
     const auto centre = knob->slider.getLocalBounds().toFloat().getCentre();
     drag (knob->slider, centre, { { { 0, -30 }, 0 } }, 0);
     f.view.timerCallback();
-    EXPECT_EQ (f.view.presetBox.getText(), "K1 *");
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), "K1 *");
 
     f.view.undo();
     deliverPostedMessages();
     f.view.timerCallback();
-    EXPECT_EQ (f.view.presetBox.getText(), "K1");
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), "K1");
 
     f.view.redo();
     deliverPostedMessages();
     f.view.timerCallback();
-    EXPECT_EQ (f.view.presetBox.getText(), "K1 *");
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), "K1 *");
     ASSERT_TRUE (f.processor.presets().savePreset());
     deliverPostedMessages();
     f.view.timerCallback();
-    EXPECT_EQ (f.view.presetBox.getText(), "K1");
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), "K1");
 }
 
 TEST (Housekeeping, ASavedSoundStaysInSightAndUnknownCategoriesHaveTheirHeading)
@@ -145,11 +145,11 @@ TEST (Housekeeping, ASavedSoundStaysInSightAndUnknownCategoriesHaveTheirHeading)
     f.view.presetDialogs.finishSaveDialog (false, "Snap", "Snare");
     deliverPostedMessages();
     EXPECT_EQ (manager.filter, "Snare");
-    EXPECT_EQ (f.view.presetBox.getText(), "Snap");
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), "Snap");
 
     manager.filter = "All";
-    f.view.refreshPresetBar();
-    const auto items = describeMenu (*f.view.presetBox.getRootMenu());
+    f.view.presetBar.refresh();
+    const auto items = describeMenu (*f.view.presetBar.presetBox.getRootMenu());
     const auto other = std::find (items.begin(), items.end(), "[Other]");
     ASSERT_NE (other, items.end());
     EXPECT_EQ (*(other + 1), "on:Odd");

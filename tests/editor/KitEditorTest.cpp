@@ -172,7 +172,7 @@ TEST_P (KitStrip, AnIdleViewRepaintsNothing)
     std::vector<RepaintCounter*> counters;
     for (int pad = 0; pad < kNumPads; ++pad)
         counters.push_back (&RepaintCounter::attachTo (f.cell (pad)));
-    for (juce::Component* c : { (juce::Component*) &f.view.padStrip, (juce::Component*) &f.view.presetBox,
+    for (juce::Component* c : { (juce::Component*) &f.view.padStrip, (juce::Component*) &f.view.presetBar.presetBox,
                                 (juce::Component*) &f.view.backdrop })
         counters.push_back (&RepaintCounter::attachTo (*c));
     for (int tick = 0; tick < 5; ++tick)
@@ -266,7 +266,7 @@ TEST (KitMode, AClickSelectsAndPlaysThePadAndTheControlsEditIt)
     EXPECT_EQ (f.view.shownPad(), 4);
     EXPECT_TRUE (f.cell (4).face().selected);
     EXPECT_FALSE (f.cell (0).face().selected);
-    EXPECT_EQ (f.view.presetBox.getText(), f.processor.kit().padName (4));
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), f.processor.kit().padName (4));
     EXPECT_EQ (f.view.hexPad.note, 39) << "the HIT pad plays the selected pad";
 
     const float pad1Pitch = f.value (kTonePitch);
@@ -358,10 +358,10 @@ TEST (KitMode, ThePresetBarActsOnTheSelectedPadsSound)
     manager.setFavourite (snare, true);
     f.click (f.cell (1));
     EXPECT_EQ (f.processor.soundPreset(), snare);
-    EXPECT_TRUE (f.view.starButton.getToggleState());
+    EXPECT_TRUE (f.view.presetBar.starButton.getToggleState());
     f.click (f.cell (0));
-    EXPECT_FALSE (f.view.starButton.getToggleState());
-    f.view.starButton.triggerClick();
+    EXPECT_FALSE (f.view.presetBar.starButton.getToggleState());
+    f.view.presetBar.starButton.triggerClick();
     deliverPostedMessages();
     EXPECT_TRUE (manager.isFavourite (kick));
     EXPECT_TRUE (manager.isFavourite (snare));
@@ -381,11 +381,11 @@ TEST (KitMode, ThePresetBarActsOnTheSelectedPadsSound)
     EXPECT_EQ (randomizeText(), "Randomize Snare");
 
     // ">" and "<" step from the pad's preset, onto the pad.
-    f.view.nextButton.triggerClick();
+    f.view.presetBar.nextButton.triggerClick();
     deliverPostedMessages();
     EXPECT_EQ (f.processor.kit().padName (1), presets[(size_t) snare + 1].name);
     EXPECT_EQ (f.processor.kit().padName (0), "GATED KICK");
-    f.view.prevButton.triggerClick();
+    f.view.presetBar.prevButton.triggerClick();
     deliverPostedMessages();
     EXPECT_EQ (f.processor.kit().padName (1), "GATED SNARE");
     EXPECT_EQ (f.processor.soundPreset(), snare);
@@ -394,7 +394,7 @@ TEST (KitMode, ThePresetBarActsOnTheSelectedPadsSound)
     const auto snares = manager.getFilteredIndices();
     const auto at = std::find (snares.begin(), snares.end(), snare);
     ASSERT_NE (at, snares.end());
-    f.view.nextButton.triggerClick();
+    f.view.presetBar.nextButton.triggerClick();
     deliverPostedMessages();
     EXPECT_EQ (f.processor.kit().padName (1),
                presets[(size_t) snares[(size_t) ((at - snares.begin() + 1) % (long) snares.size())]].name);
@@ -726,8 +726,8 @@ TEST_P (KitName, KitModeShowsTheKitsNameInTheSkinsTextAndRepaintsItAlone)
         return count;
     };
     EXPECT_GT (inkIn(), 20);
-    EXPECT_TRUE (area.getY() >= 0 && ! area.intersects (f.view.kitButton.getBounds())
-                 && ! area.intersects (f.view.optionsButton.getBounds()));
+    EXPECT_TRUE (area.getY() >= 0 && ! area.intersects (f.view.presetBar.kitButton.getBounds())
+                 && ! area.intersects (f.view.presetBar.optionsButton.getBounds()));
 
     auto& counter = RepaintCounter::attachTo (f.view.backdrop);
     f.view.kitMenu.finishRenameDialog ("Late Show");
@@ -770,11 +770,11 @@ TEST (PadMenu, LoadWithEffectsBringsThePresetsMasterSectionAsOneUndoStep)
     EXPECT_EQ (f.value (kRevAmount), before);
     EXPECT_NE (f.processor.kit().padName (3), bank.presets[(size_t) index].name);
 
-    const auto context = describeMenu (f.view.buildPresetContextMenu());
+    const auto context = describeMenu (f.view.presetBar.buildContextMenu());
     ASSERT_FALSE (context.empty());
     EXPECT_EQ (context[0], "[LOAD WITH EFFECTS ONTO PAD 1]");
-    f.view.handlePresetContextResult (itemInSubmenu (
-        f.view.buildPresetContextMenu(), bank.presets[(size_t) index].category, bank.presets[(size_t) index].name));
+    f.view.presetBar.handleContextResult (itemInSubmenu (
+        f.view.presetBar.buildContextMenu(), bank.presets[(size_t) index].category, bank.presets[(size_t) index].name));
     EXPECT_EQ (f.value (kRevAmount), wanted);
     EXPECT_EQ (f.processor.kit().padName (0), bank.presets[(size_t) index].name);
     f.view.undo();
@@ -790,8 +790,8 @@ TEST (PadMenu, ARightClickOnThePresetBoxOffersLoadWithEffectsInKitModeOnly)
         f.processor.setKitMode (kit);
         f.view.syncKit();
         OnDesktop desktop (f.view);
-        desktop.click (f.view.presetBox, true);
+        desktop.click (f.view.presetBar.presetBox, true);
         EXPECT_EQ (f.view.menus.isOpen(), kit);
-        EXPECT_FALSE (f.view.presetBox.isPopupActive()) << "the list stays shut";
+        EXPECT_FALSE (f.view.presetBar.presetBox.isPopupActive()) << "the list stays shut";
     }
 }

@@ -147,7 +147,7 @@ struct UserBankView : ViewFixture
                                    : juce::File ("/proc/kavorex-no-such-folder/Mine.kvbank");
         manager.currentBank = manager.banks.addSessionBank ({ "Mine", file, false, std::move (presets) });
         manager.currentPreset = 0;
-        view.refreshPresetBar();
+        view.presetBar.refresh();
     }
 
     TempFolder folder;

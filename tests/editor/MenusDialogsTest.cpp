@@ -53,8 +53,8 @@ TEST (BankMenu, EnablingFollowsTheBankAndThePreset)
     deliverPostedMessages();
     EXPECT_EQ (disabledItems (user.view.bankMenu.build()),
                "Save (overwrite), Rename / Category..., Delete Preset, Add to Favourites");
-    EXPECT_EQ (user.view.presetBox.getText(), "INIT");
-    EXPECT_EQ (user.view.presetBox.getSelectedId(), 0);
+    EXPECT_EQ (user.view.presetBar.presetBox.getText(), "INIT");
+    EXPECT_EQ (user.view.presetBar.presetBox.getSelectedId(), 0);
 }
 
 TEST (OptionsMenu, ItemsTextsAndTicks)
@@ -137,7 +137,7 @@ TEST (OptionsMenu, ResultsSetTheEngineSettings)
 TEST (Dialogs, SaveIntoTheFactoryBankSaysItIsReadOnly)
 {
     ViewFixture f (Skin::Modern);
-    f.view.saveButton.triggerClick();
+    f.view.presetBar.saveButton.triggerClick();
     deliverPostedMessages();
     auto& dialog = onlyDialog (f.view);
     EXPECT_EQ (dialog.getName(), "SAVE PRESET");
@@ -313,7 +313,7 @@ TEST (OptionsMenu, AViewClosedWithItsMenuOpenTakesTheMenuAlong)
         // Clicked synchronously and checked before any event is delivered: an
         // open menu closes as soon as its process loses the keyboard focus,
         // which another program on the same display may take at any moment.
-        view.optionsButton.onClick();
+        view.presetBar.optionsButton.onClick();
         ASSERT_TRUE (view.menus.isOpen());
         EXPECT_GT (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     }
@@ -335,9 +335,9 @@ TEST (BankMenu, RandomizeMakesANewSoundOfTheChosenCategoryAndNamesIt)
 
     f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Snare"));
     deliverPostedMessages();
-    EXPECT_EQ (f.view.presetBox.getText(), "RANDOM SNARE");
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), "RANDOM SNARE");
     EXPECT_EQ (describeMenu (f.view.bankMenu.build())[6], "on:Randomize Snare");
     f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Medium"));
     deliverPostedMessages();
-    EXPECT_EQ (f.view.presetBox.getText(), "RANDOM SNARE *");
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), "RANDOM SNARE *");
 }

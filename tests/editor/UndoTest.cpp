@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P (
             "Wave" },
         EditKind { "PresetLoad",
                    [] (ViewFixture& f) {
-                       f.view.presetBox.setSelectedId (31, juce::sendNotificationSync);
+                       f.view.presetBar.presetBox.setSelectedId (31, juce::sendNotificationSync);
                        deliverPostedMessages();
                    },
                    nullptr },
@@ -194,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P (
                    "Load Kit Gated Arena" },
         EditKind { "PresetOntoPad",
                    [] (ViewFixture& f) {
-                       f.view.presetBox.setSelectedId (factoryPreset (f, "FM SNARE") + 1, juce::sendNotificationSync);
+                       f.view.presetBar.presetBox.setSelectedId (factoryPreset (f, "FM SNARE") + 1,
+                                                                 juce::sendNotificationSync);
                    },
                    "Load FM SNARE onto Pad 2", kitWithPad2 },
         EditKind { "PadMenuSound",
@@ -237,9 +238,9 @@ TEST (Undo, StepNamesOfLoadsAndTheEqualizer)
 {
     ViewFixture f (Skin::Modern);
     const auto& presets = f.processor.presets().currentBankRef().presets;
-    f.view.presetBox.setSelectedId (31, juce::sendNotificationSync);
+    f.view.presetBar.presetBox.setSelectedId (31, juce::sendNotificationSync);
     EXPECT_EQ (f.processor.history().undoName(), "Load " + presets[30].name);
-    f.view.nextButton.triggerClick();
+    f.view.presetBar.nextButton.triggerClick();
     deliverPostedMessages();
     EXPECT_EQ (f.processor.history().undoName(), "Load " + f.processor.presets().getCurrentPresetName());
 
