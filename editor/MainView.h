@@ -84,7 +84,7 @@ public:
     // Opens the preset search under the preset box with the text typed so far.
     void openPresetSearch (const juce::String& text);
 
-    // Keys (MainViewMenus.cpp). Undo and redo: Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y;
+    // Keys (MainViewKeys.cpp). Undo and redo: Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y;
     // also in the options menu. Ctrl+F: the preset search.
     bool keyPressed (const juce::KeyPress& key) override;
     void undo();
