@@ -7,7 +7,19 @@
 MainView::MainView (KavorexProcessor& p, bool modern)
     : isModern (modern), activeLook (modern ? static_cast<juce::LookAndFeel*> (&modernLook)
                                             : static_cast<juce::LookAndFeel*> (&retroLook)),
-      processor (p), keyboard (p.keyboard(), juce::MidiKeyboardComponent::horizontalKeyboard), hexPad (p.keyboard()),
+      processor (p), menus (*this, *activeLook), dialogs (*this, *activeLook), presetDialogs (context()),
+      bankMenu (context(), presetDialogs), optionsMenu (context(), modern, { onScaleChanged, onSkinChanged }),
+      kitMenu (context()), padMenu (context()), learnMenu (context(), *this), hitDrag (p, *this),
+      presetBar (context(),
+                 { [this] { presetDialogs.showSaveDialog (false); }, [this] { bankMenu.show (presetBar.bankButton); },
+                   [this] { kitMenu.show (presetBar.kitButton); },
+                   [this] { optionsMenu.show (presetBar.optionsButton); },
+                   [this] {
+                       aboutOverlay.setVisible (true);
+                       aboutOverlay.toFront (false);
+                   },
+                   [this] (const juce::String& text) { openPresetSearch (text); } }),
+      keyboard (p.keyboard(), juce::MidiKeyboardComponent::horizontalKeyboard), hexPad (p.keyboard()),
       presetSearch (p.presets()), padStrip (p.parameters(), p.keyboard(), p.monitor())
 {
     setLookAndFeel (activeLook);
@@ -15,19 +27,7 @@ MainView::MainView (KavorexProcessor& p, bool modern)
     setWantsKeyboardFocus (true); // undo and redo keys
     addAndMakeVisible (backdrop); // first, so that every other child lies above it
 
-    for (juce::ComboBox* box : { &bankBox, &categoryBox, static_cast<juce::ComboBox*> (&presetBox) })
-        addAndMakeVisible (*box);
-    for (auto* button :
-         { &prevButton, &nextButton, &saveButton, &bankButton, &kitButton, &optionsButton, &aboutButton })
-        addAndMakeVisible (*button);
-    kitButton.setTooltip ("Kits: up to sixteen sounds on pads, each on its own note");
-    addAndMakeVisible (starButton);
-    starButton.setTooltip ("Favourite: star the preset; the category list shows the favourites");
-    bankBox.setTooltip ("Bank");
-    categoryBox.setTooltip ("Category filter");
-    presetBox.setTooltip ("Preset (type to search)");
-    presetBox.addKeyListener (&presetTypeAhead);
-    connectPresetBar();
+    addAndMakeVisible (presetBar);
 
     if (isModern)
     {
@@ -71,12 +71,12 @@ MainView::MainView (KavorexProcessor& p, bool modern)
     addChildComponent (aboutOverlay);
 
     processor.presets().addChangeListener (this);
-    refreshPresetBar();
+    presetBar.refresh();
 
     if (isModern)
         setPage (1);
 
-    connectParameterMenus();
+    learnMenu.connect();
     syncKit();
     setSize (kBaseWidth, kBaseHeight);
     startTimerHz (30);
@@ -85,37 +85,22 @@ MainView::MainView (KavorexProcessor& p, bool modern)
 MainView::~MainView()
 {
     stopTimer();
-    presetBox.removeKeyListener (&presetTypeAhead);
     processor.presets().removeChangeListener (this);
 
-    // An open dialog ends with result 0, which its callback ignores. The view
-    // deletes it here: the modal manager gives up deleting a dialog whose
-    // parent is destroyed, so it would otherwise be left behind.
-    for (auto* dialog : openDialogs())
-    {
-        dialog->setLookAndFeel (nullptr);
-        dialog->exitModalState (0);
-        delete dialog;
-    }
-
-    // A menu still open (the host closing the window) draws with a look-and-feel that dies here.
-    if (menuOpen)
-        juce::PopupMenu::dismissAllActiveMenus();
+    // An open dialog ends with result 0, which its callback ignores.
+    dialogs.closeAll();
+    menus.dismiss();
 
     setLookAndFeel (nullptr);
-    fileChooser.reset();
+    dialogs.closeChooser();
     envelopeView.reset();
     filterView.reset();
     flowView.reset();
 }
 
-std::vector<juce::AlertWindow*> MainView::openDialogs() const
+ViewContext MainView::context()
 {
-    std::vector<juce::AlertWindow*> dialogs;
-    for (auto* child : getChildren())
-        if (auto* dialog = dynamic_cast<juce::AlertWindow*> (child))
-            dialogs.push_back (dialog);
-    return dialogs;
+    return { processor, menus, dialogs, [this] { syncKit(); } };
 }
 
 void MainView::setUpKeyboard()
@@ -162,17 +147,17 @@ void MainView::placeFixedComponents()
         juce::Rectangle<int> retro, modern;
     };
     const Place bar[] = {
-        { &bankBox, { 404, 20, 120, 26 }, { 262, 14, 120, 28 } },
-        { &categoryBox, { 530, 20, 86, 26 }, { 388, 14, 92, 28 } },
-        { &prevButton, { 622, 20, 26, 26 }, { 486, 14, 28, 28 } },
-        { &presetBox, { 650, 20, 164, 26 }, { 517, 14, 192, 28 } },
-        { &starButton, { 816, 20, 24, 26 }, { 711, 14, 26, 28 } },
-        { &nextButton, { 842, 20, 26, 26 }, { 740, 14, 28, 28 } },
-        { &saveButton, { 874, 20, 58, 26 }, { 776, 14, 60, 28 } },
-        { &bankButton, { 936, 20, 58, 26 }, { 840, 14, 60, 28 } },
-        { &kitButton, { 998, 20, 54, 26 }, { 904, 14, 60, 28 } },
-        { &optionsButton, { 1060, 20, 86, 26 }, { 1066, 14, 84, 28 } },
-        { &aboutButton, { 1152, 20, 76, 26 }, { 1156, 14, 70, 28 } },
+        { &presetBar.bankBox, { 404, 20, 120, 26 }, { 262, 14, 120, 28 } },
+        { &presetBar.categoryBox, { 530, 20, 86, 26 }, { 388, 14, 92, 28 } },
+        { &presetBar.prevButton, { 622, 20, 26, 26 }, { 486, 14, 28, 28 } },
+        { &presetBar.presetBox, { 650, 20, 164, 26 }, { 517, 14, 192, 28 } },
+        { &presetBar.starButton, { 816, 20, 24, 26 }, { 711, 14, 26, 28 } },
+        { &presetBar.nextButton, { 842, 20, 26, 26 }, { 740, 14, 28, 28 } },
+        { &presetBar.saveButton, { 874, 20, 58, 26 }, { 776, 14, 60, 28 } },
+        { &presetBar.bankButton, { 936, 20, 58, 26 }, { 840, 14, 60, 28 } },
+        { &presetBar.kitButton, { 998, 20, 54, 26 }, { 904, 14, 60, 28 } },
+        { &presetBar.optionsButton, { 1060, 20, 86, 26 }, { 1066, 14, 84, 28 } },
+        { &presetBar.aboutButton, { 1152, 20, 76, 26 }, { 1156, 14, 70, 28 } },
         // The bottom strip: 8 below the last Retro row down to y 792.
         { &pitchWheelControl, { 8, 688, 38, 104 }, { 12, 716, 34, 74 } },
         { &modWheelControl, { 46, 688, 38, 104 }, { 50, 716, 34, 74 } },
@@ -180,6 +165,7 @@ void MainView::placeFixedComponents()
     };
     for (const auto& place : bar)
         place.component->setBounds (isModern ? place.modern : place.retro);
+    presetBar.setBounds (0, 0, kBaseWidth, kPresetBarHeight);
     placeBottomStrip();
 
     if (isModern)
@@ -241,17 +227,22 @@ void MainView::layoutGroups()
     }
 }
 
+void MainView::openPresetSearch (const juce::String& text)
+{
+    presetSearch.open (getLocalArea (&presetBar, presetBar.presetBox.getBounds()), text);
+}
+
 void MainView::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    refreshPresetBar();
+    presetBar.refresh();
 }
 
 void MainView::timerCallback()
 {
     processor.history().recordLearntNote(); // a note a pad learnt from MIDI becomes its undo step
     syncKit();
-    showEditedMark();
-    showLearnHint();
+    presetBar.showEditedMark();
+    learnMenu.showHint();
     if (padStrip.isVisible())
         padStrip.tick (VizBase::now());
 

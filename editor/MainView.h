@@ -1,6 +1,14 @@
 #pragma once
 
 #include "AboutOverlay.h"
+#include "BankMenu.h"
+#include "HitDragOut.h"
+#include "KitMenu.h"
+#include "LearnMenu.h"
+#include "OptionsMenu.h"
+#include "PadMenu.h"
+#include "PresetBar.h"
+#include "PresetDialogs.h"
 #include "../skin/LookAndFeel80s.h"
 #include "../skin/LookAndFeelModern.h"
 #include "PresetSearch.h"
@@ -14,8 +22,6 @@
 #include "../controls/StarButton.h"
 #include "../controls/Wheel.h"
 #include "../params/ParamTable.h"
-#include "../presets/KitFile.h"
-#include "../render/HitRender.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -59,6 +65,7 @@ public:
     static constexpr int kBaseWidth = 1240;
     static constexpr int kBaseHeight = 800;
     static constexpr int kGroupCount = 5;
+    static constexpr int kPresetBarHeight = 56; // the bar's controls, above the panels and the Modern views
 
     MainView (KavorexProcessor& processor, bool modern);
     ~MainView() override;
@@ -74,86 +81,14 @@ public:
     void layoutSection (Section& section);
     void setPage (int page);
 
-    // The preset bar (PresetBar.cpp): the selectors, the edited mark, the search.
-    void refreshPresetBar();
-    void categoryChanged();
-    // An edited sound's name carries " *"; shownEdited is what the box shows.
-    void showCurrentPresetName();
-    void showEditedMark();
-    void showStar();
-    bool shownEdited = false;
     // Opens the preset search under the preset box with the text typed so far.
     void openPresetSearch (const juce::String& text);
-    // Text typed on the preset box or into its open list: the list closes and
-    // the search opens once it has gone, with everything typed meanwhile.
-    void typeIntoPresetSearch (const juce::String& text);
-    juce::String pendingSearchText;
-    // In kit mode, the preset box's right-click menu: a bank sound with its
-    // effects (the master section) onto the selected pad, as one undo step.
-    juce::PopupMenu buildPresetContextMenu();
-    void showPresetContextMenu();
-    void handlePresetContextResult (int result);
-    // Letters typed on the preset box open the search (MainViewMenus.cpp).
-    struct PresetTypeAhead : juce::KeyListener
-    {
-        explicit PresetTypeAhead (MainView& v) : view (v) {}
-        bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
-        MainView& view;
-    };
-    PresetTypeAhead presetTypeAhead { *this };
 
-    // Menus and keys (MainViewMenus.cpp). Undo and redo: Ctrl+Z; Ctrl+Shift+Z
-    // or Ctrl+Y; also in the options menu. Ctrl+F: the preset search.
-    juce::PopupMenu buildBankMenu();
-    juce::PopupMenu buildOptionsMenu();
-    void showBankMenu();
-    void showOptionsMenu();
-    void handleBankMenuResult (int result);
-    void handleOptionsMenuResult (int result);
-    void showMenuFor (juce::PopupMenu menu, juce::Component& target, std::function<void (int)> handle);
+    // Keys (MainViewKeys.cpp). Undo and redo: Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y;
+    // also in the options menu. Ctrl+F: the preset search.
     bool keyPressed (const juce::KeyPress& key) override;
     void undo();
     void redo();
-
-    // Dialogs and file choosers (MainViewDialogs.cpp).
-    void showSaveDialog (bool rename);
-    void showNewBankDialog();
-    void showImportChooser();
-    void showExportChooser();
-    // What the choosers do with the picked file, apart so that it can be driven without a chooser.
-    void importChosenFile (const juce::File& file);
-    void exportChosenFile (const juce::File& file);
-    void finishSaveDialog (bool rename, const juce::String& name, const juce::String& category);
-    void chooseFile (const juce::String& title, const juce::File& start, const juce::String& pattern, bool save,
-                     std::function<void (const juce::File&)> onChosen);
-    // The open dialogs among the view's children.
-    std::vector<juce::AlertWindow*> openDialogs() const;
-    // Opens a dialog as a modal child of the view, centred and in the view's skin.
-    void openDialog (juce::AlertWindow* dialog, std::function<void (int)> onResult);
-    static void showWarning (const juce::String& text);
-    // A message in the view's own dialog, in its skin (OK: Return or Escape).
-    void showMessage (const juce::String& title, const juce::String& text);
-    // The "name" field of a dialog, holding no more than a name may have;
-    // the dialog's message says how many (upToCharacters).
-    static void addNameField (juce::AlertWindow& dialog, const juce::String& text, int maxLength);
-    static juce::String upToCharacters (int maxLength);
-    // The dialog's name field takes the keyboard with its text selected, so
-    // that typing replaces the offered name and Return confirms it.
-    static void focusNameField (juce::AlertWindow& dialog);
-    // While a dialog is open the keyboard stays in it. A window that gets its
-    // focus back (after a menu that was clicked) hands it to the component that
-    // had it before, behind the dialog, where typing would go nowhere.
-    struct DialogFocusKeeper : juce::FocusChangeListener
-    {
-        explicit DialogFocusKeeper (MainView& v);
-        ~DialogFocusKeeper() override;
-        void globalFocusChanged (juce::Component* focused) override;
-        MainView& view;
-    };
-    DialogFocusKeeper dialogFocusKeeper { *this };
-    // Asks before deleting; `remove (false)` moves to the trash, and when the
-    // trash cannot take it the user is asked again before `remove (true)`.
-    void confirmDeletion (const juce::String& what, std::function<bool (bool forGood)> remove);
 
     // Kits (MainViewKit.cpp): follows the processor's kit (mode, names, notes,
     // outputs, the selected pad) on every tick, and binds the sound's controls
@@ -164,60 +99,8 @@ public:
     void showKeysInKitMode (bool keys);
     std::array<PadFace, kNumPads> padFaces() const;
 
-    // The kit menu of the preset bar and its dialogs (MainViewKitMenu.cpp).
-    juce::PopupMenu buildKitMenu();
-    void showKitMenu();
-    void handleKitMenuResult (int result);
-    void showSaveKitDialog();
-    void finishSaveKitDialog (const juce::String& name);
-    void showRenameKitDialog();
-    void finishRenameKitDialog (const juce::String& name);
-    void showDamagedKit (const juce::File& file, const juce::String& error);
-    void showImportKitChooser();
-    void showExportKitChooser();
-    void importKitFile (const juce::File& file);
-    void exportKitFile (const juce::File& file);
-    void loadUserKit (const juce::File& file);
-    // The kit files of the Kits folder, by name; the one holding the current kit, if any.
-    static juce::Array<juce::File> userKitFiles();
-    juce::File currentUserKitFile() const;
-    // The factory kit the loaded kit is (kFactoryKits index), or -1.
-    int currentFactoryKit() const;
-    // The kit's name, or what a kit without one is called.
-    static constexpr const char* kUnnamedKit = "My Kit";
-    juce::String shownKitName() const;
-    juce::File suggestedKitExport() const;
     // Where kit mode shows the kit's name: beside KIT (Modern), above it (Retro).
     juce::Rectangle<int> kitNameArea() const;
-
-    // Dragging a hit out (MainViewDragOut.cpp): the pad's hit (kit on) or the
-    // sound's (kit off, pad -1) rendered into the Renders folder and dragged as a file.
-    void dragOutHit (int pad);
-    void hitRendered (const juce::File& file, const juce::String& error);
-    HitSpec hitSpecFor (int pad, juce::String& soundName) const;
-    HitRenderer hitRenderer;
-    juce::File lastHitFile;                          // the file of the latest drag
-    std::map<juce::String, juce::File> renderedHits; // by the sound and spec rendered
-
-    // A control's own menu, MIDI learn (MainViewMidiLearn.cpp): a right-click
-    // on any knob, list or switch. While a parameter listens for its
-    // controller, a hint lies across its control.
-    void connectParameterMenus();
-    juce::PopupMenu buildParameterMenu (int hostIndex);
-    void showParameterMenu (int hostIndex, juce::Component& control);
-    void handleParameterMenuResult (int hostIndex, int result, juce::Component* control);
-    void showLearnHint();
-    juce::Label learnHint;
-    juce::Component::SafePointer<juce::Component> learningControl;
-
-    // A pad's menu and its dialog (MainViewPadMenu.cpp).
-    // The current bank's sounds by category, as the preset list groups them,
-    // each with its item id firstItem + its index in the bank.
-    juce::PopupMenu buildSoundMenu (int firstItem) const;
-    juce::PopupMenu buildPadMenu (int pad);
-    void showPadMenu (int pad);
-    void handlePadMenuResult (int pad, int result);
-    void showRenamePadDialog (int pad);
 
     std::function<void()> onScaleChanged, onSkinChanged;
 
@@ -227,50 +110,44 @@ public:
     juce::LookAndFeel* activeLook;
     KavorexProcessor& processor;
 
+    // The view's menus and dialogs, each with what it keeps; they reach the view only through a ViewContext.
+    ViewMenus menus;
+    ViewDialogs dialogs;
+    PresetDialogs presetDialogs;
+    BankMenu bankMenu;
+    OptionsMenu optionsMenu;
+    KitMenu kitMenu;
+    PadMenu padMenu;
+    LearnMenu learnMenu;
+    HitDragOut hitDrag;
+
     ViewBackdrop backdrop { [this] (juce::Graphics& g) { paintBackground (g); } };
     std::array<std::vector<Section>, kGroupCount> groups;
     std::vector<std::unique_ptr<juce::Component>> ownedControls;
     std::vector<GrMeter*> grMeters;
 
-    // The preset selector: typing into its open list searches, and a
-    // right-click offers the kit's loads with effects (PresetBar.cpp).
-    struct PresetBox : juce::ComboBox
-    {
-        std::function<void()> onListShown, onContextMenu;
-        void showPopup() override;
-        void mouseDown (const juce::MouseEvent&) override;
-    };
-    juce::ComboBox bankBox, categoryBox;
-    PresetBox presetBox;
-    juce::TextButton prevButton { "<" }, nextButton { ">" }, saveButton { "SAVE" }, bankButton { "BANK" },
-        optionsButton { "OPTIONS" }, aboutButton { "ABOUT" };
+    PresetBar presetBar;
     Wheel pitchWheelControl { "PITCH", true };
     Wheel modWheelControl { "MOD", false };
     juce::MidiKeyboardComponent keyboard;
     HexPad hexPad;
-    StarButton starButton;
     PresetSearch presetSearch;
     PadStrip padStrip;
-    juce::TextButton padsTab { "PADS" }, keysTab { "KEYS" }, kitButton { "KIT" };
-    std::optional<KitPadData> padClipboard; // what the pad menu copied
+    juce::TextButton padsTab { "PADS" }, keysTab { "KEYS" };
     AboutOverlay aboutOverlay;
     juce::TooltipWindow tooltipWindow { this, 700 };
-    bool updatingPresetBar = false;
     int currentPage = 1;
     juce::TextButton synthTab { "SYNTH" }, fxTab { "FX" };
     std::unique_ptr<EnvelopeView> envelopeView;
     std::unique_ptr<FilterView> filterView;
     std::unique_ptr<FlowView> flowView;
-    std::unique_ptr<juce::FileChooser> fileChooser;
-    bool menuOpen = false; // a bank or options menu drawn with this view's look-and-feel is showing
 
 private:
-    void connectPresetBar();
+    ViewContext context();
     void setUpKeyboard();
     void placeFixedComponents();
     void placeBottomStrip();
     void connectPadStrip();
-    void showPadNameInPresetBar();
 
     // What the kit looked like at the last sync.
     bool shownKitMode = false, keysInKitMode = false;

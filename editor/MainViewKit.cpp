@@ -13,9 +13,9 @@ void MainView::connectPadStrip()
         processor.selectPad (pad);
         syncKit();
     };
-    padStrip.onMenu = [this] (int pad) { showPadMenu (pad); };
-    padStrip.onDragOut = [this] (int pad) { dragOutHit (pad); };
-    hexPad.onDragOut = [this] { dragOutHit (processor.kit().kitMode() ? processor.kit().selectedPad() : -1); };
+    padStrip.onMenu = [this] (int pad) { padMenu.show (pad, padStrip.cell (pad)); };
+    padStrip.onDragOut = [this] (int pad) { hitDrag.dragOut (pad); };
+    hexPad.onDragOut = [this] { hitDrag.dragOut (processor.kit().kitMode() ? processor.kit().selectedPad() : -1); };
     padsTab.setClickingTogglesState (false);
     keysTab.setClickingTogglesState (false);
     padsTab.setTooltip ("The kit's pads: click to play and edit, right-click for the pad menu");
@@ -62,7 +62,7 @@ void MainView::syncKit()
         placeBottomStrip();
         backdrop.repaint(); // the frame behind the strip
         if (! kitOn)
-            refreshPresetBar();
+            presetBar.refresh();
     }
 
     // A pad chosen by the host or a restored state waits until no control is being dragged.
@@ -77,13 +77,13 @@ void MainView::syncKit()
     if (kitOn)
     {
         padStrip.setFaces (padFaces());
-        showPadNameInPresetBar();
-        if (const auto name = shownKitName(); name != paintedKitName)
+        presetBar.showPadName();
+        if (const auto name = kitMenu.shownKitName(); name != paintedKitName)
         {
             paintedKitName = name;
             backdrop.repaint (kitNameArea());
         }
-        showStar();
+        presetBar.showStar();
     }
 }
 
@@ -100,15 +100,5 @@ void MainView::showPad (int pad)
         for (auto* viz : { static_cast<VizBase*> (envelopeView.get()), static_cast<VizBase*> (filterView.get()),
                            static_cast<VizBase*> (flowView.get()) })
             viz->showPad (state, boundPad);
-    showPadNameInPresetBar();
-}
-
-// In kit mode the preset box names the sound of the selected pad.
-void MainView::showPadNameInPresetBar()
-{
-    if (! processor.kit().kitMode())
-        return;
-    const auto& name = processor.kit().padName (processor.kit().selectedPad());
-    if (presetBox.getText() != name)
-        presetBox.setText (name, juce::dontSendNotification);
+    presetBar.showPadName();
 }

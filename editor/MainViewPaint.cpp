@@ -63,12 +63,12 @@ void MainView::paintRetro (juce::Graphics& g)
 
     g.setColour (juce::Colour (0xff8d8a93));
     g.setFont (boldSans (9.5f, 0.04f));
-    paintCaptionAbove (g, bankBox, "BANK");
-    paintCaptionAbove (g, categoryBox, "CATEGORY");
-    paintCaptionAbove (g, presetBox, "PRESET");
+    paintCaptionAbove (g, presetBar.bankBox, "BANK");
+    paintCaptionAbove (g, presetBar.categoryBox, "CATEGORY");
+    paintCaptionAbove (g, presetBar.presetBox, "PRESET");
     // Above the ABOUT button, as the boxes have their captions: the KIT button stands where it was.
-    g.drawText ("v1.0", aboutButton.getX(), aboutButton.getY() - 13, aboutButton.getWidth(), 12,
-                juce::Justification::centredRight, false);
+    g.drawText ("v1.0", presetBar.aboutButton.getX(), presetBar.aboutButton.getY() - 13,
+                presetBar.aboutButton.getWidth(), 12, juce::Justification::centredRight, false);
     if (processor.kit().kitMode())
         paintKitName (g);
 
@@ -134,8 +134,8 @@ void MainView::paintModern (juce::Graphics& g)
     if (processor.kit().kitMode())
         paintKitName (g);
     else
-        g.drawText ("v1.0", optionsButton.getX() - 52, optionsButton.getY(), 44, optionsButton.getHeight(),
-                    juce::Justification::centredRight, false);
+        g.drawText ("v1.0", presetBar.optionsButton.getX() - 52, presetBar.optionsButton.getY(), 44,
+                    presetBar.optionsButton.getHeight(), juce::Justification::centredRight, false);
     g.setColour (quiet);
     g.setFont (skinFontFor (*this, 10.5f, 0));
 
@@ -181,16 +181,18 @@ juce::Rectangle<int> MainView::kitNameArea() const
 {
     // Retro: the caption above KIT, as the boxes have theirs, over OPTIONS too.
     if (! isModern)
-        return { kitButton.getX(), kitButton.getY() - 13, optionsButton.getRight() - kitButton.getX(), 12 };
+        return { presetBar.kitButton.getX(), presetBar.kitButton.getY() - 13,
+                 presetBar.optionsButton.getRight() - presetBar.kitButton.getX(), 12 };
     // Modern: two lines between KIT and OPTIONS.
-    const int left = kitButton.getRight() + 6;
-    return { left, kitButton.getY(), optionsButton.getX() - 4 - left, kitButton.getHeight() };
+    const int left = presetBar.kitButton.getRight() + 6;
+    return { left, presetBar.kitButton.getY(), presetBar.optionsButton.getX() - 4 - left,
+             presetBar.kitButton.getHeight() };
 }
 
 void MainView::paintKitName (juce::Graphics& g)
 {
     const auto area = kitNameArea().toFloat();
-    const auto name = shownKitName();
+    const auto name = kitMenu.shownKitName();
     if (! isModern)
     {
         const auto caption = boldSans (9.5f, 0.04f);

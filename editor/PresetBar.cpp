@@ -1,4 +1,6 @@
-#include "MainView.h"
+#include "PresetBar.h"
+
+#include "SoundMenu.h"
 
 #include "../plugin/KavorexProcessor.h"
 
@@ -9,45 +11,67 @@ namespace
 constexpr int kFavouritesId = 1000; // after the categories, whose ids follow their order
 } // namespace
 
-void MainView::connectPresetBar()
+PresetBar::PresetBar (ViewContext context, Actions a) : view (std::move (context)), actions (std::move (a))
+{
+    // Clicks beside the controls reach what lies under the bar.
+    setInterceptsMouseClicks (false, true);
+    for (juce::ComboBox* box : { &bankBox, &categoryBox, static_cast<juce::ComboBox*> (&presetBox) })
+        addAndMakeVisible (*box);
+    for (auto* button :
+         { &prevButton, &nextButton, &saveButton, &bankButton, &kitButton, &optionsButton, &aboutButton })
+        addAndMakeVisible (*button);
+    kitButton.setTooltip ("Kits: up to sixteen sounds on pads, each on its own note");
+    addAndMakeVisible (starButton);
+    starButton.setTooltip ("Favourite: star the preset; the category list shows the favourites");
+    bankBox.setTooltip ("Bank");
+    categoryBox.setTooltip ("Category filter");
+    presetBox.setTooltip ("Preset (type to search)");
+    presetBox.addKeyListener (&typeAhead);
+    connect();
+}
+
+PresetBar::~PresetBar()
+{
+    presetBox.removeKeyListener (&typeAhead);
+}
+
+void PresetBar::connect()
 {
     bankBox.onChange = [this] {
-        if (! updatingPresetBar && bankBox.getSelectedId() > 0)
-            processor.presets().selectBank (bankBox.getSelectedId() - 1);
+        if (! updating && bankBox.getSelectedId() > 0)
+            view.processor.presets().selectBank (bankBox.getSelectedId() - 1);
     };
     categoryBox.onChange = [this] { categoryChanged(); };
     // The open list is a window of its own, which takes the keys while it shows.
     presetBox.onListShown = [this] {
-        if (auto* list = juce::Component::getCurrentlyModalComponent(); list != nullptr && ! isParentOf (list))
-            list->addKeyListener (&presetTypeAhead);
+        if (auto* list = juce::Component::getCurrentlyModalComponent();
+            list != nullptr && ! view.dialogs.owner().isParentOf (list))
+            list->addKeyListener (&typeAhead);
     };
-    presetBox.onContextMenu = [this] { showPresetContextMenu(); };
+    presetBox.onContextMenu = [this] { showContextMenu(); };
     presetBox.onChange = [this] {
-        if (! updatingPresetBar && presetBox.getSelectedId() > 0)
-            processor.presets().loadPreset (presetBox.getSelectedId() - 1);
+        if (! updating && presetBox.getSelectedId() > 0)
+            view.processor.presets().loadPreset (presetBox.getSelectedId() - 1);
     };
-    prevButton.onClick = [this] { processor.stepSound (-1); };
-    nextButton.onClick = [this] { processor.stepSound (+1); };
-    saveButton.onClick = [this] { showSaveDialog (false); };
-    bankButton.onClick = [this] { showBankMenu(); };
-    kitButton.onClick = [this] { showKitMenu(); };
+    prevButton.onClick = [this] { view.processor.stepSound (-1); };
+    nextButton.onClick = [this] { view.processor.stepSound (+1); };
+    saveButton.onClick = [this] { actions.save(); };
+    bankButton.onClick = [this] { actions.bankMenu(); };
+    kitButton.onClick = [this] { actions.kitMenu(); };
     starButton.onClick = [this] {
-        auto& manager = processor.presets();
-        const int preset = processor.soundPreset();
+        auto& manager = view.processor.presets();
+        const int preset = view.processor.soundPreset();
         manager.setFavourite (preset, ! manager.isFavourite (preset));
     };
-    optionsButton.onClick = [this] { showOptionsMenu(); };
-    aboutButton.onClick = [this] {
-        aboutOverlay.setVisible (true);
-        aboutOverlay.toFront (false);
-    };
+    optionsButton.onClick = [this] { actions.optionsMenu(); };
+    aboutButton.onClick = [this] { actions.about(); };
 }
 
-void MainView::refreshPresetBar()
+void PresetBar::refresh()
 {
     // The selectors' change callbacks ignore what the refill itself selects.
-    const juce::ScopedValueSetter<bool> refilling (updatingPresetBar, true);
-    auto& manager = processor.presets();
+    const juce::ScopedValueSetter<bool> refilling (updating, true);
+    auto& manager = view.processor.presets();
     if (manager.banks.empty())
         return;
 
@@ -107,15 +131,15 @@ void MainView::refreshPresetBar()
     }
 
     showCurrentPresetName();
-    showPadNameInPresetBar();
+    showPadName();
 }
 
 // The current preset in the box, its name carrying a trailing " *" once the
 // sound is edited, until it is saved or another sound is loaded.
-void MainView::showCurrentPresetName()
+void PresetBar::showCurrentPresetName()
 {
-    const auto& manager = processor.presets();
-    shownEdited = manager.soundEdited && ! processor.kit().kitMode();
+    const auto& manager = view.processor.presets();
+    shownEdited = manager.soundEdited && ! view.processor.kit().kitMode();
     if (shownEdited)
         presetBox.setText (manager.getCurrentPresetName() + " *", juce::dontSendNotification);
     else if (manager.currentPreset < 0)
@@ -125,27 +149,23 @@ void MainView::showCurrentPresetName()
 }
 
 // The star of the sound being edited: in kit mode the selected pad's preset.
-void MainView::showStar()
+void PresetBar::showStar()
 {
-    starButton.setToggleState (processor.presets().isFavourite (processor.soundPreset()), juce::dontSendNotification);
+    starButton.setToggleState (view.processor.presets().isFavourite (view.processor.soundPreset()),
+                               juce::dontSendNotification);
 }
 
-void MainView::showEditedMark()
+void PresetBar::showEditedMark()
 {
-    if (shownEdited != (processor.presets().soundEdited && ! processor.kit().kitMode()))
+    if (shownEdited != (view.processor.presets().soundEdited && ! view.processor.kit().kitMode()))
         showCurrentPresetName();
 }
 
-void MainView::openPresetSearch (const juce::String& text)
-{
-    presetSearch.open (presetBox.getBounds(), text);
-}
-
-void MainView::typeIntoPresetSearch (const juce::String& text)
+void PresetBar::typeIntoSearch (const juce::String& text)
 {
     if (! presetBox.isPopupActive() && pendingSearchText.isEmpty())
     {
-        openPresetSearch (text);
+        actions.search (text);
         return;
     }
     // The list's window gives the keyboard back as it goes: the search takes it after that.
@@ -154,21 +174,21 @@ void MainView::typeIntoPresetSearch (const juce::String& text)
     if (opening)
         return;
     presetBox.hidePopup();
-    juce::Component::SafePointer<MainView> safe (this);
+    juce::Component::SafePointer<PresetBar> safe (this);
     juce::MessageManager::callAsync ([safe] {
         if (safe != nullptr)
-            safe->openPresetSearch (std::exchange (safe->pendingSearchText, {}));
+            safe->actions.search (std::exchange (safe->pendingSearchText, {}));
     });
 }
 
-void MainView::PresetBox::showPopup()
+void PresetBar::PresetBox::showPopup()
 {
     juce::ComboBox::showPopup();
     if (onListShown != nullptr)
         onListShown();
 }
 
-void MainView::PresetBox::mouseDown (const juce::MouseEvent& e)
+void PresetBar::PresetBox::mouseDown (const juce::MouseEvent& e)
 {
     if (e.mods.isPopupMenu() && onContextMenu != nullptr)
         onContextMenu();
@@ -181,48 +201,68 @@ namespace
 constexpr int kFirstSoundWithEffectsItem = 1;
 } // namespace
 
-juce::PopupMenu MainView::buildPresetContextMenu()
+juce::PopupMenu PresetBar::buildContextMenu() const
 {
-    const int pad = processor.kit().selectedPad();
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (activeLook);
+    const int pad = view.processor.kit().selectedPad();
+    auto menu = view.menus.create();
     menu.addSectionHeader ("LOAD WITH EFFECTS ONTO PAD " + juce::String (pad + 1));
-    const auto sounds = buildSoundMenu (kFirstSoundWithEffectsItem);
+    const auto sounds = buildSoundMenu (view.processor.presets().currentBankRef(), kFirstSoundWithEffectsItem);
     for (juce::PopupMenu::MenuItemIterator it (sounds); it.next();)
         menu.addItem (it.getItem());
     return menu;
 }
 
-void MainView::showPresetContextMenu()
+void PresetBar::showContextMenu()
 {
     // Kit off, every preset loads with its effects already.
-    if (! processor.kit().kitMode())
+    if (! view.processor.kit().kitMode())
         return;
-    showMenuFor (buildPresetContextMenu(), presetBox, [this] (int result) { handlePresetContextResult (result); });
+    view.menus.show (buildContextMenu(), presetBox, [this] (int result) { handleContextResult (result); });
 }
 
-void MainView::handlePresetContextResult (int result)
+void PresetBar::handleContextResult (int result)
 {
     const int index = result - kFirstSoundWithEffectsItem;
-    if (index < 0 || index >= static_cast<int> (processor.presets().currentBankRef().presets.size()))
+    if (index < 0 || index >= static_cast<int> (view.processor.presets().currentBankRef().presets.size()))
         return;
-    processor.loadSoundOntoPad (processor.kit().selectedPad(), index, true);
-    syncKit();
+    view.processor.loadSoundOntoPad (view.processor.kit().selectedPad(), index, true);
+    view.syncKit();
 }
 
-void MainView::categoryChanged()
+void PresetBar::categoryChanged()
 {
-    if (updatingPresetBar)
+    if (updating)
         return;
 
-    auto& manager = processor.presets();
+    auto& manager = view.processor.presets();
     manager.filter = categoryBox.getText();
     manager.sendChangeMessage();
 
     // The current preset always belongs to the shown category, when it has any preset.
     const auto shown = manager.getFilteredIndices();
-    if (! shown.empty() && std::find (shown.begin(), shown.end(), processor.soundPreset()) == shown.end())
+    if (! shown.empty() && std::find (shown.begin(), shown.end(), view.processor.soundPreset()) == shown.end())
         manager.loadPreset (shown.front());
 
-    refreshPresetBar();
+    refresh();
+}
+
+void PresetBar::showPadName()
+{
+    if (! view.processor.kit().kitMode())
+        return;
+    const auto& name = view.processor.kit().padName (view.processor.kit().selectedPad());
+    if (presetBox.getText() != name)
+        presetBox.setText (name, juce::dontSendNotification);
+}
+
+// Typing a name while the preset box has the focus searches the presets; other
+// keys (and every key elsewhere) stay the host's.
+bool PresetBar::TypeAhead::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    const auto mods = key.getModifiers();
+    const auto character = key.getTextCharacter();
+    if (mods.isCommandDown() || mods.isAltDown() || character <= ' ' || character == 127)
+        return false;
+    bar.typeIntoSearch (juce::String::charToString (character));
+    return true;
 }

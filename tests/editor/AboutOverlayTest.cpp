@@ -27,7 +27,7 @@ TEST_P (AboutOverlayTest, AboutShowsItAndAnyClickOutsideTheChildrenHidesIt)
     };
     for (auto at : places)
     {
-        f.view.aboutButton.triggerClick();
+        f.view.presetBar.aboutButton.triggerClick();
         deliverPostedMessages();
         ASSERT_TRUE (overlay.isVisible());
         // It lies over everything else (the tooltip window stays above all).
@@ -44,7 +44,7 @@ TEST_P (AboutOverlayTest, AboutShowsItAndAnyClickOutsideTheChildrenHidesIt)
     }
 
     // A click into the text only places the caret or selection.
-    f.view.aboutButton.triggerClick();
+    f.view.presetBar.aboutButton.triggerClick();
     deliverPostedMessages();
     const juce::Point<float> inText (20.0f, 20.0f);
     click (overlay.donationText, inText);

@@ -27,16 +27,17 @@ TEST (DialogTyping, EveryNameDialogTakesTheTypingAndReturnSavesIt)
 {
     SKIP_WITHOUT_DISPLAY();
     const TypingCase cases[] = {
-        { "BANK > New Bank", false, [] (OnDesktop& d) { d.click (d.view.bankButton); }, "New Bank...",
+        { "BANK > New Bank", false, [] (OnDesktop& d) { d.click (d.view.presetBar.bankButton); }, "New Bank...",
           [] (KavorexProcessor& p) { return p.presets().currentBankRef().name; } },
-        { "BANK > Save As", false, [] (OnDesktop& d) { d.click (d.view.bankButton); }, "Save As...", lastPresetName },
-        { "SAVE", false, [] (OnDesktop& d) { d.click (d.view.saveButton); }, nullptr, lastPresetName },
-        { "KIT > Save Kit As", true, [] (OnDesktop& d) { d.click (d.view.kitButton); }, "Save Kit As...",
+        { "BANK > Save As", false, [] (OnDesktop& d) { d.click (d.view.presetBar.bankButton); }, "Save As...",
+          lastPresetName },
+        { "SAVE", false, [] (OnDesktop& d) { d.click (d.view.presetBar.saveButton); }, nullptr, lastPresetName },
+        { "KIT > Save Kit As", true, [] (OnDesktop& d) { d.click (d.view.presetBar.kitButton); }, "Save Kit As...",
           [] (KavorexProcessor&) {
-              const auto files = MainView::userKitFiles();
+              const auto files = KitMenu::userKitFiles();
               return files.size() == 1 ? files[0].getFileNameWithoutExtension() : juce::String ("(no one file)");
           } },
-        { "KIT > Rename Kit", true, [] (OnDesktop& d) { d.click (d.view.kitButton); }, "Rename Kit...",
+        { "KIT > Rename Kit", true, [] (OnDesktop& d) { d.click (d.view.presetBar.kitButton); }, "Rename Kit...",
           [] (KavorexProcessor& p) { return p.kit().kitName(); } },
         { "pad menu > Rename", true, [] (OnDesktop& d) { d.click (d.view.padStrip.cell (2), true); }, "Rename...",
           [] (KavorexProcessor& p) { return p.kit().padName (2); } },
@@ -58,7 +59,7 @@ TEST (DialogTyping, EveryNameDialogTakesTheTypingAndReturnSavesIt)
             ADD_FAILURE() << c.what << ": no such item in the menu";
             continue;
         }
-        if (f.view.openDialogs().size() != 1u)
+        if (f.view.dialogs.openDialogs().size() != 1u)
         {
             ADD_FAILURE() << c.what << ": no dialog";
             continue;
@@ -67,7 +68,7 @@ TEST (DialogTyping, EveryNameDialogTakesTheTypingAndReturnSavesIt)
         // The offered name is selected whole: typing replaces it.
         desktop.type ("Night Drive");
         desktop.press (juce::KeyPress (juce::KeyPress::returnKey));
-        EXPECT_TRUE (f.view.openDialogs().empty()) << c.what;
+        EXPECT_TRUE (f.view.dialogs.openDialogs().empty()) << c.what;
         EXPECT_EQ (c.result (f.processor), "Night Drive") << c.what;
 
         if (c.menuItem != nullptr && juce::String (c.menuItem) == "New Bank...")
@@ -87,9 +88,9 @@ TEST (DialogTyping, ANameFieldHoldsNoMoreThanANameMayHaveAndSaysSo)
     const juce::String longName ("A VERY LONG NAME FOR A CLAP THAT GOES ON AND ON");
     // The pad's name, the kit's name when saved and when renamed.
     const std::pair<const char*, std::function<void()>> dialogs[] = {
-        { "RENAME PAD", [&] { f.view.showRenamePadDialog (4); } },
-        { "SAVE KIT", [&] { f.view.showSaveKitDialog(); } },
-        { "RENAME KIT", [&] { f.view.showRenameKitDialog(); } },
+        { "RENAME PAD", [&] { f.view.padMenu.showRenameDialog (4); } },
+        { "SAVE KIT", [&] { f.view.kitMenu.showSaveDialog(); } },
+        { "RENAME KIT", [&] { f.view.kitMenu.showRenameDialog(); } },
     };
     for (const auto& [title, open] : dialogs)
     {
@@ -115,7 +116,7 @@ TEST (DialogTyping, EscapeClosesTheAboutCardAlsoFromItsText)
     auto& overlay = f.view.aboutOverlay;
     for (bool intoText : { false, true })
     {
-        desktop.click (f.view.aboutButton);
+        desktop.click (f.view.presetBar.aboutButton);
         ASSERT_TRUE (overlay.isVisible());
         if (intoText)
         {
@@ -133,11 +134,11 @@ TEST (DialogTyping, AClickIntoThePresetBoxThenTypingSearches)
     SKIP_WITHOUT_DISPLAY();
     ViewFixture f (Skin::Retro);
     OnDesktop desktop (f.view);
-    desktop.click (f.view.presetBox);
-    ASSERT_TRUE (f.view.presetBox.isPopupActive()) << "a click opens the list";
+    desktop.click (f.view.presetBar.presetBox);
+    ASSERT_TRUE (f.view.presetBar.presetBox.isPopupActive()) << "a click opens the list";
     desktop.type ("snare");
     auto& search = f.view.presetSearch;
-    EXPECT_FALSE (f.view.presetBox.isPopupActive());
+    EXPECT_FALSE (f.view.presetBar.presetBox.isPopupActive());
     ASSERT_TRUE (search.isVisible());
     EXPECT_EQ (search.field.getText(), "snare");
     EXPECT_EQ (search.matches(), f.processor.presets().findPresets ("snare"));

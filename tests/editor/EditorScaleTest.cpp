@@ -90,15 +90,15 @@ TEST (EditorScale, AWindowSizeFromTheOptionsMenuResizesAndSavesLater)
 
     // 81 is no menu size: nothing is ticked.
     int sizes = 0;
-    for (const auto& item : describeMenu (editor.view->buildOptionsMenu()))
-        if (item[0] != '[' && std::stoi (item) >= 1000 && std::stoi (item) < 2000)
+    for (const auto& item : describeMenu (editor.view->optionsMenu.build()))
+        if (item.back() == '%')
         {
             ++sizes;
             EXPECT_EQ (item.find ("ticked"), std::string::npos) << item;
         }
     EXPECT_EQ (sizes, 6);
 
-    editor.view->handleOptionsMenuResult (1100);
+    editor.view->optionsMenu.handle (menuItem (editor.view->optionsMenu.build(), "100%"));
     EXPECT_EQ (editor.getWidth(), 1240);
     EXPECT_EQ (editor.getHeight(), 800);
     EXPECT_EQ (processor.windowScale(), 100);

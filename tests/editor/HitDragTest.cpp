@@ -10,12 +10,12 @@ namespace
 // Lets the message loop run until the view has the file of its latest drag.
 juce::File waitForHit (MainView& view)
 {
-    for (int i = 0; i < 3000 && view.lastHitFile == juce::File(); ++i)
+    for (int i = 0; i < 3000 && view.hitDrag.lastHitFile == juce::File(); ++i)
     {
         deliverPostedMessages();
         juce::Thread::sleep (5);
     }
-    return view.lastHitFile;
+    return view.hitDrag.lastHitFile;
 }
 
 // What the render tool writes for the options: note 60 (or the given note) at
@@ -50,11 +50,11 @@ TEST (HitDrag, TheHitPadsFileIsTheRenderToolsFileForTheSameSound)
     manager.loadPreset (manager.getFilteredIndices().at (40));
     const auto name = manager.getCurrentPresetName();
 
-    f.view.dragOutHit (-1);
-    EXPECT_EQ (f.view.lastHitFile, juce::File()) << "the file comes later, from the render thread";
+    f.view.hitDrag.dragOut (-1);
+    EXPECT_EQ (f.view.hitDrag.lastHitFile, juce::File()) << "the file comes later, from the render thread";
     const auto file = waitForHit (f.view);
     ASSERT_TRUE (file.existsAsFile());
-    EXPECT_FALSE (f.view.hitRenderer.lastRenderRanOnTheMessageThread());
+    EXPECT_FALSE (f.view.hitDrag.renderer.lastRenderRanOnTheMessageThread());
     EXPECT_EQ (file.getParentDirectory(), HitRenderer::rendersFolder());
     EXPECT_TRUE (file.getFileNameWithoutExtension().startsWith (juce::File::createLegalFileName (name).trim()));
 
@@ -64,12 +64,12 @@ TEST (HitDrag, TheHitPadsFileIsTheRenderToolsFileForTheSameSound)
     EXPECT_EQ (bytesOf (file), renderToolFile (options, folder));
 
     // The same sound again is the same file; an edited sound is a new one, and the old file stays.
-    f.view.lastHitFile = juce::File();
-    f.view.dragOutHit (-1);
-    EXPECT_EQ (f.view.lastHitFile, file);
+    f.view.hitDrag.lastHitFile = juce::File();
+    f.view.hitDrag.dragOut (-1);
+    EXPECT_EQ (f.view.hitDrag.lastHitFile, file);
     setPlain (f.processor, kDrive, 40.0f);
-    f.view.lastHitFile = juce::File();
-    f.view.dragOutHit (-1);
+    f.view.hitDrag.lastHitFile = juce::File();
+    f.view.hitDrag.dragOut (-1);
     const auto edited = waitForHit (f.view);
     EXPECT_NE (edited, file);
     EXPECT_TRUE (file.existsAsFile());
@@ -93,7 +93,7 @@ TEST (HitDrag, APadOnItsOwnOutputRendersAloneAndDry)
     f.processor.kit().setPad (5, layered);
     const auto soundName = f.processor.kit().padName (pad);
 
-    f.view.dragOutHit (pad);
+    f.view.hitDrag.dragOut (pad);
     const auto file = waitForHit (f.view);
     ASSERT_TRUE (file.existsAsFile());
 

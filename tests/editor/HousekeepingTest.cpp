@@ -29,7 +29,7 @@ TEST (Housekeeping, DeleteBankAsksAndKeepsBankAndFileTogetherWhenTheTrashCannotT
     const auto file = f.processor.presets().currentBankRef().file;
     ASSERT_TRUE (f.processor.presets().exportBank (file));
 
-    f.view.handleBankMenuResult (8);
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Delete Bank"));
     auto& ask = onlyDialog (f.view);
     EXPECT_TRUE (ask.getDescription().contains ("\"Mine\" and its 1 presets"));
     answer (ask, 1);
@@ -39,7 +39,7 @@ TEST (Housekeeping, DeleteBankAsksAndKeepsBankAndFileTogetherWhenTheTrashCannotT
     EXPECT_TRUE (file.existsAsFile());
     EXPECT_TRUE (listed (f.processor.presets(), "Mine")) << "the bank stays while its file does";
 
-    f.view.handleBankMenuResult (8);
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Delete Bank"));
     answer (onlyDialog (f.view), 1);
     answer (onlyDialog (f.view), 1);
     EXPECT_FALSE (file.exists());
@@ -52,12 +52,12 @@ TEST (Housekeeping, DeleteBankWithATrashMovesTheFileThere)
     UserBankView f ({ preset ("K1", "Kick") }, Skin::Retro);
     const auto file = f.processor.presets().currentBankRef().file;
     ASSERT_TRUE (f.processor.presets().exportBank (file));
-    f.view.handleBankMenuResult (8);
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Delete Bank"));
     answer (onlyDialog (f.view), 0);
     EXPECT_TRUE (listed (f.processor.presets(), "Mine")) << "cancelled";
-    f.view.handleBankMenuResult (8);
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Delete Bank"));
     answer (onlyDialog (f.view), 1);
-    EXPECT_TRUE (f.view.openDialogs().empty());
+    EXPECT_TRUE (f.view.dialogs.openDialogs().empty());
     EXPECT_FALSE (file.exists());
     EXPECT_FALSE (listed (f.processor.presets(), "Mine"));
     EXPECT_TRUE (juce::File ("~/.local/share/Trash/files").getChildFile (file.getFileName()).existsAsFile());
@@ -67,12 +67,12 @@ TEST (Housekeeping, DeleteBankWithATrashMovesTheFileThere)
 TEST (Housekeeping, DeletePresetAsksFirst)
 {
     UserBankView f ({ preset ("K1", "Kick"), preset ("K2", "Kick") });
-    f.view.handleBankMenuResult (4);
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Delete Preset"));
     auto& ask = onlyDialog (f.view);
     EXPECT_TRUE (ask.getDescription().contains ("\"K1\" from the bank \"Mine\""));
     answer (ask, 0);
     EXPECT_EQ (f.processor.presets().currentBankRef().presets.size(), 2u);
-    f.view.handleBankMenuResult (4);
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Delete Preset"));
     answer (onlyDialog (f.view), 1);
     EXPECT_EQ (f.processor.presets().currentBankRef().presets.size(), 1u);
     EXPECT_EQ (f.processor.presets().currentBankRef().presets[0].name, "K2");
@@ -106,7 +106,7 @@ TEST (Housekeeping, NamesStayApart)
 TEST (Housekeeping, TheNameFieldOffersItsTextSelected)
 {
     UserBankView f ({ preset ("K1", "Kick") });
-    f.view.showSaveDialog (false);
+    f.view.presetDialogs.showSaveDialog (false);
     auto& dialog = onlyDialog (f.view);
     auto* name = dialog.getTextEditor ("name");
     EXPECT_EQ (name->getHighlightedRegion(), juce::Range<int> (0, name->getTotalNumChars()));
@@ -120,21 +120,21 @@ TEST (Housekeeping, AnEditedSoundIsMarkedUntilSavedOrUndone)
     const auto centre = knob->slider.getLocalBounds().toFloat().getCentre();
     drag (knob->slider, centre, { { { 0, -30 }, 0 } }, 0);
     f.view.timerCallback();
-    EXPECT_EQ (f.view.presetBox.getText(), "K1 *");
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), "K1 *");
 
     f.view.undo();
     deliverPostedMessages();
     f.view.timerCallback();
-    EXPECT_EQ (f.view.presetBox.getText(), "K1");
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), "K1");
 
     f.view.redo();
     deliverPostedMessages();
     f.view.timerCallback();
-    EXPECT_EQ (f.view.presetBox.getText(), "K1 *");
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), "K1 *");
     ASSERT_TRUE (f.processor.presets().savePreset());
     deliverPostedMessages();
     f.view.timerCallback();
-    EXPECT_EQ (f.view.presetBox.getText(), "K1");
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), "K1");
 }
 
 TEST (Housekeeping, ASavedSoundStaysInSightAndUnknownCategoriesHaveTheirHeading)
@@ -142,15 +142,15 @@ TEST (Housekeeping, ASavedSoundStaysInSightAndUnknownCategoriesHaveTheirHeading)
     UserBankView f ({ preset ("K1", "Kick"), preset ("Odd", "Gong") });
     auto& manager = f.processor.presets();
     manager.filter = "Kick";
-    f.view.finishSaveDialog (false, "Snap", "Snare");
+    f.view.presetDialogs.finishSaveDialog (false, "Snap", "Snare");
     deliverPostedMessages();
     EXPECT_EQ (manager.filter, "Snare");
-    EXPECT_EQ (f.view.presetBox.getText(), "Snap");
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), "Snap");
 
     manager.filter = "All";
-    f.view.refreshPresetBar();
-    const auto items = describeMenu (*f.view.presetBox.getRootMenu());
+    f.view.presetBar.refresh();
+    const auto items = describeMenu (*f.view.presetBar.presetBox.getRootMenu());
     const auto other = std::find (items.begin(), items.end(), "[Other]");
     ASSERT_NE (other, items.end());
-    EXPECT_EQ (*(other + 1), "2:on:Odd");
+    EXPECT_EQ (*(other + 1), "on:Odd");
 }

@@ -48,22 +48,6 @@ struct KitView : ViewFixture
     PadCell& cell (int pad) { return view.padStrip.cell (pad); }
 };
 
-// The menu item (in any submenu) whose text starts with the given text, or null.
-const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const juce::String& text)
-{
-    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-        if (it.getItem().text.startsWith (text) && it.getItem().subMenu == nullptr)
-            return &it.getItem();
-    return nullptr;
-}
-
-// Its id, or 0.
-int itemStartingWith (const juce::PopupMenu& menu, const juce::String& text)
-{
-    const auto* item = findItem (menu, text);
-    return item != nullptr ? item->itemID : 0;
-}
-
 Knob& knobFor (MainView& view, ParamIndex row)
 {
     auto* knob = findChild<Knob> (view, [row] (Knob& k) { return k.paramIndex == row; });
@@ -188,7 +172,7 @@ TEST_P (KitStrip, AnIdleViewRepaintsNothing)
     std::vector<RepaintCounter*> counters;
     for (int pad = 0; pad < kNumPads; ++pad)
         counters.push_back (&RepaintCounter::attachTo (f.cell (pad)));
-    for (juce::Component* c : { (juce::Component*) &f.view.padStrip, (juce::Component*) &f.view.presetBox,
+    for (juce::Component* c : { (juce::Component*) &f.view.padStrip, (juce::Component*) &f.view.presetBar.presetBox,
                                 (juce::Component*) &f.view.backdrop })
         counters.push_back (&RepaintCounter::attachTo (*c));
     for (int tick = 0; tick < 5; ++tick)
@@ -282,7 +266,7 @@ TEST (KitMode, AClickSelectsAndPlaysThePadAndTheControlsEditIt)
     EXPECT_EQ (f.view.shownPad(), 4);
     EXPECT_TRUE (f.cell (4).face().selected);
     EXPECT_FALSE (f.cell (0).face().selected);
-    EXPECT_EQ (f.view.presetBox.getText(), f.processor.kit().padName (4));
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), f.processor.kit().padName (4));
     EXPECT_EQ (f.view.hexPad.note, 39) << "the HIT pad plays the selected pad";
 
     const float pad1Pitch = f.value (kTonePitch);
@@ -329,21 +313,21 @@ TEST (PadMenu, CopyPasteSwapAndInitMoveWholeSoundsExactly)
     const auto kickName = f.processor.kit().padName (0), snareName = f.processor.kit().padName (1);
     ASSERT_NE (kick, snare);
 
-    f.view.handlePadMenuResult (0, itemStartingWith (f.view.buildPadMenu (0), "Copy"));
-    const int paste = itemStartingWith (f.view.buildPadMenu (6), "Paste \"" + kickName);
+    f.view.padMenu.handle (0, itemStartingWith (f.view.padMenu.build (0), "Copy"));
+    const int paste = itemStartingWith (f.view.padMenu.build (6), "Paste \"" + kickName);
     ASSERT_NE (paste, 0);
-    f.view.handlePadMenuResult (6, paste);
+    f.view.padMenu.handle (6, paste);
     EXPECT_EQ (sound (6), kick);
     EXPECT_EQ (f.processor.kit().padName (6), kickName);
     EXPECT_EQ (f.processor.kit().pad (6).note, 48) << "the pad keeps its note";
 
-    f.view.handlePadMenuResult (0, itemStartingWith (f.view.buildPadMenu (0), "Pad 2 "));
+    f.view.padMenu.handle (0, itemStartingWith (f.view.padMenu.build (0), "Pad 2 "));
     EXPECT_EQ (sound (0), snare);
     EXPECT_EQ (sound (1), kick);
     EXPECT_EQ (f.processor.kit().padName (0), snareName);
     EXPECT_EQ (f.processor.kit().padName (1), kickName);
 
-    f.view.handlePadMenuResult (1, itemStartingWith (f.view.buildPadMenu (1), "Init Pad"));
+    f.view.padMenu.handle (1, itemStartingWith (f.view.padMenu.build (1), "Init Pad"));
     for (int row = 0; row < kNumPadSoundParams; ++row)
         EXPECT_EQ (f.value (padSoundParam (1, row)), kParamSpecs[row].defaultValue) << kParamSpecs[row].id;
     EXPECT_EQ (f.processor.kit().padName (1), "Pad 2");
@@ -374,10 +358,10 @@ TEST (KitMode, ThePresetBarActsOnTheSelectedPadsSound)
     manager.setFavourite (snare, true);
     f.click (f.cell (1));
     EXPECT_EQ (f.processor.soundPreset(), snare);
-    EXPECT_TRUE (f.view.starButton.getToggleState());
+    EXPECT_TRUE (f.view.presetBar.starButton.getToggleState());
     f.click (f.cell (0));
-    EXPECT_FALSE (f.view.starButton.getToggleState());
-    f.view.starButton.triggerClick();
+    EXPECT_FALSE (f.view.presetBar.starButton.getToggleState());
+    f.view.presetBar.starButton.triggerClick();
     deliverPostedMessages();
     EXPECT_TRUE (manager.isFavourite (kick));
     EXPECT_TRUE (manager.isFavourite (snare));
@@ -386,7 +370,7 @@ TEST (KitMode, ThePresetBarActsOnTheSelectedPadsSound)
 
     // Randomize names the pad's category, and makes one of it.
     auto randomizeText = [&f] {
-        const auto menu = f.view.buildBankMenu();
+        const auto menu = f.view.bankMenu.build();
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
             if (it.getItem().itemID == 13)
                 return it.getItem().text;
@@ -397,11 +381,11 @@ TEST (KitMode, ThePresetBarActsOnTheSelectedPadsSound)
     EXPECT_EQ (randomizeText(), "Randomize Snare");
 
     // ">" and "<" step from the pad's preset, onto the pad.
-    f.view.nextButton.triggerClick();
+    f.view.presetBar.nextButton.triggerClick();
     deliverPostedMessages();
     EXPECT_EQ (f.processor.kit().padName (1), presets[(size_t) snare + 1].name);
     EXPECT_EQ (f.processor.kit().padName (0), "GATED KICK");
-    f.view.prevButton.triggerClick();
+    f.view.presetBar.prevButton.triggerClick();
     deliverPostedMessages();
     EXPECT_EQ (f.processor.kit().padName (1), "GATED SNARE");
     EXPECT_EQ (f.processor.soundPreset(), snare);
@@ -410,13 +394,13 @@ TEST (KitMode, ThePresetBarActsOnTheSelectedPadsSound)
     const auto snares = manager.getFilteredIndices();
     const auto at = std::find (snares.begin(), snares.end(), snare);
     ASSERT_NE (at, snares.end());
-    f.view.nextButton.triggerClick();
+    f.view.presetBar.nextButton.triggerClick();
     deliverPostedMessages();
     EXPECT_EQ (f.processor.kit().padName (1),
                presets[(size_t) snares[(size_t) ((at - snares.begin() + 1) % (long) snares.size())]].name);
     manager.filter = "All";
 
-    f.view.handleBankMenuResult (13);
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Randomize "));
     EXPECT_EQ (f.processor.kit().padName (1), "RANDOM SNARE");
     EXPECT_EQ (randomizeText(), "Randomize Snare") << "a randomized pad keeps its category";
     f.click (f.cell (0));
@@ -462,9 +446,9 @@ TEST (PadMenu, LoadsABankSoundOntoThePadAndNamesIt)
     KitView f;
     const auto& bank = f.processor.presets().currentBankRef();
     const auto& wanted = bank.presets[5];
-    const int item = itemStartingWith (f.view.buildPadMenu (3), wanted.name);
-    ASSERT_EQ (item, 10000 + 5);
-    f.view.handlePadMenuResult (3, item);
+    const int item = itemInSubmenu (f.view.padMenu.build (3), "Load Sound from", wanted.name);
+    ASSERT_NE (item, 0);
+    f.view.padMenu.handle (3, item);
     EXPECT_EQ (f.processor.kit().padName (3), wanted.name);
     EXPECT_EQ (f.processor.presets().soundTarget(), 0) << "later loads still go to the selected pad";
 
@@ -478,7 +462,7 @@ TEST (PadMenu, LoadsABankSoundOntoThePadAndNamesIt)
 TEST (PadMenu, LearnsTheNoteFromTheNextNoteOnAndPlaysIt)
 {
     KitView f;
-    f.view.handlePadMenuResult (2, itemStartingWith (f.view.buildPadMenu (2), "Learn Note"));
+    f.view.padMenu.handle (2, itemStartingWith (f.view.padMenu.build (2), "Learn Note"));
     EXPECT_EQ (f.processor.padLearningNote(), 2);
     f.view.syncKit();
     EXPECT_TRUE (f.cell (2).face().learning);
@@ -496,27 +480,27 @@ TEST (PadMenu, LearnsTheNoteFromTheNextNoteOnAndPlaysIt)
 TEST (PadMenu, ChokeOutputMuteAndSolo)
 {
     KitView f;
-    const auto menu = f.view.buildPadMenu (5);
+    const auto menu = f.view.padMenu.build (5);
     ASSERT_NE (findItem (menu, "None"), nullptr);
     EXPECT_TRUE (findItem (menu, "None")->isTicked) << "pad 6 starts in no choke group";
-    f.view.handlePadMenuResult (5, itemStartingWith (menu, "Group 4"));
+    f.view.padMenu.handle (5, itemStartingWith (menu, "Group 4"));
     EXPECT_EQ (f.processor.kit().pad (5).chokeGroup, 4);
 
     // The plug-in's extra outputs start switched off in the host, and the menu says so.
     EXPECT_NE (itemStartingWith (menu, "Out 5   (off in the host: plays on Main)"), 0);
-    f.view.handlePadMenuResult (5, itemStartingWith (menu, "Out 5"));
+    f.view.padMenu.handle (5, itemStartingWith (menu, "Out 5"));
     EXPECT_EQ (f.processor.kit().pad (5).output, 4);
     f.view.syncKit();
     EXPECT_TRUE (f.cell (5).face().outputOff);
 
-    f.view.handlePadMenuResult (5, itemStartingWith (menu, "Mute"));
+    f.view.padMenu.handle (5, itemStartingWith (menu, "Mute"));
     EXPECT_EQ (f.value (padMuteParam (5)), 1.0f);
     EXPECT_TRUE (f.cell (5).muteSwitch.getToggleState());
-    f.view.handlePadMenuResult (5, itemStartingWith (menu, "Solo"));
+    f.view.padMenu.handle (5, itemStartingWith (menu, "Solo"));
     EXPECT_EQ (f.value (padSoloParam (5)), 1.0f);
-    f.view.handlePadMenuResult (5, itemStartingWith (f.view.buildPadMenu (5), "Mute"));
+    f.view.padMenu.handle (5, itemStartingWith (f.view.padMenu.build (5), "Mute"));
     EXPECT_EQ (f.value (padMuteParam (5)), 0.0f);
-    EXPECT_TRUE (findItem (f.view.buildPadMenu (5), "Group 4")->isTicked);
+    EXPECT_TRUE (findItem (f.view.padMenu.build (5), "Group 4")->isTicked);
 }
 
 namespace
@@ -548,14 +532,14 @@ struct Lv2KitView : MadeAsLv2
 TEST (KitMenu, Lv2OutputsWaitForSeparateOutputs)
 {
     KitView vst3;
-    EXPECT_EQ (findItem (vst3.view.buildKitMenu(), "Separate outputs"), nullptr);
+    EXPECT_EQ (findItem (vst3.view.kitMenu.build(), "Separate outputs"), nullptr);
 
     Lv2KitView f;
-    ASSERT_NE (findItem (f.view.buildKitMenu(), "Separate outputs"), nullptr);
-    EXPECT_FALSE (findItem (f.view.buildKitMenu(), "Separate outputs")->isTicked);
-    const auto menu = f.view.buildPadMenu (5);
+    ASSERT_NE (findItem (f.view.kitMenu.build(), "Separate outputs"), nullptr);
+    EXPECT_FALSE (findItem (f.view.kitMenu.build(), "Separate outputs")->isTicked);
+    const auto menu = f.view.padMenu.build (5);
     EXPECT_NE (itemStartingWith (menu, "Out 5   (waits for Separate outputs: plays on Main)"), 0);
-    f.view.handlePadMenuResult (5, itemStartingWith (menu, "Out 5"));
+    f.view.padMenu.handle (5, itemStartingWith (menu, "Out 5"));
     f.view.syncKit();
     auto& cell = f.view.padStrip.cell (5);
     EXPECT_TRUE (cell.face().outputOff);
@@ -563,14 +547,14 @@ TEST (KitMenu, Lv2OutputsWaitForSeparateOutputs)
     EXPECT_TRUE (cell.getTooltip().contains ("Out 5 waits for Separate outputs (KIT menu): the pad plays on Main"));
 
     const auto steps = f.processor.history().undoCount();
-    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), "Separate outputs"));
+    f.view.kitMenu.handle (itemStartingWith (f.view.kitMenu.build(), "Separate outputs"));
     EXPECT_TRUE (f.processor.kit().separateOutputs());
-    EXPECT_TRUE (findItem (f.view.buildKitMenu(), "Separate outputs")->isTicked);
+    EXPECT_TRUE (findItem (f.view.kitMenu.build(), "Separate outputs")->isTicked);
     EXPECT_EQ (f.processor.history().undoCount(), steps) << "a setting of the host's connections, not a sound edit";
     EXPECT_FALSE (cell.face().outputOff);
     EXPECT_FALSE (cell.face().outputWaits);
     EXPECT_FALSE (cell.getTooltip().contains ("Out 5"));
-    const auto padMenu = f.view.buildPadMenu (5);
+    const auto padMenu = f.view.padMenu.build (5);
     const auto* out5 = findItem (padMenu, "Out 5");
     ASSERT_NE (out5, nullptr);
     EXPECT_EQ (out5->text, "Out 5");
@@ -580,8 +564,8 @@ TEST (KitMenu, Lv2OutputsWaitForSeparateOutputs)
 TEST (PadMenu, RenameThroughTheDialog)
 {
     KitView f;
-    f.view.handlePadMenuResult (7, itemStartingWith (f.view.buildPadMenu (7), "Rename"));
-    auto dialogs = f.view.openDialogs();
+    f.view.padMenu.handle (7, itemStartingWith (f.view.padMenu.build (7), "Rename"));
+    auto dialogs = f.view.dialogs.openDialogs();
     ASSERT_EQ (dialogs.size(), 1u);
     dialogs[0]->getTextEditor ("name")->setText ("  Big Room Tom  ");
     dialogs[0]->exitModalState (1);
@@ -595,8 +579,8 @@ TEST (KitMenu, SaveThroughTheDialogThenLoadItBack)
     KitView f;
     KavorexProcessor::kitsFolder().deleteRecursively();
     f.processor.loadFactoryKit (2);
-    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), "Save Kit As"));
-    auto dialogs = f.view.openDialogs();
+    f.view.kitMenu.handle (itemStartingWith (f.view.kitMenu.build(), "Save Kit As"));
+    auto dialogs = f.view.dialogs.openDialogs();
     ASSERT_EQ (dialogs.size(), 1u);
     dialogs[0]->getTextEditor ("name")->setText ("Night Shift");
     dialogs[0]->exitModalState (1);
@@ -607,11 +591,11 @@ TEST (KitMenu, SaveThroughTheDialogThenLoadItBack)
 
     f.processor.loadFactoryKit (0);
     f.processor.setKitMode (false);
-    const auto menu = f.view.buildKitMenu();
+    const auto menu = f.view.kitMenu.build();
     const auto items = describeMenu (menu);
-    EXPECT_NE (std::find (items.begin(), items.end(), "2:off:Save Kit (overwrite)"), items.end())
+    EXPECT_NE (std::find (items.begin(), items.end(), "off:Save Kit (overwrite)"), items.end())
         << "a factory kit has no file to overwrite";
-    f.view.handleKitMenuResult (itemStartingWith (menu, "Night Shift"));
+    f.view.kitMenu.handle (itemStartingWith (menu, "Night Shift"));
     EXPECT_TRUE (f.processor.kit().kitMode());
     EXPECT_EQ (f.processor.kit().kitName(), "Night Shift");
     const auto loaded = f.processor.currentKit();
@@ -639,7 +623,7 @@ TEST (KitMenu, ADamagedKitFileIsReportedAndChangesNothing)
     auto expectReport = [&f] {
         deliverPostedMessages();
         EXPECT_TRUE (desktopAlerts().empty());
-        const auto dialogs = f.view.openDialogs();
+        const auto dialogs = f.view.dialogs.openDialogs();
         ASSERT_EQ (dialogs.size(), 1u);
         EXPECT_EQ (&dialogs[0]->getLookAndFeel(), f.view.activeLook);
         EXPECT_TRUE (dialogs[0]->getDescription().startsWith (
@@ -648,16 +632,16 @@ TEST (KitMenu, ADamagedKitFileIsReportedAndChangesNothing)
         EXPECT_EQ (buttonTexts (*dialogs[0]), (std::vector<std::string> { "OK" }));
         answer (*dialogs[0], 0);
     };
-    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), "Broken"));
+    f.view.kitMenu.handle (itemStartingWith (f.view.kitMenu.build(), "Broken"));
     expectReport();
     const auto after = f.processor.currentKit();
     EXPECT_EQ (after.name, before.name);
     for (int pad = 0; pad < kNumPads; ++pad)
         EXPECT_EQ (after.pads[(size_t) pad].values, before.pads[(size_t) pad].values);
 
-    f.view.importKitFile (file);
+    f.view.kitMenu.importKitFile (file);
     expectReport();
-    EXPECT_EQ (MainView::userKitFiles().size(), 1) << "a damaged import is not copied";
+    EXPECT_EQ (KitMenu::userKitFiles().size(), 1) << "a damaged import is not copied";
     KavorexProcessor::kitsFolder().deleteRecursively();
 }
 
@@ -667,40 +651,40 @@ TEST (KitMenu, OnlyTheLoadedKitIsTickedEvenWhenAnotherBearsItsName)
     KavorexProcessor::kitsFolder().deleteRecursively();
     auto ticked = [&f] {
         std::vector<std::string> out;
-        for (const auto& item : describeMenu (f.view.buildKitMenu()))
-            if (item.find (":ticked:") != std::string::npos && item.rfind ("1:", 0) != 0)
+        for (const auto& item : describeMenu (f.view.kitMenu.build()))
+            if (item.find (":ticked:") != std::string::npos && item.find ("Kit Mode") == std::string::npos)
                 out.push_back (item.substr (item.find (":ticked:") + 8));
         return out;
     };
     const juce::String factoryName = kFactoryKits[1].name;
-    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), factoryName));
+    f.view.kitMenu.handle (itemStartingWith (f.view.kitMenu.build(), factoryName));
     EXPECT_EQ (ticked(),
                (std::vector<std::string> { factoryName.toStdString() + "   (" + kFactoryKits[1].style + ")" }));
 
     // Saved under the factory kit's own name: the file is the kit now, and only it is ticked.
-    f.view.finishSaveKitDialog (factoryName);
+    f.view.kitMenu.finishSaveDialog (factoryName);
     EXPECT_EQ (ticked(), (std::vector<std::string> { factoryName.toStdString() }));
-    EXPECT_NE (itemStartingWith (f.view.buildKitMenu(), "Save Kit (overwrite)"), 0);
+    EXPECT_NE (itemStartingWith (f.view.kitMenu.build(), "Save Kit (overwrite)"), 0);
 
     // The factory kit loaded again is the factory kit, and its file is not overwritten by it.
-    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), factoryName + "   ("));
+    f.view.kitMenu.handle (itemStartingWith (f.view.kitMenu.build(), factoryName + "   ("));
     EXPECT_EQ (ticked(),
                (std::vector<std::string> { factoryName.toStdString() + "   (" + kFactoryKits[1].style + ")" }));
-    const auto items = describeMenu (f.view.buildKitMenu());
-    EXPECT_NE (std::find (items.begin(), items.end(), "2:off:Save Kit (overwrite)"), items.end());
+    const auto items = describeMenu (f.view.kitMenu.build());
+    EXPECT_NE (std::find (items.begin(), items.end(), "off:Save Kit (overwrite)"), items.end());
     KavorexProcessor::kitsFolder().deleteRecursively();
 }
 
 TEST (KitMenu, RenameKitIsOneUndoStepAndExportOffersTheKitsName)
 {
     KitView f;
-    EXPECT_EQ (f.view.suggestedKitExport().getFileName(), "My Kit.kvkit") << "a kit without a name";
-    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), kFactoryKits[0].name));
-    EXPECT_EQ (f.view.suggestedKitExport().getFileName(), juce::String (kFactoryKits[0].name) + ".kvkit");
-    EXPECT_EQ (f.view.suggestedKitExport().getParentDirectory(),
+    EXPECT_EQ (f.view.kitMenu.suggestedKitExport().getFileName(), "My Kit.kvkit") << "a kit without a name";
+    f.view.kitMenu.handle (itemStartingWith (f.view.kitMenu.build(), kFactoryKits[0].name));
+    EXPECT_EQ (f.view.kitMenu.suggestedKitExport().getFileName(), juce::String (kFactoryKits[0].name) + ".kvkit");
+    EXPECT_EQ (f.view.kitMenu.suggestedKitExport().getParentDirectory(),
                juce::File::getSpecialLocation (juce::File::userDocumentsDirectory));
 
-    f.view.handleKitMenuResult (itemStartingWith (f.view.buildKitMenu(), "Rename Kit"));
+    f.view.kitMenu.handle (itemStartingWith (f.view.kitMenu.build(), "Rename Kit"));
     auto& dialog = onlyDialog (f.view);
     EXPECT_EQ (dialog.getTextEditorContents ("name"), kFactoryKits[0].name);
     dialog.getTextEditor ("name")->setText ("  Late Show: AC/DC  ");
@@ -708,13 +692,11 @@ TEST (KitMenu, RenameKitIsOneUndoStepAndExportOffersTheKitsName)
     EXPECT_EQ (f.processor.kit().kitName(), "Late Show: AC/DC");
     EXPECT_EQ (f.processor.history().undoName(), "Rename Kit");
     // Made a file name without the characters a file name cannot hold.
-    EXPECT_EQ (f.view.suggestedKitExport().getFileName(), "Late Show ACDC.kvkit");
-    const auto items = describeMenu (f.view.buildKitMenu());
-    EXPECT_TRUE (std::none_of (items.begin(), items.end(),
-                               [] (const std::string& item) {
-                                   return item.find (":ticked:") != std::string::npos && item.rfind ("1:", 0) != 0;
-                               }))
-        << "renamed, it is no factory kit";
+    EXPECT_EQ (f.view.kitMenu.suggestedKitExport().getFileName(), "Late Show ACDC.kvkit");
+    const auto items = describeMenu (f.view.kitMenu.build());
+    EXPECT_TRUE (std::none_of (items.begin(), items.end(), [] (const std::string& item) {
+        return item.find (":ticked:") != std::string::npos && item.find ("Kit Mode") == std::string::npos;
+    })) << "renamed, it is no factory kit";
 
     f.view.undo();
     EXPECT_EQ (f.processor.kit().kitName(), kFactoryKits[0].name);
@@ -745,11 +727,11 @@ TEST_P (KitName, KitModeShowsTheKitsNameInTheSkinsTextAndRepaintsItAlone)
         return count;
     };
     EXPECT_GT (inkIn(), 20);
-    EXPECT_TRUE (area.getY() >= 0 && ! area.intersects (f.view.kitButton.getBounds())
-                 && ! area.intersects (f.view.optionsButton.getBounds()));
+    EXPECT_TRUE (area.getY() >= 0 && ! area.intersects (f.view.presetBar.kitButton.getBounds())
+                 && ! area.intersects (f.view.presetBar.optionsButton.getBounds()));
 
     auto& counter = RepaintCounter::attachTo (f.view.backdrop);
-    f.view.finishRenameKitDialog ("Late Show");
+    f.view.kitMenu.finishRenameDialog ("Late Show");
     EXPECT_EQ (counter.takeCount(), 1);
     f.view.syncKit();
     EXPECT_EQ (counter.takeCount(), 0) << "nothing more once it shows";
@@ -775,16 +757,13 @@ TEST (PadMenu, LoadWithEffectsBringsThePresetsMasterSectionAsOneUndoStep)
     const float wanted = *bank.presets[(size_t) index].values.findRow (kRevAmount);
 
     // In the pad menu, and in the preset box's right-click menu for the selected pad.
-    const auto padMenu = f.view.buildPadMenu (3);
+    const auto padMenu = f.view.padMenu.build (3);
     const auto* withEffects = findItem (padMenu, "Load Sound with Effects");
     EXPECT_EQ (withEffects, nullptr) << "a submenu, not an item";
-    int item = 0;
-    for (juce::PopupMenu::MenuItemIterator it (padMenu, true); it.next();)
-        if (it.getItem().itemID >= 100000 && it.getItem().text == bank.presets[(size_t) index].name)
-            item = it.getItem().itemID;
+    const int item = itemInSubmenu (padMenu, "Load Sound with Effects", bank.presets[(size_t) index].name);
     ASSERT_NE (item, 0);
     const auto undoSteps = f.processor.history().undoCount();
-    f.view.handlePadMenuResult (3, item);
+    f.view.padMenu.handle (3, item);
     EXPECT_EQ (f.value (kRevAmount), wanted);
     EXPECT_EQ (f.processor.kit().padName (3), bank.presets[(size_t) index].name);
     EXPECT_EQ (f.processor.history().undoCount(), undoSteps + 1);
@@ -792,10 +771,11 @@ TEST (PadMenu, LoadWithEffectsBringsThePresetsMasterSectionAsOneUndoStep)
     EXPECT_EQ (f.value (kRevAmount), before);
     EXPECT_NE (f.processor.kit().padName (3), bank.presets[(size_t) index].name);
 
-    const auto context = describeMenu (f.view.buildPresetContextMenu());
+    const auto context = describeMenu (f.view.presetBar.buildContextMenu());
     ASSERT_FALSE (context.empty());
     EXPECT_EQ (context[0], "[LOAD WITH EFFECTS ONTO PAD 1]");
-    f.view.handlePresetContextResult (1 + index);
+    f.view.presetBar.handleContextResult (itemInSubmenu (
+        f.view.presetBar.buildContextMenu(), bank.presets[(size_t) index].category, bank.presets[(size_t) index].name));
     EXPECT_EQ (f.value (kRevAmount), wanted);
     EXPECT_EQ (f.processor.kit().padName (0), bank.presets[(size_t) index].name);
     f.view.undo();
@@ -811,8 +791,8 @@ TEST (PadMenu, ARightClickOnThePresetBoxOffersLoadWithEffectsInKitModeOnly)
         f.processor.setKitMode (kit);
         f.view.syncKit();
         OnDesktop desktop (f.view);
-        desktop.click (f.view.presetBox, true);
-        EXPECT_EQ (f.view.menuOpen, kit);
-        EXPECT_FALSE (f.view.presetBox.isPopupActive()) << "the list stays shut";
+        desktop.click (f.view.presetBar.presetBox, true);
+        EXPECT_EQ (f.view.menus.isOpen(), kit);
+        EXPECT_FALSE (f.view.presetBar.presetBox.isPopupActive()) << "the list stays shut";
     }
 }

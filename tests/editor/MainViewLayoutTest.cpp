@@ -17,11 +17,19 @@ std::vector<juce::Component*> sectionControls (const MainView& view, std::functi
 
 std::vector<juce::Component*> alwaysShown (MainView& view)
 {
-    std::vector<juce::Component*> shown {
-        &view.bankBox,         &view.categoryBox, &view.presetBox,     &view.prevButton,  &view.nextButton,
-        &view.saveButton,      &view.bankButton,  &view.optionsButton, &view.aboutButton, &view.pitchWheelControl,
-        &view.modWheelControl, &view.keyboard,    &view.hexPad
-    };
+    std::vector<juce::Component*> shown { &view.presetBar.bankBox,
+                                          &view.presetBar.categoryBox,
+                                          &view.presetBar.presetBox,
+                                          &view.presetBar.prevButton,
+                                          &view.presetBar.nextButton,
+                                          &view.presetBar.saveButton,
+                                          &view.presetBar.bankButton,
+                                          &view.presetBar.optionsButton,
+                                          &view.presetBar.aboutButton,
+                                          &view.pitchWheelControl,
+                                          &view.modWheelControl,
+                                          &view.keyboard,
+                                          &view.hexPad };
     if (view.isModern)
         for (juce::Component* viz : { static_cast<juce::Component*> (view.envelopeView.get()),
                                       static_cast<juce::Component*> (view.filterView.get()),
@@ -89,15 +97,15 @@ TEST (MainViewLayout, FixedComponentsSitWhereEachSkinPutsThem)
 {
     const FixedPlace places[] = {
         { "bankBox",
-          [] (MainView& v) -> juce::Component* { return &v.bankBox; },
+          [] (MainView& v) -> juce::Component* { return &v.presetBar.bankBox; },
           { 404, 20, 120, 26 },
           { 262, 14, 120, 28 } },
         { "presetBox",
-          [] (MainView& v) -> juce::Component* { return &v.presetBox; },
+          [] (MainView& v) -> juce::Component* { return &v.presetBar.presetBox; },
           { 650, 20, 164, 26 },
           { 517, 14, 192, 28 } },
         { "aboutButton",
-          [] (MainView& v) -> juce::Component* { return &v.aboutButton; },
+          [] (MainView& v) -> juce::Component* { return &v.presetBar.aboutButton; },
           { 1152, 20, 76, 26 },
           { 1156, 14, 70, 28 } },
         { "pitchWheel",
@@ -122,10 +130,12 @@ TEST (MainViewLayout, FixedComponentsSitWhereEachSkinPutsThem)
           { 0, 0, 1240, 800 } },
     };
     ViewFixture retro (Skin::Retro), modern (Skin::Modern);
+    // Where each stands in the view, whichever of its children holds it.
+    auto inView = [] (MainView& view, juce::Component& c) { return view.getLocalArea (&c, c.getLocalBounds()); };
     for (const auto& place : places)
     {
-        EXPECT_EQ (place.get (retro.view)->getBounds(), place.retro) << place.name;
-        EXPECT_EQ (place.get (modern.view)->getBounds(), place.modern) << place.name;
+        EXPECT_EQ (inView (retro.view, *place.get (retro.view)), place.retro) << place.name;
+        EXPECT_EQ (inView (modern.view, *place.get (modern.view)), place.modern) << place.name;
     }
     EXPECT_EQ (modern.view.envelopeView->getBounds(), juce::Rectangle<int> (12, 58, 560, 214));
     EXPECT_EQ (modern.view.flowView->getBounds(), juce::Rectangle<int> (888, 58, 340, 214));

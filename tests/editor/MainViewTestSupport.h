@@ -23,7 +23,7 @@ struct ViewFixture
     MainView view;
 };
 
-// "id:enabled:ticked:text" for every item of a menu, in order; section headers as "[text]".
+// "enabled:ticked:text" for every item of a menu, in order; section headers as "[text]".
 inline std::vector<std::string> describeMenu (const juce::PopupMenu& menu)
 {
     std::vector<std::string> out;
@@ -35,10 +35,47 @@ inline std::vector<std::string> describeMenu (const juce::PopupMenu& menu)
         else if (item.isSeparator)
             out.push_back ("---");
         else
-            out.push_back (std::to_string (item.itemID) + ":" + (item.isEnabled ? "on" : "off")
-                           + (item.isTicked ? ":ticked" : "") + ":" + item.text.toStdString());
+            out.push_back (std::string (item.isEnabled ? "on" : "off") + (item.isTicked ? ":ticked" : "") + ":"
+                           + item.text.toStdString());
     }
     return out;
+}
+
+// The menu item (in any submenu) whose text starts with the given text, or null.
+inline const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().text.startsWith (text) && it.getItem().subMenu == nullptr)
+            return &it.getItem();
+    return nullptr;
+}
+
+// Its id, or 0.
+inline int itemStartingWith (const juce::PopupMenu& menu, const juce::String& text)
+{
+    const auto* item = findItem (menu, text);
+    return item != nullptr ? item->itemID : 0;
+}
+
+// The id of the item the test chooses, which the menu must hold.
+inline int menuItem (const juce::PopupMenu& menu, const juce::String& text)
+{
+    const int id = itemStartingWith (menu, text);
+    if (id == 0)
+        ADD_FAILURE() << "no item " << text;
+    return id;
+}
+
+// The id of the item of exactly this text (at any depth) in the submenu whose
+// text starts with `submenu`, or 0.
+inline int itemInSubmenu (const juce::PopupMenu& menu, const juce::String& submenu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().subMenu != nullptr && it.getItem().text.startsWith (submenu))
+            for (juce::PopupMenu::MenuItemIterator inside (*it.getItem().subMenu, true); inside.next();)
+                if (inside.getItem().subMenu == nullptr && inside.getItem().text == text)
+                    return inside.getItem().itemID;
+    return 0;
 }
 
 // The windows the library shows on the desktop by itself, such as message boxes.
@@ -63,7 +100,7 @@ inline void closeDesktopAlerts()
 // The one dialog the view has open.
 inline juce::AlertWindow& onlyDialog (MainView& view)
 {
-    const auto dialogs = view.openDialogs();
+    const auto dialogs = view.dialogs.openDialogs();
     EXPECT_EQ (dialogs.size(), 1u);
     return *dialogs.at (0);
 }
@@ -110,7 +147,7 @@ struct UserBankView : ViewFixture
                                    : juce::File ("/proc/kavorex-no-such-folder/Mine.kvbank");
         manager.currentBank = manager.banks.addSessionBank ({ "Mine", file, false, std::move (presets) });
         manager.currentPreset = 0;
-        view.refreshPresetBar();
+        view.presetBar.refresh();
     }
 
     TempFolder folder;

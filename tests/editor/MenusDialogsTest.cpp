@@ -3,12 +3,13 @@
 
 namespace
 {
-std::string enabledItems (const juce::PopupMenu& menu)
+// The texts of the items that cannot be chosen, in menu order.
+std::string disabledItems (const juce::PopupMenu& menu)
 {
     std::string out;
     for (const auto& item : describeMenu (menu))
-        if (item[0] != '[' && item != "---")
-            out += item.substr (0, item.find (':', item.find (':') + 1)) + " ";
+        if (item.rfind ("off:", 0) == 0)
+            out += (out.empty() ? "" : ", ") + item.substr (4);
     return out;
 }
 } // namespace
@@ -18,43 +19,42 @@ TEST (BankMenu, ItemsAndTheirOrder)
     ViewFixture f (Skin::Modern);
     const std::vector<std::string> expected {
         "[PRESET]",
-        "1:off:Save (overwrite)",
-        "2:on:Save As...",
-        "3:off:Rename / Category...",
-        "4:off:Delete Preset",
-        "9:on:Init Preset",
-        "13:on:Randomize Kick",
-        "0:on:Randomize Category",
-        "0:on:Vary",
-        "12:on:Add to Favourites",
+        "off:Save (overwrite)",
+        "on:Save As...",
+        "off:Rename / Category...",
+        "off:Delete Preset",
+        "on:Init Preset",
+        "on:Randomize Kick",
+        "on:Randomize Category",
+        "on:Vary",
+        "on:Add to Favourites",
         "[BANK]",
-        "5:on:New Bank...",
-        "6:on:Import Bank...",
-        "7:on:Export Bank...",
-        "8:off:Delete Bank",
+        "on:New Bank...",
+        "on:Import Bank...",
+        "on:Export Bank...",
+        "off:Delete Bank",
         "---",
-        "10:on:Open Bank Folder",
-        "11:on:Rescan Banks",
+        "on:Open Bank Folder",
+        "on:Rescan Banks",
     };
-    EXPECT_EQ (describeMenu (f.view.buildBankMenu()), expected);
+    EXPECT_EQ (describeMenu (f.view.bankMenu.build()), expected);
 }
 
 TEST (BankMenu, EnablingFollowsTheBankAndThePreset)
 {
     ViewFixture factory (Skin::Retro);
-    EXPECT_EQ (enabledItems (factory.view.buildBankMenu()),
-               "1:off 2:on 3:off 4:off 9:on 13:on 0:on 0:on 12:on 5:on 6:on 7:on 8:off 10:on 11:on ");
+    EXPECT_EQ (disabledItems (factory.view.bankMenu.build()),
+               "Save (overwrite), Rename / Category..., Delete Preset, Delete Bank");
 
     UserBankView user ({ preset ("K1", "Kick") });
-    EXPECT_EQ (enabledItems (user.view.buildBankMenu()),
-               "1:on 2:on 3:on 4:on 9:on 13:on 0:on 0:on 12:on 5:on 6:on 7:on 8:on 10:on 11:on ");
+    EXPECT_EQ (disabledItems (user.view.bankMenu.build()), "");
 
-    user.view.handleBankMenuResult (9); // Init Preset
+    user.view.bankMenu.handle (menuItem (user.view.bankMenu.build(), "Init Preset"));
     deliverPostedMessages();
-    EXPECT_EQ (enabledItems (user.view.buildBankMenu()),
-               "1:off 2:on 3:off 4:off 9:on 13:on 0:on 0:on 12:off 5:on 6:on 7:on 8:on 10:on 11:on ");
-    EXPECT_EQ (user.view.presetBox.getText(), "INIT");
-    EXPECT_EQ (user.view.presetBox.getSelectedId(), 0);
+    EXPECT_EQ (disabledItems (user.view.bankMenu.build()),
+               "Save (overwrite), Rename / Category..., Delete Preset, Add to Favourites");
+    EXPECT_EQ (user.view.presetBar.presetBox.getText(), "INIT");
+    EXPECT_EQ (user.view.presetBar.presetBox.getSelectedId(), 0);
 }
 
 TEST (OptionsMenu, ItemsTextsAndTicks)
@@ -66,47 +66,47 @@ TEST (OptionsMenu, ItemsTextsAndTicks)
     f.processor.setWindowScale (115);
     const std::vector<std::string> expected {
         "[EDIT]",
-        "3000:off:Undo",
-        "3001:off:Redo",
+        "off:Undo",
+        "off:Redo",
         "[DSP ENGINE]",
-        "100:on:Integer Clean (24-bit)",
-        "101:on:ticked:Integer Vintage (12-bit)",
-        "102:on:Integer Lo-Fi (8-bit)",
+        "on:Integer Clean (24-bit)",
+        "on:ticked:Integer Vintage (12-bit)",
+        "on:Integer Lo-Fi (8-bit)",
         "[VOICES]",
-        "201:on:ticked:1 voice (mono)",
-        "202:on:2 voices",
-        "204:on:4 voices",
-        "206:on:6 voices",
-        "208:on:8 voices",
-        "212:on:12 voices",
-        "216:on:16 voices",
+        "on:ticked:1 voice (mono)",
+        "on:2 voices",
+        "on:4 voices",
+        "on:6 voices",
+        "on:8 voices",
+        "on:12 voices",
+        "on:16 voices",
         "[PITCH BEND RANGE]",
-        "301:on:+/- 1 semitones",
-        "302:on:+/- 2 semitones",
-        "303:on:+/- 3 semitones",
-        "305:on:+/- 5 semitones",
-        "307:on:+/- 7 semitones",
-        "312:on:ticked:+/- 12 semitones",
-        "324:on:+/- 24 semitones",
+        "on:+/- 1 semitones",
+        "on:+/- 2 semitones",
+        "on:+/- 3 semitones",
+        "on:+/- 5 semitones",
+        "on:+/- 7 semitones",
+        "on:ticked:+/- 12 semitones",
+        "on:+/- 24 semitones",
         "[WINDOW SIZE]",
-        "1070:on:70%",
-        "1080:on:80%",
-        "1090:on:90%",
-        "1100:on:100%",
-        "1115:on:ticked:115%",
-        "1130:on:130%",
+        "on:70%",
+        "on:80%",
+        "on:90%",
+        "on:100%",
+        "on:ticked:115%",
+        "on:130%",
         "[SKIN]",
-        "2000:on:Modern",
-        "2001:on:ticked:Retro (80s)",
+        "on:Modern",
+        "on:ticked:Retro (80s)",
     };
-    EXPECT_EQ (describeMenu (f.view.buildOptionsMenu()), expected);
+    EXPECT_EQ (describeMenu (f.view.optionsMenu.build()), expected);
 }
 
 TEST (OptionsMenu, ResultsSetTheEngineSettings)
 {
     struct Case
     {
-        int result;
+        const char* item;
         int (*setting) (const KavorexProcessor&);
         int expected;
     };
@@ -115,16 +115,21 @@ TEST (OptionsMenu, ResultsSetTheEngineSettings)
     const auto bendRange = [] (const KavorexProcessor& p) { return p.engineSettings().bendRange.load(); };
     const auto windowScale = [] (const KavorexProcessor& p) { return p.windowScale(); };
     const Case cases[] = {
-        { 102, engineMode, 2 }, { 100, engineMode, 0 }, { 216, polyphony, 16 },     { 201, polyphony, 1 },
-        { 324, bendRange, 24 }, { 305, bendRange, 5 },  { 1130, windowScale, 130 },
+        { "Integer Lo-Fi (8-bit)", engineMode, 2 },
+        { "Integer Clean (24-bit)", engineMode, 0 },
+        { "16 voices", polyphony, 16 },
+        { "1 voice (mono)", polyphony, 1 },
+        { "+/- 24 semitones", bendRange, 24 },
+        { "+/- 5 semitones", bendRange, 5 },
+        { "130%", windowScale, 130 },
     };
     ViewFixture f (Skin::Modern);
     int scaleCalls = 0;
     f.view.onScaleChanged = [&scaleCalls] { ++scaleCalls; };
     for (const auto& c : cases)
     {
-        f.view.handleOptionsMenuResult (c.result);
-        EXPECT_EQ (c.setting (f.processor), c.expected) << c.result;
+        f.view.optionsMenu.handle (menuItem (f.view.optionsMenu.build(), c.item));
+        EXPECT_EQ (c.setting (f.processor), c.expected) << c.item;
     }
     EXPECT_EQ (scaleCalls, 1);
 }
@@ -132,7 +137,7 @@ TEST (OptionsMenu, ResultsSetTheEngineSettings)
 TEST (Dialogs, SaveIntoTheFactoryBankSaysItIsReadOnly)
 {
     ViewFixture f (Skin::Modern);
-    f.view.saveButton.triggerClick();
+    f.view.presetBar.saveButton.triggerClick();
     deliverPostedMessages();
     auto& dialog = onlyDialog (f.view);
     EXPECT_EQ (dialog.getName(), "SAVE PRESET");
@@ -145,13 +150,13 @@ TEST (Dialogs, SaveIntoTheFactoryBankSaysItIsReadOnly)
     EXPECT_EQ (dialog.getBounds().getCentre(), f.view.getLocalBounds().getCentre());
     EXPECT_TRUE (dialog.isCurrentlyModal());
     answer (dialog, 0);
-    EXPECT_TRUE (f.view.openDialogs().empty());
+    EXPECT_TRUE (f.view.dialogs.openDialogs().empty());
 }
 
 TEST (Dialogs, SaveAddsToTheUserBankAndRenameChangesThePreset)
 {
     UserBankView f ({ preset ("K1", "Kick") });
-    f.view.handleBankMenuResult (2);
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Save As..."));
     auto& save = onlyDialog (f.view);
     EXPECT_EQ (save.getDescription(), "SAVE PRESET. Preset will be added to bank \"Mine\".");
     save.getTextEditor ("name")->setText ("  Boom  ");
@@ -163,7 +168,7 @@ TEST (Dialogs, SaveAddsToTheUserBankAndRenameChangesThePreset)
     EXPECT_EQ (bank.presets[1].category, "Tom");
     EXPECT_TRUE (bank.file.existsAsFile());
 
-    f.view.handleBankMenuResult (3);
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Rename / Category..."));
     auto& rename = onlyDialog (f.view);
     EXPECT_EQ (rename.getDescription(), "RENAME PRESET. New name and category:");
     EXPECT_EQ (buttonTexts (rename), (std::vector<std::string> { "RENAME", "CANCEL" }));
@@ -176,7 +181,7 @@ TEST (Dialogs, SaveAddsToTheUserBankAndRenameChangesThePreset)
 TEST (Dialogs, NewBankAsksForAName)
 {
     UserBankView f ({ preset ("K1", "Kick") });
-    f.view.handleBankMenuResult (5);
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "New Bank..."));
     auto& dialog = onlyDialog (f.view);
     EXPECT_EQ (dialog.getDescription(), "NEW BANK. Name of the new bank:");
     EXPECT_EQ (buttonTexts (dialog), (std::vector<std::string> { "CREATE", "CANCEL" }));
@@ -190,7 +195,7 @@ TEST (Dialogs, AFailedSaveSaysTheFileCouldNotBeWritten)
 {
     SKIP_WITHOUT_DISPLAY();
     UserBankView f ({ preset ("K1", "Kick") }, Skin::Retro, false);
-    f.view.finishSaveDialog (false, "Boom", "Kick");
+    f.view.presetDialogs.finishSaveDialog (false, "Boom", "Kick");
     deliverPostedMessages();
     const auto alerts = desktopAlerts();
     ASSERT_EQ (alerts.size(), 1u);
@@ -206,7 +211,7 @@ TEST (Dialogs, ImportingAFileThatIsNoBankIsRefused)
     const auto notABank = folder.dir.getChildFile ("notes.kvbank");
     notABank.replaceWithText ("<Other/>");
     const auto banks = f.processor.presets().banks.size();
-    f.view.importChosenFile (notABank);
+    f.view.presetDialogs.importChosenFile (notABank);
     deliverPostedMessages();
     const auto alerts = desktopAlerts();
     ASSERT_EQ (alerts.size(), 1u);
@@ -252,12 +257,12 @@ TEST (Dialogs, ExportWritesABankFileAndAFailedOneIsReported)
     SKIP_WITHOUT_DISPLAY();
     ViewFixture f (Skin::Modern);
     TempFolder folder;
-    f.view.exportChosenFile (folder.dir.getChildFile ("My Kit.txt"));
+    f.view.presetDialogs.exportChosenFile (folder.dir.getChildFile ("My Kit.txt"));
     deliverPostedMessages();
     EXPECT_TRUE (desktopAlerts().empty());
     EXPECT_TRUE (folder.dir.getChildFile ("My Kit.kvbank").existsAsFile());
 
-    f.view.exportChosenFile (folder.dir.getChildFile ("no such folder").getChildFile ("My Kit.kvbank"));
+    f.view.presetDialogs.exportChosenFile (folder.dir.getChildFile ("no such folder").getChildFile ("My Kit.kvbank"));
     deliverPostedMessages();
     const auto alerts = desktopAlerts();
     ASSERT_EQ (alerts.size(), 1u);
@@ -299,13 +304,13 @@ TEST (Dialogs, TheChoosersExportAndImportThePickedFile)
     TempFolder folder;
     const auto banks = f.processor.presets().banks.size();
 
-    f.view.showExportChooser();
+    f.view.presetDialogs.showExportChooser();
     deliverPostedMessages();
     if (! pickInLibraryFileDialog ("Export Kavorex bank", folder.dir, "Shared Kit", "Save"))
         GTEST_SKIP() << "the desktop's own file dialog is in use";
     EXPECT_TRUE (folder.dir.getChildFile ("Shared Kit.kvbank").existsAsFile());
 
-    f.view.showImportChooser();
+    f.view.presetDialogs.showImportChooser();
     deliverPostedMessages();
     ASSERT_TRUE (pickInLibraryFileDialog ("Import Kavorex bank", folder.dir, "Shared Kit.kvbank", "Open"));
     EXPECT_EQ (f.processor.presets().banks.size(), banks + 1);
@@ -319,8 +324,8 @@ TEST (Dialogs, AnOpenDialogEndsWithTheViewAndItsAnswerIsIgnored)
     const auto banks = processor.presets().banks.size();
     {
         MainView view (processor, false);
-        view.showNewBankDialog();
-        dialog = view.openDialogs().at (0);
+        view.presetDialogs.showNewBankDialog();
+        dialog = view.dialogs.openDialogs().at (0);
         EXPECT_EQ (&dialog->getLookAndFeel(), view.activeLook);
     }
     EXPECT_EQ (dialog, nullptr);
@@ -340,8 +345,8 @@ TEST (OptionsMenu, AViewClosedWithItsMenuOpenTakesTheMenuAlong)
         // Clicked synchronously and checked before any event is delivered: an
         // open menu closes as soon as its process loses the keyboard focus,
         // which another program on the same display may take at any moment.
-        view.optionsButton.onClick();
-        ASSERT_TRUE (view.menuOpen);
+        view.presetBar.optionsButton.onClick();
+        ASSERT_TRUE (view.menus.isOpen());
         EXPECT_GT (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     }
     deliverPostedMessages(); // the menu's callback finds no view
@@ -353,17 +358,18 @@ TEST (BankMenu, RandomizeMakesANewSoundOfTheChosenCategoryAndNamesIt)
 {
     ViewFixture f (Skin::Retro);
     juce::StringArray categories;
-    const auto menu = f.view.buildBankMenu();
-    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-        if (it.getItem().itemID >= 20 && it.getItem().itemID < 30)
-            categories.add (it.getItem().text);
+    const auto menu = f.view.bankMenu.build();
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().text == "Randomize Category")
+            for (juce::PopupMenu::MenuItemIterator category (*it.getItem().subMenu); category.next();)
+                categories.add (category.getItem().text);
     EXPECT_EQ (categories, PresetManager::getCategories());
 
-    f.view.handleBankMenuResult (22); // Randomize Category > Snare
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Snare"));
     deliverPostedMessages();
-    EXPECT_EQ (f.view.presetBox.getText(), "RANDOM SNARE");
-    EXPECT_EQ (describeMenu (f.view.buildBankMenu())[6], "13:on:Randomize Snare");
-    f.view.handleBankMenuResult (31); // Vary > Medium
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), "RANDOM SNARE");
+    EXPECT_EQ (describeMenu (f.view.bankMenu.build())[6], "on:Randomize Snare");
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Medium"));
     deliverPostedMessages();
-    EXPECT_EQ (f.view.presetBox.getText(), "RANDOM SNARE *");
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), "RANDOM SNARE *");
 }

@@ -62,7 +62,7 @@ TEST_P (ParameterMenuControls, ARightClickOpensTheParametersMenuAndChangesNothin
     const auto before = allValues (f.processor);
     HostRecorder host (f.processor);
     rightClick (control);
-    EXPECT_TRUE (f.view.menuOpen);
+    EXPECT_TRUE (f.view.menus.isOpen());
     EXPECT_EQ (allValues (f.processor), before);
     EXPECT_TRUE (host.events.empty()) << host.summary();
     EXPECT_FALSE (f.processor.history().canUndo());
@@ -106,13 +106,13 @@ TEST (MidiLearnMenu, LearnsShowsTheControllerAndForgetsIt)
     ViewFixture f (Skin::Retro);
     f.processor.prepareToPlay (48000.0, 512);
     auto& knob = *findChild<Knob> (f.view, [] (Knob& k) { return k.paramIndex == kDrive; });
-    const std::vector<std::string> fresh { "1:on:Learn MIDI CC", "2:off:Forget MIDI CC" };
-    EXPECT_EQ (describeMenu (f.view.buildParameterMenu (kDrive)), fresh);
+    const std::vector<std::string> fresh { "on:Learn MIDI CC", "off:Forget MIDI CC" };
+    EXPECT_EQ (describeMenu (f.view.learnMenu.build (kDrive)), fresh);
 
-    f.view.handleParameterMenuResult (kDrive, 1, &knob.slider);
-    EXPECT_EQ (describeMenu (f.view.buildParameterMenu (kDrive))[0], "1:on:ticked:Learn MIDI CC");
-    ASSERT_TRUE (f.view.learnHint.isVisible());
-    EXPECT_TRUE (f.view.learnHint.getBounds().intersects (f.view.getLocalArea (&knob, knob.getLocalBounds())))
+    f.view.learnMenu.handle (kDrive, menuItem (f.view.learnMenu.build (kDrive), "Learn MIDI CC"), &knob.slider);
+    EXPECT_EQ (describeMenu (f.view.learnMenu.build (kDrive))[0], "on:ticked:Learn MIDI CC");
+    ASSERT_TRUE (f.view.learnMenu.hint.isVisible());
+    EXPECT_TRUE (f.view.learnMenu.hint.getBounds().intersects (f.view.getLocalArea (&knob, knob.getLocalBounds())))
         << "the hint lies across the listening knob";
 
     juce::MidiBuffer midi;
@@ -120,23 +120,23 @@ TEST (MidiLearnMenu, LearnsShowsTheControllerAndForgetsIt)
     juce::AudioBuffer<float> buffer (2, 128);
     f.processor.processBlock (buffer, midi);
     f.view.timerCallback();
-    EXPECT_FALSE (f.view.learnHint.isVisible());
-    const std::vector<std::string> learnt { "1:on:Learn MIDI CC", "2:on:Forget MIDI CC 74" };
-    EXPECT_EQ (describeMenu (f.view.buildParameterMenu (kDrive)), learnt);
+    EXPECT_FALSE (f.view.learnMenu.hint.isVisible());
+    const std::vector<std::string> learnt { "on:Learn MIDI CC", "on:Forget MIDI CC 74" };
+    EXPECT_EQ (describeMenu (f.view.learnMenu.build (kDrive)), learnt);
 
     f.processor.midiLearn().forwardMovedValues();
     EXPECT_EQ (knob.slider.getValue(), kParamSpecs[kDrive].max) << "the knob follows the controller";
 
-    f.view.handleParameterMenuResult (kDrive, 2, &knob.slider);
-    EXPECT_EQ (describeMenu (f.view.buildParameterMenu (kDrive)), fresh);
+    f.view.learnMenu.handle (kDrive, menuItem (f.view.learnMenu.build (kDrive), "Forget MIDI CC"), &knob.slider);
+    EXPECT_EQ (describeMenu (f.view.learnMenu.build (kDrive)), fresh);
 }
 
 TEST (MidiLearnMenu, ChoosingLearnAgainStopsListening)
 {
     ViewFixture f (Skin::Modern);
     auto& knob = *findChild<Knob> (f.view, [] (Knob& k) { return k.paramIndex == kDrive; });
-    f.view.handleParameterMenuResult (kDrive, 1, &knob.slider);
-    f.view.handleParameterMenuResult (kDrive, 1, &knob.slider);
+    f.view.learnMenu.handle (kDrive, menuItem (f.view.learnMenu.build (kDrive), "Learn MIDI CC"), &knob.slider);
+    f.view.learnMenu.handle (kDrive, menuItem (f.view.learnMenu.build (kDrive), "Learn MIDI CC"), &knob.slider);
     EXPECT_EQ (f.processor.midiLearn().learningParameter(), -1);
-    EXPECT_FALSE (f.view.learnHint.isVisible());
+    EXPECT_FALSE (f.view.learnMenu.hint.isVisible());
 }

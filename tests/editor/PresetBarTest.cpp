@@ -7,7 +7,7 @@ namespace
 std::string presetList (MainView& view)
 {
     std::string out;
-    for (juce::PopupMenu::MenuItemIterator it (*view.presetBox.getRootMenu()); it.next();)
+    for (juce::PopupMenu::MenuItemIterator it (*view.presetBar.presetBox.getRootMenu()); it.next();)
     {
         const auto& item = it.getItem();
         out += (out.empty() ? "" : " ")
@@ -19,9 +19,9 @@ std::string presetList (MainView& view)
 
 void chooseCategory (MainView& view, const juce::String& name)
 {
-    for (int i = 0; i < view.categoryBox.getNumItems(); ++i)
-        if (view.categoryBox.getItemText (i) == name)
-            view.categoryBox.setSelectedItemIndex (i, juce::sendNotificationSync);
+    for (int i = 0; i < view.presetBar.categoryBox.getNumItems(); ++i)
+        if (view.presetBar.categoryBox.getItemText (i) == name)
+            view.presetBar.categoryBox.setSelectedItemIndex (i, juce::sendNotificationSync);
 }
 } // namespace
 
@@ -30,12 +30,12 @@ TEST (PresetBar, AllGroupsUnderTheCategoryHeadingsWithStraysLastUnderOther)
     UserBankView f ({ preset ("S1", "Snare"), preset ("K1", "Kick"), preset ("Odd", "Cowbell"), preset ("K2", "Kick"),
                       preset ("T1", "Tom"), preset ("k3", "kick") });
     EXPECT_EQ (presetList (f.view), "[Kick] K1=2 K2=4 [Tom] T1=5 [Snare] S1=1 [Other] Odd=3 k3=6");
-    EXPECT_EQ (f.view.presetBox.getSelectedId(), 1);
-    EXPECT_EQ (f.view.bankBox.getText(), "Mine");
-    EXPECT_EQ (f.view.bankBox.getNumItems(), static_cast<int> (f.processor.presets().banks.size()));
-    EXPECT_EQ (f.view.categoryBox.getText(), "All");
-    EXPECT_EQ (f.view.categoryBox.getNumItems(), 9); // All, the seven categories, Favourites
-    EXPECT_EQ (f.view.categoryBox.getItemId (7), 8); // "Synth", category 6
+    EXPECT_EQ (f.view.presetBar.presetBox.getSelectedId(), 1);
+    EXPECT_EQ (f.view.presetBar.bankBox.getText(), "Mine");
+    EXPECT_EQ (f.view.presetBar.bankBox.getNumItems(), static_cast<int> (f.processor.presets().banks.size()));
+    EXPECT_EQ (f.view.presetBar.categoryBox.getText(), "All");
+    EXPECT_EQ (f.view.presetBar.categoryBox.getNumItems(), 9); // All, the seven categories, Favourites
+    EXPECT_EQ (f.view.presetBar.categoryBox.getItemId (7), 8); // "Synth", category 6
 }
 
 TEST (PresetBar, ACategoryWithoutPresetsKeepsTheCurrentPreset)
@@ -45,7 +45,7 @@ TEST (PresetBar, ACategoryWithoutPresetsKeepsTheCurrentPreset)
     chooseCategory (f.view, "Hat");
     EXPECT_EQ (f.processor.presets().filter, "Hat");
     EXPECT_EQ (f.processor.presets().currentPreset, 1);
-    EXPECT_EQ (f.view.presetBox.getNumItems(), 0);
+    EXPECT_EQ (f.view.presetBar.presetBox.getNumItems(), 0);
     deliverPostedMessages();
 }
 
@@ -55,18 +55,18 @@ TEST (PresetBar, ACategoryWithoutTheCurrentPresetLoadsItsFirst)
     chooseCategory (f.view, "Snare");
     EXPECT_EQ (f.processor.presets().currentPreset, 1);
     EXPECT_EQ (presetList (f.view), "S1=2 S2=3");
-    EXPECT_EQ (f.view.presetBox.getSelectedId(), 2);
+    EXPECT_EQ (f.view.presetBar.presetBox.getSelectedId(), 2);
     deliverPostedMessages();
-    EXPECT_EQ (f.view.categoryBox.getText(), "Snare");
+    EXPECT_EQ (f.view.presetBar.categoryBox.getText(), "Snare");
 }
 
 TEST (PresetBar, AnUnknownRestoredFilterShowsAll)
 {
     ViewFixture f (Skin::Retro);
     f.processor.presets().filter = "Cowbell";
-    f.view.refreshPresetBar();
-    EXPECT_EQ (f.view.categoryBox.getText(), "All");
-    EXPECT_EQ (f.view.categoryBox.getSelectedId(), 1);
+    f.view.presetBar.refresh();
+    EXPECT_EQ (f.view.presetBar.categoryBox.getText(), "All");
+    EXPECT_EQ (f.view.presetBar.categoryBox.getSelectedId(), 1);
     EXPECT_EQ (f.processor.presets().filter, "Cowbell");
 }
 
@@ -75,24 +75,24 @@ TEST (PresetBar, AfterInitPresetTheNameShowsWithNothingSelected)
     ViewFixture f (Skin::Modern);
     f.processor.presets().initPreset();
     deliverPostedMessages(); // the change broadcast refreshes the bar
-    EXPECT_EQ (f.view.presetBox.getText(), "INIT");
-    EXPECT_EQ (f.view.presetBox.getSelectedId(), 0);
+    EXPECT_EQ (f.view.presetBar.presetBox.getText(), "INIT");
+    EXPECT_EQ (f.view.presetBar.presetBox.getSelectedId(), 0);
 }
 
 TEST (PresetBar, SelectorsAndArrowsDriveThePresetManager)
 {
     ViewFixture f (Skin::Modern);
     auto& manager = f.processor.presets();
-    f.view.presetBox.setSelectedId (5, juce::sendNotificationSync);
+    f.view.presetBar.presetBox.setSelectedId (5, juce::sendNotificationSync);
     EXPECT_EQ (manager.currentPreset, 4);
-    f.view.nextButton.triggerClick();
+    f.view.presetBar.nextButton.triggerClick();
     deliverPostedMessages();
     EXPECT_NE (manager.currentPreset, 4);
-    EXPECT_EQ (f.view.presetBox.getSelectedId(), manager.currentPreset + 1);
+    EXPECT_EQ (f.view.presetBar.presetBox.getSelectedId(), manager.currentPreset + 1);
 
     // The refill selects without acting on it.
     manager.loadPreset (9);
-    f.view.refreshPresetBar();
+    f.view.presetBar.refresh();
     EXPECT_EQ (manager.currentPreset, 9);
-    EXPECT_FALSE (f.view.updatingPresetBar);
+    EXPECT_FALSE (f.view.presetBar.updating);
 }

@@ -49,10 +49,10 @@ TEST (PresetSearch, TypingOpensItArrowsMoveReturnLoadsEscapeClearsThenCloses)
     auto& search = f.view.presetSearch;
     EXPECT_FALSE (f.view.keyPressed (juce::KeyPress ('s', 0, 's'))) << "elsewhere a letter stays the host's";
     EXPECT_FALSE (search.isVisible());
-    ASSERT_TRUE (f.view.presetTypeAhead.keyPressed (juce::KeyPress ('s', 0, 's'), &f.view.presetBox));
+    ASSERT_TRUE (f.view.presetBar.typeAhead.keyPressed (juce::KeyPress ('s', 0, 's'), &f.view.presetBar.presetBox));
     ASSERT_TRUE (search.isVisible());
     EXPECT_EQ (search.field.getText(), "s");
-    EXPECT_EQ (search.getY(), f.view.presetBox.getBottom() + 2);
+    EXPECT_EQ (search.getY(), f.view.presetBar.presetBox.getBottom() + 2);
 
     search.field.setText ("snare", true);
     deliverPostedMessages(); // the field reports its text through the message loop
@@ -103,12 +103,12 @@ TEST (Favourites, StarredPresetsSurviveARestartAndHaveTheirFilter)
         {
             manager.loadPreset (index);
             deliverPostedMessages();
-            f.view.starButton.triggerClick();
+            f.view.presetBar.starButton.triggerClick();
             deliverPostedMessages();
-            EXPECT_TRUE (f.view.starButton.getToggleState());
+            EXPECT_TRUE (f.view.presetBar.starButton.getToggleState());
         }
         manager.loadPreset (40);
-        f.view.handleBankMenuResult (12); // Remove from Favourites
+        f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Remove from Favourites"));
         deliverPostedMessages();
         EXPECT_FALSE (manager.isFavourite (40));
         manager.setFavourite (40, true);
@@ -119,7 +119,7 @@ TEST (Favourites, StarredPresetsSurviveARestartAndHaveTheirFilter)
     EXPECT_TRUE (manager.isFavourite (3));
     EXPECT_TRUE (manager.isFavourite (40));
     EXPECT_FALSE (manager.isFavourite (4));
-    again.view.categoryBox.setText (PresetManager::kFavouritesFilter, juce::sendNotificationSync);
+    again.view.presetBar.categoryBox.setText (PresetManager::kFavouritesFilter, juce::sendNotificationSync);
     deliverPostedMessages();
     EXPECT_EQ (manager.getFilteredIndices(), (std::vector<int> { 3, 40 }));
     manager.setFavourite (3, false);

@@ -14,11 +14,11 @@ TEST (SkinChange, RebuildsAsynchronouslyAndLeavesTheSoundAlone)
         const float level = plain (processor, findParamIndex ("toneLevel"));
 
         juce::Component::SafePointer<MainView> oldView (editor.view.get());
-        editor.view->showSaveDialog (false);
-        juce::Component::SafePointer<juce::AlertWindow> dialog (editor.view->openDialogs().at (0));
+        editor.view->presetDialogs.showSaveDialog (false);
+        juce::Component::SafePointer<juce::AlertWindow> dialog (editor.view->dialogs.openDialogs().at (0));
 
-        const int other = from == Skin::Modern ? 2001 : 2000;
-        editor.view->handleOptionsMenuResult (other);
+        const auto other = from == Skin::Modern ? "Retro (80s)" : "Modern";
+        editor.view->optionsMenu.handle (menuItem (editor.view->optionsMenu.build(), other));
         EXPECT_EQ (loadSkinIsRetro(), from == Skin::Modern);
         EXPECT_EQ (editor.view.get(), oldView.getComponent()); // not inside the menu callback
 
@@ -45,22 +45,37 @@ TEST (SkinChange, ChoosingTheShownSkinSavesButDoesNotRebuild)
     KavorexEditor editor (processor);
     auto* before = editor.view.get();
 
-    editor.view->handleOptionsMenuResult (2000);
+    editor.view->optionsMenu.handle (menuItem (editor.view->optionsMenu.build(), "Modern"));
     deliverPostedMessages();
     EXPECT_TRUE (getSettingsFile().existsAsFile());
     EXPECT_EQ (readSetting ("skin", ""), "modern");
     EXPECT_EQ (editor.view.get(), before);
 }
 
-TEST (SkinChange, ARequestArrivingAfterTheEditorClosedDoesNothing)
+// The rebuild is posted from the menu and may arrive after the window has
+// closed, even after the host has opened the next one: it rebuilds neither,
+// and the choice itself is kept for the next window.
+TEST (SkinChange, ARequestArrivingAfterTheEditorClosedChangesNothing)
 {
     storeSettings (100, Skin::Modern);
     KavorexProcessor processor;
     {
         KavorexEditor editor (processor);
-        editor.view->handleOptionsMenuResult (2001);
+        editor.view->optionsMenu.handle (menuItem (editor.view->optionsMenu.build(), "Retro (80s)"));
     }
-    deliverPostedMessages(); // the rebuild finds no editor
+    const auto settings = getSettingsFile().loadFileAsString();
+    const int desktopComponents = juce::Desktop::getInstance().getNumComponents();
+
+    KavorexEditor next (processor);
+    juce::Component::SafePointer<MainView> nextView (next.view.get());
+    ASSERT_FALSE (next.view->isModern);
+    deliverPostedMessages(); // the closed editor's rebuild
+    EXPECT_EQ (next.view.get(), nextView.getComponent()) << "the next window is not rebuilt";
+    EXPECT_EQ (next.view->getParentComponent(), &next);
+    EXPECT_FALSE (next.view->isModern);
+    EXPECT_EQ (getSettingsFile().loadFileAsString(), settings);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponents);
+    EXPECT_TRUE (loadSkinIsRetro());
     saveSkin (0);
 }
 
@@ -73,7 +88,7 @@ TEST (SkinChange, TheEditorOpensAndClosesFiftyTimes)
         KavorexEditor editor (processor);
         ASSERT_EQ (editor.view->isModern, i % 2 == 0);
         if (i % 5 == 0)
-            editor.view->showSaveDialog (i % 10 == 0);
+            editor.view->presetDialogs.showSaveDialog (i % 10 == 0);
     }
     deliverPostedMessages();
     EXPECT_EQ (processor.presets().currentPreset, 0);

@@ -7,14 +7,6 @@
 
 namespace
 {
-int itemNamed (const juce::PopupMenu& menu, const juce::String& text)
-{
-    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-        if (it.getItem().text.startsWith (text) && it.getItem().subMenu == nullptr)
-            return it.getItem().itemID;
-    return 0;
-}
-
 // The dialog the last step opened, its name typed and confirmed.
 void typeAndConfirm (MainView& view, const juce::String& typed)
 {
@@ -34,18 +26,18 @@ TEST (TypedNames, SavedAndDeletedKitKeepsAPlainNameAndGoesToTheTrashWithItsRecor
     ASSERT_TRUE (trash.createDirectory());
     f.processor.loadFactoryKit (0);
 
-    f.view.handleKitMenuResult (itemNamed (f.view.buildKitMenu(), "Save Kit As"));
+    f.view.kitMenu.handle (itemStartingWith (f.view.kitMenu.build(), "Save Kit As"));
     typeAndConfirm (f.view, juce::String::fromUTF8 (u8"../Night\n\tShift\u202E"));
     EXPECT_EQ (f.processor.kit().kitName(), "../Night Shift");
     const auto file = KavorexProcessor::kitsFolder().getChildFile ("Night Shift.kvkit");
     ASSERT_TRUE (file.existsAsFile());
     EXPECT_EQ (KavorexProcessor::kitsFolder().getNumberOfChildFiles (juce::File::findFiles), 1);
-    EXPECT_EQ (f.view.currentUserKitFile(), file) << "the kit knows its file again";
+    EXPECT_EQ (f.view.kitMenu.currentUserKitFile(), file) << "the kit knows its file again";
 
-    f.view.handleKitMenuResult (itemNamed (f.view.buildKitMenu(), "Delete Kit"));
+    f.view.kitMenu.handle (itemStartingWith (f.view.kitMenu.build(), "Delete Kit"));
     deliverPostedMessages();
     answer (onlyDialog (f.view), 1);
-    EXPECT_TRUE (f.view.openDialogs().empty());
+    EXPECT_TRUE (f.view.dialogs.openDialogs().empty());
     EXPECT_FALSE (file.exists());
     EXPECT_TRUE (trash.getChildFile ("files/Night Shift.kvkit").existsAsFile());
     const auto info = trash.getChildFile ("info/Night Shift.kvkit.trashinfo").loadFileAsString();
@@ -56,13 +48,13 @@ TEST (TypedNames, SavedAndDeletedKitKeepsAPlainNameAndGoesToTheTrashWithItsRecor
 TEST (TypedNames, NewBankAndSavedPresetKeepPlainNames)
 {
     ViewFixture f (Skin::Retro);
-    f.view.handleBankMenuResult (5);
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "New Bank..."));
     typeAndConfirm (f.view, "My\tBank\n");
     auto& manager = f.processor.presets();
     EXPECT_EQ (manager.currentBankRef().name, "My Bank");
     EXPECT_EQ (manager.currentBankRef().file.getFileName(), "My Bank.kvbank");
 
-    f.view.handleBankMenuResult (2);
+    f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Save As..."));
     typeAndConfirm (f.view, juce::String::fromUTF8 (u8"\u2066FM\r\nSNARE\u2069"));
     EXPECT_EQ (manager.getCurrentPresetName(), "FM SNARE");
     manager.currentBankRef().file.deleteFile();

@@ -42,16 +42,6 @@ Picture pictureOf (KavorexProcessor& processor)
     return p;
 }
 
-// The id of the first item (in any submenu) whose text starts with the text, or 0.
-int menuItem (const juce::PopupMenu& menu, const juce::String& text)
-{
-    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-        if (it.getItem().subMenu == nullptr && it.getItem().text.startsWith (text))
-            return it.getItem().itemID;
-    ADD_FAILURE() << "no item " << text;
-    return 0;
-}
-
 // A factory kit on, pad 2 (its snare) selected.
 void kitWithPad2 (ViewFixture& f)
 {
@@ -171,77 +161,86 @@ INSTANTIATE_TEST_SUITE_P (
             "Wave" },
         EditKind { "PresetLoad",
                    [] (ViewFixture& f) {
-                       f.view.presetBox.setSelectedId (31, juce::sendNotificationSync);
+                       f.view.presetBar.presetBox.setSelectedId (31, juce::sendNotificationSync);
                        deliverPostedMessages();
                    },
                    nullptr },
-        EditKind { "InitPreset", [] (ViewFixture& f) { f.view.handleBankMenuResult (9); }, "Init Preset" },
-        EditKind { "Randomize", [] (ViewFixture& f) { f.view.handleBankMenuResult (13); }, "Randomize Kick" },
-        EditKind { "RandomizeAnotherCategory", [] (ViewFixture& f) { f.view.handleBankMenuResult (22); },
+        EditKind { "InitPreset",
+                   [] (ViewFixture& f) { f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Init Preset")); },
+                   "Init Preset" },
+        EditKind { "Randomize",
+                   [] (ViewFixture& f) { f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Randomize ")); },
+                   "Randomize Kick" },
+        EditKind { "RandomizeAnotherCategory",
+                   [] (ViewFixture& f) { f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Snare")); },
                    "Randomize Snare" },
-        EditKind { "VaryLarge", [] (ViewFixture& f) { f.view.handleBankMenuResult (32); }, "Vary Sound" },
-        EditKind { "PadPaste", [] (ViewFixture& f) { f.view.handlePadMenuResult (6, 2); }, "Paste LOFI KICK onto Pad 7",
+        EditKind { "VaryLarge",
+                   [] (ViewFixture& f) { f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Large")); },
+                   "Vary Sound" },
+        EditKind { "PadPaste",
+                   [] (ViewFixture& f) { f.view.padMenu.handle (6, menuItem (f.view.padMenu.build (6), "Paste")); },
+                   "Paste LOFI KICK onto Pad 7",
                    [] (ViewFixture& f) {
                        f.processor.loadFactoryKit (3);
                        f.view.syncKit();
-                       f.view.handlePadMenuResult (0, 1); // Copy Sound
+                       f.view.padMenu.handle (0, menuItem (f.view.padMenu.build (0), "Copy Sound"));
                    } },
         // The names in kit mode: a verb, its object, and the pad, "onto" it where a sound lands on it.
         EditKind { "KitModeOn",
-                   [] (ViewFixture& f) { f.view.handleKitMenuResult (menuItem (f.view.buildKitMenu(), "Kit Mode")); },
+                   [] (ViewFixture& f) { f.view.kitMenu.handle (menuItem (f.view.kitMenu.build(), "Kit Mode")); },
                    "Turn Kit Mode On" },
-        EditKind {
-            "FactoryKit",
-            [] (ViewFixture& f) { f.view.handleKitMenuResult (menuItem (f.view.buildKitMenu(), "Gated Arena")); },
-            "Load Kit Gated Arena" },
+        EditKind { "FactoryKit",
+                   [] (ViewFixture& f) { f.view.kitMenu.handle (menuItem (f.view.kitMenu.build(), "Gated Arena")); },
+                   "Load Kit Gated Arena" },
         EditKind { "PresetOntoPad",
                    [] (ViewFixture& f) {
-                       f.view.presetBox.setSelectedId (factoryPreset (f, "FM SNARE") + 1, juce::sendNotificationSync);
+                       f.view.presetBar.presetBox.setSelectedId (factoryPreset (f, "FM SNARE") + 1,
+                                                                 juce::sendNotificationSync);
                    },
                    "Load FM SNARE onto Pad 2", kitWithPad2 },
-        EditKind {
-            "PadMenuSound",
-            [] (ViewFixture& f) { f.view.handlePadMenuResult (2, menuItem (f.view.buildPadMenu (2), "FM SNARE")); },
-            "Load FM SNARE onto Pad 3", kitWithPad2 },
+        EditKind { "PadMenuSound",
+                   [] (ViewFixture& f) { f.view.padMenu.handle (2, menuItem (f.view.padMenu.build (2), "FM SNARE")); },
+                   "Load FM SNARE onto Pad 3", kitWithPad2 },
         EditKind { "PadOutput",
-                   [] (ViewFixture& f) { f.view.handlePadMenuResult (4, menuItem (f.view.buildPadMenu (4), "Out 3")); },
+                   [] (ViewFixture& f) { f.view.padMenu.handle (4, menuItem (f.view.padMenu.build (4), "Out 3")); },
                    "Set Output Pad 5", kitWithPad2 },
-        EditKind {
-            "PadChoke",
-            [] (ViewFixture& f) { f.view.handlePadMenuResult (4, menuItem (f.view.buildPadMenu (4), "Group 2")); },
-            "Set Choke Group Pad 5", kitWithPad2 },
+        EditKind { "PadChoke",
+                   [] (ViewFixture& f) { f.view.padMenu.handle (4, menuItem (f.view.padMenu.build (4), "Group 2")); },
+                   "Set Choke Group Pad 5", kitWithPad2 },
         EditKind { "PadMute",
-                   [] (ViewFixture& f) { f.view.handlePadMenuResult (4, menuItem (f.view.buildPadMenu (4), "Mute")); },
+                   [] (ViewFixture& f) { f.view.padMenu.handle (4, menuItem (f.view.padMenu.build (4), "Mute")); },
                    "Mute Pad 5", kitWithPad2 },
         EditKind { "PadUnsolo",
-                   [] (ViewFixture& f) { f.view.handlePadMenuResult (4, menuItem (f.view.buildPadMenu (4), "Solo")); },
+                   [] (ViewFixture& f) { f.view.padMenu.handle (4, menuItem (f.view.padMenu.build (4), "Solo")); },
                    "Unsolo Pad 5",
                    [] (ViewFixture& f) {
                        kitWithPad2 (f);
-                       f.view.handlePadMenuResult (4, menuItem (f.view.buildPadMenu (4), "Solo"));
+                       f.view.padMenu.handle (4, menuItem (f.view.padMenu.build (4), "Solo"));
                    } },
         EditKind { "PadSwap",
-                   [] (ViewFixture& f) { f.view.handlePadMenuResult (0, menuItem (f.view.buildPadMenu (0), "Pad 3")); },
+                   [] (ViewFixture& f) { f.view.padMenu.handle (0, menuItem (f.view.padMenu.build (0), "Pad 3")); },
                    "Swap Pad 1 and Pad 3", kitWithPad2 },
-        EditKind {
-            "PadInit",
-            [] (ViewFixture& f) { f.view.handlePadMenuResult (3, menuItem (f.view.buildPadMenu (3), "Init Pad")); },
-            "Init Pad 4", kitWithPad2 },
-        EditKind { "RandomizeOntoPad", [] (ViewFixture& f) { f.view.handleBankMenuResult (13); },
+        EditKind { "PadInit",
+                   [] (ViewFixture& f) { f.view.padMenu.handle (3, menuItem (f.view.padMenu.build (3), "Init Pad")); },
+                   "Init Pad 4", kitWithPad2 },
+        EditKind { "RandomizeOntoPad",
+                   [] (ViewFixture& f) { f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Randomize ")); },
                    "Randomize Snare onto Pad 2", kitWithPad2 },
-        EditKind { "VaryPad", [] (ViewFixture& f) { f.view.handleBankMenuResult (32); }, "Vary Sound Pad 2",
-                   kitWithPad2 },
-        EditKind { "InitPresetOnPad", [] (ViewFixture& f) { f.view.handleBankMenuResult (9); }, "Init Preset Pad 2",
-                   kitWithPad2 }),
+        EditKind { "VaryPad",
+                   [] (ViewFixture& f) { f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Large")); },
+                   "Vary Sound Pad 2", kitWithPad2 },
+        EditKind { "InitPresetOnPad",
+                   [] (ViewFixture& f) { f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Init Preset")); },
+                   "Init Preset Pad 2", kitWithPad2 }),
     editKindName);
 
 TEST (Undo, StepNamesOfLoadsAndTheEqualizer)
 {
     ViewFixture f (Skin::Modern);
     const auto& presets = f.processor.presets().currentBankRef().presets;
-    f.view.presetBox.setSelectedId (31, juce::sendNotificationSync);
+    f.view.presetBar.presetBox.setSelectedId (31, juce::sendNotificationSync);
     EXPECT_EQ (f.processor.history().undoName(), "Load " + presets[30].name);
-    f.view.nextButton.triggerClick();
+    f.view.presetBar.nextButton.triggerClick();
     deliverPostedMessages();
     EXPECT_EQ (f.processor.history().undoName(), "Load " + f.processor.presets().getCurrentPresetName());
 
@@ -290,16 +289,16 @@ TEST (Undo, KeysAndTheOptionsMenu)
     dragKnob (f.view, kTonePitch);
     const float dragged = plain (f.processor, kTonePitch);
 
-    const auto items = describeMenu (f.view.buildOptionsMenu());
-    EXPECT_EQ (items.at (1), "3000:on:Undo Pitch");
-    EXPECT_EQ (items.at (2), "3001:off:Redo");
+    const auto items = describeMenu (f.view.optionsMenu.build());
+    EXPECT_EQ (items.at (1), "on:Undo Pitch");
+    EXPECT_EQ (items.at (2), "off:Redo");
 
     EXPECT_TRUE (f.view.keyPressed (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)));
     EXPECT_EQ (plain (f.processor, kTonePitch), pitch);
     EXPECT_TRUE (f.view.keyPressed (
         juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0)));
     EXPECT_EQ (plain (f.processor, kTonePitch), dragged);
-    f.view.handleOptionsMenuResult (3000);
+    f.view.optionsMenu.handle (menuItem (f.view.optionsMenu.build(), "Undo"));
     EXPECT_EQ (plain (f.processor, kTonePitch), pitch);
     EXPECT_TRUE (f.view.keyPressed (juce::KeyPress ('y', juce::ModifierKeys::ctrlModifier, 0)));
     EXPECT_EQ (plain (f.processor, kTonePitch), dragged);
@@ -339,9 +338,9 @@ TEST (Undo, ALearntNoteIsAStepOfItsOwn)
 {
     ViewFixture f (Skin::Modern);
     f.processor.history().clear();
-    f.view.handleKitMenuResult (menuItem (f.view.buildKitMenu(), "Kit Mode"));
+    f.view.kitMenu.handle (menuItem (f.view.kitMenu.build(), "Kit Mode"));
     const int drumMapNote = f.processor.kit().pad (2).note;
-    f.view.handlePadMenuResult (2, menuItem (f.view.buildPadMenu (2), "Learn Note"));
+    f.view.padMenu.handle (2, menuItem (f.view.padMenu.build (2), "Learn Note"));
     playNote (f.processor, 60);
     f.view.timerCallback(); // the editor's tick records it
     ASSERT_EQ (f.processor.kit().pad (2).note, 60);
@@ -372,7 +371,7 @@ TEST (Undo, AStepPutsBackOnlyTheSettingsItChanged)
     ViewFixture f (Skin::Retro);
     kitWithPad2 (f);
     f.processor.history().clear();
-    f.view.handlePadMenuResult (4, menuItem (f.view.buildPadMenu (4), "Out 3"));
+    f.view.padMenu.handle (4, menuItem (f.view.padMenu.build (4), "Out 3"));
     auto pad3 = f.processor.kit().pad (2);
     pad3.note = 61;
     f.processor.kit().setPad (2, pad3);

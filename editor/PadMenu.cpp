@@ -1,7 +1,9 @@
 // A pad's menu (right-click on a pad): its sound from the current bank, copy,
 // paste and swap, its name, note, choke group and output, mute and solo.
 
-#include "MainView.h"
+#include "PadMenu.h"
+
+#include "SoundMenu.h"
 
 #include "../plugin/KavorexProcessor.h"
 
@@ -55,46 +57,29 @@ juce::String actionName (int pad, int result, const juce::String& soundName, boo
 }
 } // namespace
 
-juce::PopupMenu MainView::buildSoundMenu (int firstItem) const
+juce::PopupMenu PadMenu::build (int pad) const
 {
-    const auto& bank = processor.presets().currentBankRef();
-    juce::PopupMenu sounds;
-    for (const auto& category : PresetManager::getCategories())
-    {
-        juce::PopupMenu inCategory;
-        for (size_t i = 0; i < bank.presets.size(); ++i)
-            if (bank.presets[i].category == category)
-                inCategory.addItem (firstItem + static_cast<int> (i), bank.presets[i].name);
-        if (inCategory.getNumItems() > 0)
-            sounds.addSubMenu (category, inCategory);
-    }
-    return sounds;
-}
-
-juce::PopupMenu MainView::buildPadMenu (int pad)
-{
-    const auto& kit = processor.kit();
+    const auto& kit = view.processor.kit();
     const PadSettings settings = kit.pad (pad);
-    const auto& state = processor.parameters();
+    const auto& state = view.processor.parameters();
     auto switchOn = [&state] (int hostIndex) {
         return state.getRawParameterValue (hostParamSpec (hostIndex).id)->load() > 0.5f;
     };
 
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (activeLook);
+    auto menu = view.menus.create();
     menu.addSectionHeader ("PAD " + juce::String (pad + 1) + "  -  " + kit.padName (pad));
 
-    const auto& bank = processor.presets().currentBankRef();
-    const auto sounds = buildSoundMenu (firstSoundItem);
+    const auto& bank = view.processor.presets().currentBankRef();
+    const auto sounds = buildSoundMenu (bank, firstSoundItem);
     menu.addSubMenu ("Load Sound from \"" + bank.name + "\"", sounds, sounds.getNumItems() > 0);
     // The sound and the preset's master section (equalizer, dynamics, reverb, volume).
-    const auto withEffects = buildSoundMenu (firstSoundWithEffectsItem);
+    const auto withEffects = buildSoundMenu (bank, firstSoundWithEffectsItem);
     menu.addSubMenu ("Load Sound with Effects", withEffects, withEffects.getNumItems() > 0);
     menu.addSeparator();
 
     menu.addItem (copyItem, "Copy Sound");
-    menu.addItem (pasteItem, padClipboard ? "Paste \"" + padClipboard->name + "\"" : juce::String ("Paste"),
-                  padClipboard.has_value());
+    menu.addItem (pasteItem, clipboard ? "Paste \"" + clipboard->name + "\"" : juce::String ("Paste"),
+                  clipboard.has_value());
     juce::PopupMenu swaps;
     for (int other = 0; other < kNumPads; ++other)
         if (other != pad)
@@ -103,7 +88,7 @@ juce::PopupMenu MainView::buildPadMenu (int pad)
     menu.addItem (renameItem, "Rename...");
     menu.addSeparator();
 
-    const bool learning = processor.padLearningNote() == pad;
+    const bool learning = view.processor.padLearningNote() == pad;
     menu.addItem (learnNoteItem,
                   learning
                       ? juce::String ("Learning: play a note...")
@@ -117,9 +102,10 @@ juce::PopupMenu MainView::buildPadMenu (int pad)
     juce::PopupMenu outputs;
     for (int output = 0; output < kNumOutputs; ++output)
     {
-        const bool enabled = processor.isOutputEnabled (output);
-        const char* why = processor.outputsWaitForSeparateSetting() ? "   (waits for Separate outputs: plays on Main)"
-                                                                    : "   (off in the host: plays on Main)";
+        const bool enabled = view.processor.isOutputEnabled (output);
+        const char* why = view.processor.outputsWaitForSeparateSetting()
+                              ? "   (waits for Separate outputs: plays on Main)"
+                              : "   (off in the host: plays on Main)";
         outputs.addItem (firstOutputItem + output, outputName (output) + (enabled ? "" : why), true,
                          settings.output == output);
     }
@@ -133,16 +119,15 @@ juce::PopupMenu MainView::buildPadMenu (int pad)
     return menu;
 }
 
-void MainView::showPadMenu (int pad)
+void PadMenu::show (int pad, juce::Component& cell)
 {
-    showMenuFor (buildPadMenu (pad), padStrip.cell (pad),
-                 [this, pad] (int result) { handlePadMenuResult (pad, result); });
+    view.menus.show (build (pad), cell, [this, pad] (int result) { handle (pad, result); });
 }
 
-void MainView::handlePadMenuResult (int pad, int result)
+void PadMenu::handle (int pad, int result)
 {
-    auto& kit = processor.kit();
-    auto& state = processor.parameters();
+    auto& kit = view.processor.kit();
+    auto& state = view.processor.parameters();
     auto toggle = [&state] (int hostIndex) {
         if (auto* param = state.getParameter (hostParamSpec (hostIndex).id))
         {
@@ -158,55 +143,57 @@ void MainView::handlePadMenuResult (int pad, int result)
     };
 
     // Every action is one undo step, named after what it did to the pad.
-    auto& history = processor.history();
+    auto& history = view.processor.history();
     const EditHistory::ScopedEdit edit (history, "Pad");
     if (result >= firstSoundWithEffectsItem)
-        processor.loadSoundOntoPad (pad, result - firstSoundWithEffectsItem, true);
+        view.processor.loadSoundOntoPad (pad, result - firstSoundWithEffectsItem, true);
     else if (result >= firstSoundItem)
-        processor.loadSoundOntoPad (pad, result - firstSoundItem);
+        view.processor.loadSoundOntoPad (pad, result - firstSoundItem);
     else if (result >= firstOutputItem)
         withSettings ([result] (PadSettings& s) { s.output = result - firstOutputItem; });
     else if (result >= firstChokeItem)
         withSettings ([result] (PadSettings& s) { s.chokeGroup = result - firstChokeItem; });
     else if (result >= firstSwapItem)
-        processor.swapPads (pad, result - firstSwapItem);
+        view.processor.swapPads (pad, result - firstSwapItem);
     else
         switch (result)
         {
-            case copyItem: padClipboard = processor.padContents (pad); break;
+            case copyItem: clipboard = view.processor.padContents (pad); break;
             case pasteItem:
-                if (padClipboard)
-                    processor.setPadContents (pad, *padClipboard);
+                if (clipboard)
+                    view.processor.setPadContents (pad, *clipboard);
                 break;
-            case renameItem: showRenamePadDialog (pad); break;
-            case learnNoteItem: processor.learnNoteForPad (processor.padLearningNote() == pad ? -1 : pad); break;
+            case renameItem: showRenameDialog (pad); break;
+            case learnNoteItem:
+                view.processor.learnNoteForPad (view.processor.padLearningNote() == pad ? -1 : pad);
+                break;
             case muteItem: toggle (padMuteParam (pad)); break;
             case soloItem: toggle (padSoloParam (pad)); break;
-            case initItem: processor.initPad (pad); break;
+            case initItem: view.processor.initPad (pad); break;
             default: break;
         }
     const int switchParam = result == muteItem ? padMuteParam (pad) : padSoloParam (pad);
     const bool switchOn = state.getRawParameterValue (hostParamSpec (switchParam).id)->load() > 0.5f;
     history.setEditName (actionName (pad, result, kit.padName (pad), switchOn));
-    syncKit();
+    view.syncKit();
 }
 
-void MainView::showRenamePadDialog (int pad)
+void PadMenu::showRenameDialog (int pad)
 {
-    auto* dialog = new juce::AlertWindow (
-        "RENAME PAD", "New name of pad " + juce::String (pad + 1) + " (" + upToCharacters (kMaxPadNameLength) + "):",
-        juce::MessageBoxIconType::NoIcon, this);
-    addNameField (*dialog, processor.kit().padName (pad), kMaxPadNameLength);
+    auto* dialog = new juce::AlertWindow ("RENAME PAD",
+                                          "New name of pad " + juce::String (pad + 1) + " ("
+                                              + ViewDialogs::upToCharacters (kMaxPadNameLength) + "):",
+                                          juce::MessageBoxIconType::NoIcon, &view.dialogs.owner());
+    ViewDialogs::addNameField (*dialog, view.processor.kit().padName (pad), kMaxPadNameLength);
     dialog->addButton ("RENAME", 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
-    juce::Component::SafePointer<MainView> safe (this);
-    openDialog (dialog, [safe, dialog, pad] (int result) {
-        if (safe != nullptr && result == 1)
+    view.dialogs.openDialog (dialog, [this, dialog, pad] (int result) {
+        if (result == 1)
         {
-            const EditHistory::ScopedEdit edit (safe->processor.history(), EditHistory::stepName ("Rename", pad));
-            safe->processor.kit().setPadName (pad, dialog->getTextEditorContents ("name"));
-            safe->syncKit();
+            const EditHistory::ScopedEdit edit (view.processor.history(), EditHistory::stepName ("Rename", pad));
+            view.processor.kit().setPadName (pad, dialog->getTextEditorContents ("name"));
+            view.syncKit();
         }
     });
 }

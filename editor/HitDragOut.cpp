@@ -1,12 +1,10 @@
-// Dragging a hit out of the editor: the sound's hit is rendered into an audio
-// file off the message thread, and the file is handed to the desktop's drag
-// and drop, so it lands on a host's track or in a file manager.
+#include "HitDragOut.h"
 
-#include "MainView.h"
+#include "ViewDialogs.h"
 
 #include "../plugin/KavorexProcessor.h"
 
-HitSpec MainView::hitSpecFor (int pad, juce::String& soundName) const
+HitSpec HitDragOut::specFor (int pad, juce::String& soundName) const
 {
     HitSpec spec;
     const auto& kit = processor.kit();
@@ -30,10 +28,10 @@ HitSpec MainView::hitSpecFor (int pad, juce::String& soundName) const
     return spec;
 }
 
-void MainView::dragOutHit (int pad)
+void HitDragOut::dragOut (int pad)
 {
     juce::String name;
-    const HitSpec spec = hitSpecFor (pad, name);
+    const HitSpec spec = specFor (pad, name);
     juce::MemoryBlock state;
     processor.getStateInformation (state);
 
@@ -43,32 +41,32 @@ void MainView::dragOutHit (int pad)
                      + "/" + juce::String (spec.rate);
     if (const auto found = renderedHits.find (key); found != renderedHits.end() && found->second.existsAsFile())
     {
-        hitRendered (found->second, {});
+        rendered (found->second, {});
         return;
     }
-    if (hitRenderer.isRendering())
+    if (renderer.isRendering())
         return; // one at a time: the pointer is already carrying the last one
 
-    juce::Component::SafePointer<MainView> safe (this);
-    hitRenderer.start (state, spec, HitRenderer::freeRenderFile (name),
-                       [safe, key] (const juce::File& file, const juce::String& error) {
-                           if (safe == nullptr)
-                               return;
-                           if (error.isEmpty())
-                               safe->renderedHits[key] = file;
-                           safe->hitRendered (file, error);
-                       });
+    juce::Component::SafePointer<juce::Component> safe (&source);
+    renderer.start (state, spec, HitRenderer::freeRenderFile (name),
+                    [this, safe, key] (const juce::File& file, const juce::String& error) {
+                        if (safe == nullptr)
+                            return;
+                        if (error.isEmpty())
+                            renderedHits[key] = file;
+                        rendered (file, error);
+                    });
 }
 
-void MainView::hitRendered (const juce::File& file, const juce::String& error)
+void HitDragOut::rendered (const juce::File& file, const juce::String& error)
 {
     if (error.isNotEmpty())
     {
-        showWarning ("The hit could not be rendered: " + error);
+        ViewDialogs::showWarning ("The hit could not be rendered: " + error);
         return;
     }
     lastHitFile = file;
     // The drag goes on only while the button that started it is still down.
     if (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
-        juce::DragAndDropContainer::performExternalDragDropOfFiles ({ file.getFullPathName() }, false, this);
+        juce::DragAndDropContainer::performExternalDragDropOfFiles ({ file.getFullPathName() }, false, &source);
 }

@@ -1,7 +1,7 @@
 // The preset bar's kit menu: kit mode, the factory kits and the user's kit
 // files, and the dialogs that save, import and export them.
 
-#include "MainView.h"
+#include "KitMenu.h"
 
 #include "../io/NameText.h"
 #include "../io/Trash.h"
@@ -33,7 +33,7 @@ juce::File freeKitFile (const juce::String& name)
 }
 } // namespace
 
-juce::Array<juce::File> MainView::userKitFiles()
+juce::Array<juce::File> KitMenu::userKitFiles()
 {
     auto files = KavorexProcessor::kitsFolder().findChildFiles (juce::File::findFiles, false,
                                                                 juce::String ("*") + kKitFileExtension);
@@ -43,12 +43,12 @@ juce::Array<juce::File> MainView::userKitFiles()
     return files;
 }
 
-juce::File MainView::currentUserKitFile() const
+juce::File KitMenu::currentUserKitFile() const
 {
-    if (const auto origin = processor.kitOrigin())
+    if (const auto origin = view.processor.kitOrigin())
         return origin->file.existsAsFile() ? origin->file : juce::File();
     // Where the kit came from is not known: its name tells.
-    const auto& name = processor.kit().kitName();
+    const auto& name = view.processor.kit().kitName();
     if (name.isEmpty())
         return {};
     for (const auto& file : userKitFiles())
@@ -57,32 +57,31 @@ juce::File MainView::currentUserKitFile() const
     return {};
 }
 
-int MainView::currentFactoryKit() const
+int KitMenu::currentFactoryKit() const
 {
-    if (const auto origin = processor.kitOrigin())
+    if (const auto origin = view.processor.kitOrigin())
         return origin->factoryKit;
     // Unknown: a kit named as a factory kit is that kit, unless a file of the user's has its name.
-    return currentUserKitFile().existsAsFile() ? -1 : findFactoryKit (processor.kit().kitName());
+    return currentUserKitFile().existsAsFile() ? -1 : findFactoryKit (view.processor.kit().kitName());
 }
 
-juce::String MainView::shownKitName() const
+juce::String KitMenu::shownKitName() const
 {
-    const auto& name = processor.kit().kitName();
+    const auto& name = view.processor.kit().kitName();
     return name.isNotEmpty() ? name : juce::String (kUnnamedKit);
 }
 
-juce::PopupMenu MainView::buildKitMenu()
+juce::PopupMenu KitMenu::build() const
 {
-    const bool kitOn = processor.kit().kitMode();
+    const bool kitOn = view.processor.kit().kitMode();
     const auto current = currentUserKitFile();
     const int factory = currentFactoryKit();
 
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (activeLook);
+    auto menu = view.menus.create();
     menu.addItem (kitModeItem, "Kit Mode (16 pads)", true, kitOn);
     // Only where the host cannot say which outputs it takes; elsewhere its own bus switches say it.
-    if (processor.hasSeparateOutputsSetting())
-        menu.addItem (separateOutputsItem, "Separate outputs", true, processor.kit().separateOutputs());
+    if (view.processor.hasSeparateOutputsSetting())
+        menu.addItem (separateOutputsItem, "Separate outputs", true, view.processor.kit().separateOutputs());
     menu.addSectionHeader ("FACTORY KITS");
     for (int i = 0; i < kNumFactoryKits; ++i)
         menu.addItem (firstFactoryKitItem + i,
@@ -106,15 +105,15 @@ juce::PopupMenu MainView::buildKitMenu()
     return menu;
 }
 
-void MainView::showKitMenu()
+void KitMenu::show (juce::Component& button)
 {
-    showMenuFor (buildKitMenu(), kitButton, [this] (int result) { handleKitMenuResult (result); });
+    view.menus.show (build(), button, [this] (int result) { handle (result); });
 }
 
-void MainView::handleKitMenuResult (int result)
+void KitMenu::handle (int result)
 {
     // Loads and the mode switch are undo steps; the file operations change no sound.
-    auto& history = processor.history();
+    auto& history = view.processor.history();
     const EditHistory::ScopedEdit edit (history, "Kit");
     if (result >= firstUserKitItem)
     {
@@ -124,133 +123,132 @@ void MainView::handleKitMenuResult (int result)
     }
     else if (result >= firstFactoryKitItem)
     {
-        processor.loadFactoryKit (result - firstFactoryKitItem);
-        history.setEditName ("Load Kit " + processor.kit().kitName());
+        view.processor.loadFactoryKit (result - firstFactoryKitItem);
+        history.setEditName ("Load Kit " + view.processor.kit().kitName());
     }
     else
         switch (result)
         {
             case kitModeItem:
-                processor.setKitMode (! processor.kit().kitMode());
-                history.setEditName (processor.kit().kitMode() ? "Turn Kit Mode On" : "Turn Kit Mode Off");
+                view.processor.setKitMode (! view.processor.kit().kitMode());
+                history.setEditName (view.processor.kit().kitMode() ? "Turn Kit Mode On" : "Turn Kit Mode Off");
                 break;
             case separateOutputsItem:
-                processor.kit().setSeparateOutputs (! processor.kit().separateOutputs());
+                view.processor.kit().setSeparateOutputs (! view.processor.kit().separateOutputs());
                 break;
             case saveKitItem:
-                if (! processor.saveKitFile (currentUserKitFile()))
-                    showWarning ("Could not write the kit file.");
+                if (! view.processor.saveKitFile (currentUserKitFile()))
+                    ViewDialogs::showWarning ("Could not write the kit file.");
                 break;
-            case saveKitAsItem: showSaveKitDialog(); break;
-            case renameKitItem: showRenameKitDialog(); break;
+            case saveKitAsItem: showSaveDialog(); break;
+            case renameKitItem: showRenameDialog(); break;
             case deleteKitItem:
-                confirmDeletion ("the kit \"" + processor.kit().kitName() + "\"",
-                                 [this, file = currentUserKitFile()] (bool forGood) {
-                                     if (! (forGood ? file.deleteFile() : moveFileToTrash (file)) || file.exists())
-                                         return false;
-                                     processor.kit().setKitName ({});
-                                     return true;
-                                 });
+                view.dialogs.confirmDeletion ("the kit \"" + view.processor.kit().kitName() + "\"",
+                                              [this, file = currentUserKitFile()] (bool forGood) {
+                                                  if (! (forGood ? file.deleteFile() : moveFileToTrash (file))
+                                                      || file.exists())
+                                                      return false;
+                                                  view.processor.kit().setKitName ({});
+                                                  return true;
+                                              });
                 break;
-            case importKitItem: showImportKitChooser(); break;
-            case exportKitItem: showExportKitChooser(); break;
+            case importKitItem: showImportChooser(); break;
+            case exportKitItem: showExportChooser(); break;
             case openKitsFolderItem:
                 KavorexProcessor::kitsFolder().createDirectory();
                 KavorexProcessor::kitsFolder().startAsProcess();
                 break;
             default: break;
         }
-    syncKit();
+    view.syncKit();
 }
 
-void MainView::loadUserKit (const juce::File& file)
+void KitMenu::loadUserKit (const juce::File& file)
 {
-    const EditHistory::ScopedEdit edit (processor.history(), "Load Kit " + file.getFileNameWithoutExtension());
+    const EditHistory::ScopedEdit edit (view.processor.history(), "Load Kit " + file.getFileNameWithoutExtension());
     juce::String error;
-    if (! processor.loadKitFile (file, error))
+    if (! view.processor.loadKitFile (file, error))
         showDamagedKit (file, error);
-    syncKit();
+    view.syncKit();
 }
 
 // In the view's own dialog, naming the file, as every other message about a kit file.
-void MainView::showDamagedKit (const juce::File& file, const juce::String& error)
+void KitMenu::showDamagedKit (const juce::File& file, const juce::String& error)
 {
-    showMessage ("KIT NOT LOADED",
-                 "The kit file \"" + file.getFileName() + "\" cannot be loaded: " + error + ". Nothing was changed.");
+    view.dialogs.showMessage ("KIT NOT LOADED", "The kit file \"" + file.getFileName() + "\" cannot be loaded: " + error
+                                                    + ". Nothing was changed.");
 }
 
-void MainView::showSaveKitDialog()
+void KitMenu::showSaveDialog()
 {
     auto* dialog = new juce::AlertWindow ("SAVE KIT",
                                           "The kit will be stored in your Kits folder. Its name may have "
-                                              + upToCharacters (kMaxPadNameLength) + ".",
-                                          juce::MessageBoxIconType::NoIcon, this);
-    addNameField (*dialog, shownKitName(), kMaxPadNameLength);
+                                              + ViewDialogs::upToCharacters (kMaxPadNameLength) + ".",
+                                          juce::MessageBoxIconType::NoIcon, &view.dialogs.owner());
+    ViewDialogs::addNameField (*dialog, shownKitName(), kMaxPadNameLength);
     dialog->addButton ("SAVE", 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
-    juce::Component::SafePointer<MainView> safe (this);
-    openDialog (dialog, [safe, dialog] (int result) {
-        if (safe != nullptr && result == 1)
-            safe->finishSaveKitDialog (cleanName (dialog->getTextEditorContents ("name")));
+    view.dialogs.openDialog (dialog, [this, dialog] (int result) {
+        if (result == 1)
+            finishSaveDialog (cleanName (dialog->getTextEditorContents ("name")));
     });
 }
 
-void MainView::finishSaveKitDialog (const juce::String& name)
+void KitMenu::finishSaveDialog (const juce::String& name)
 {
     if (name.isEmpty())
         return;
     // A kit of the same name is kept: the new one takes a free file name.
-    processor.kit().setKitName (name);
+    view.processor.kit().setKitName (name);
     const auto file = freeKitFile (name);
-    if (processor.saveKitFile (file))
-        processor.setKitOrigin ({ -1, file });
+    if (view.processor.saveKitFile (file))
+        view.processor.setKitOrigin ({ -1, file });
     else
-        showWarning ("Could not write the kit file.");
-    syncKit();
+        ViewDialogs::showWarning ("Could not write the kit file.");
+    view.syncKit();
 }
 
 // A new name for the loaded kit: what the view shows, the project keeps and the
 // next save or export writes. Its file, if it has one, keeps its name until the
 // kit is saved again.
-void MainView::showRenameKitDialog()
+void KitMenu::showRenameDialog()
 {
     auto* dialog = new juce::AlertWindow (
-        "RENAME KIT",
-        "New name of the kit (" + upToCharacters (kMaxPadNameLength) + "):", juce::MessageBoxIconType::NoIcon, this);
-    addNameField (*dialog, shownKitName(), kMaxPadNameLength);
+        "RENAME KIT", "New name of the kit (" + ViewDialogs::upToCharacters (kMaxPadNameLength) + "):",
+        juce::MessageBoxIconType::NoIcon, &view.dialogs.owner());
+    ViewDialogs::addNameField (*dialog, shownKitName(), kMaxPadNameLength);
     dialog->addButton ("RENAME", 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
-    juce::Component::SafePointer<MainView> safe (this);
-    openDialog (dialog, [safe, dialog] (int result) {
-        if (safe != nullptr && result == 1)
-            safe->finishRenameKitDialog (dialog->getTextEditorContents ("name").trim());
+    view.dialogs.openDialog (dialog, [this, dialog] (int result) {
+        if (result == 1)
+            finishRenameDialog (dialog->getTextEditorContents ("name").trim());
     });
 }
 
-void MainView::finishRenameKitDialog (const juce::String& name)
+void KitMenu::finishRenameDialog (const juce::String& name)
 {
-    if (name.isEmpty() || name == processor.kit().kitName())
+    if (name.isEmpty() || name == view.processor.kit().kitName())
         return;
     {
-        const EditHistory::ScopedEdit edit (processor.history(), "Rename Kit");
-        processor.kit().setKitName (name);
+        const EditHistory::ScopedEdit edit (view.processor.history(), "Rename Kit");
+        view.processor.kit().setKitName (name);
     }
     // Renamed, it is a kit of its own until it is saved: no other kit of that name is ticked or overwritten.
-    processor.setKitOrigin ({});
-    syncKit();
+    view.processor.setKitOrigin ({});
+    view.syncKit();
 }
 
-void MainView::showImportKitChooser()
+void KitMenu::showImportChooser()
 {
-    chooseFile ("Import Kavorex kit", juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
-                juce::String ("*") + kKitFileExtension, false,
-                [this] (const juce::File& file) { importKitFile (file); });
+    view.dialogs.chooseFile ("Import Kavorex kit", juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
+                             juce::String ("*") + kKitFileExtension, false,
+                             [this] (const juce::File& file) { importKitFile (file); });
 }
 
 // An imported kit is read whole first: a damaged file changes nothing and is not copied.
-void MainView::importKitFile (const juce::File& file)
+void KitMenu::importKitFile (const juce::File& file)
 {
     juce::String error;
     auto kit = readKitFile (file, error);
@@ -261,35 +259,35 @@ void MainView::importKitFile (const juce::File& file)
     }
     if (kit->name.isEmpty())
         kit->name = file.getFileNameWithoutExtension();
-    const EditHistory::ScopedEdit edit (processor.history(), "Import Kit " + kit->name);
-    processor.loadKit (*kit);
+    const EditHistory::ScopedEdit edit (view.processor.history(), "Import Kit " + kit->name);
+    view.processor.loadKit (*kit);
     const auto copy = freeKitFile (kit->name);
-    if (KavorexProcessor::kitsFolder().createDirectory() && processor.saveKitFile (copy))
-        processor.setKitOrigin ({ -1, copy });
+    if (KavorexProcessor::kitsFolder().createDirectory() && view.processor.saveKitFile (copy))
+        view.processor.setKitOrigin ({ -1, copy });
     else
-        showWarning ("The kit is loaded, but it could not be stored in the Kits folder.");
-    syncKit();
+        ViewDialogs::showWarning ("The kit is loaded, but it could not be stored in the Kits folder.");
+    view.syncKit();
 }
 
-juce::File MainView::suggestedKitExport() const
+juce::File KitMenu::suggestedKitExport() const
 {
     // The kit's name as the view shows it, made a file name that stays in its folder.
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
         .getChildFile (safeFileName (shownKitName(), kUnnamedKit) + kKitFileExtension);
 }
 
-void MainView::showExportKitChooser()
+void KitMenu::showExportChooser()
 {
-    chooseFile ("Export Kavorex kit", suggestedKitExport(), juce::String ("*") + kKitFileExtension, true,
-                [this] (const juce::File& file) { exportKitFile (file); });
+    view.dialogs.chooseFile ("Export Kavorex kit", suggestedKitExport(), juce::String ("*") + kKitFileExtension, true,
+                             [this] (const juce::File& file) { exportKitFile (file); });
 }
 
-void MainView::exportKitFile (const juce::File& file)
+void KitMenu::exportKitFile (const juce::File& file)
 {
     // Exporting writes a copy: the kit keeps its name and its place in the Kits folder.
-    const auto name = processor.kit().kitName();
-    const bool written = processor.saveKitFile (file.withFileExtension (kKitFileExtension));
-    processor.kit().setKitName (name);
+    const auto name = view.processor.kit().kitName();
+    const bool written = view.processor.saveKitFile (file.withFileExtension (kKitFileExtension));
+    view.processor.kit().setKitName (name);
     if (! written)
-        showWarning ("Could not write the kit file.");
+        ViewDialogs::showWarning ("Could not write the kit file.");
 }
