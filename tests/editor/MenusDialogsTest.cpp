@@ -242,7 +242,7 @@ TEST (Dialogs, ImportingABankFileThatCannotBeReadGivesTheBankAnswerAndChangesNot
     {
         const auto file = folder.dir.getChildFile ("damaged.kvbank");
         ASSERT_TRUE (file.replaceWithData (row.bytes.data(), row.bytes.size()));
-        f.view.importChosenFile (file);
+        f.view.presetDialogs.importChosenFile (file);
         deliverPostedMessages();
         const auto alerts = desktopAlerts();
         ASSERT_EQ (alerts.size(), 1u);
