@@ -148,9 +148,9 @@ void MainView::finishSaveDialog (bool rename, const juce::String& name, const ju
     if (! ok)
         showWarning ("Could not write the bank file.");
     // The saved sound stays in sight: a filter that hides its category shows it.
-    if (ok && manager.filter != "All" && manager.filter != category)
+    if (ok && manager.filter() != "All" && manager.filter() != category)
     {
-        manager.filter = category;
+        manager.setFilter (category);
         manager.sendChangeMessage();
     }
 }

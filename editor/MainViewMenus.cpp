@@ -20,7 +20,7 @@ juce::PopupMenu MainView::buildBankMenu()
 {
     const auto& manager = processor.presets();
     const bool userBank = ! manager.currentBankRef().readOnly;
-    const bool presetEditable = manager.currentPreset >= 0 && userBank;
+    const bool presetEditable = manager.currentPreset() >= 0 && userBank;
 
     juce::PopupMenu menu;
     menu.setLookAndFeel (activeLook);

@@ -48,13 +48,13 @@ void MainView::refreshPresetBar()
     // The selectors' change callbacks ignore what the refill itself selects.
     const juce::ScopedValueSetter<bool> refilling (updatingPresetBar, true);
     auto& manager = processor.presets();
-    if (manager.banks.empty())
+    if (manager.banks().empty())
         return;
 
     bankBox.clear (juce::dontSendNotification);
-    for (size_t i = 0; i < manager.banks.size(); ++i)
-        bankBox.addItem (manager.banks[i].name, static_cast<int> (i) + 1);
-    bankBox.setSelectedId (manager.currentBank + 1, juce::dontSendNotification);
+    for (size_t i = 0; i < manager.banks().size(); ++i)
+        bankBox.addItem (manager.banks()[i].name, static_cast<int> (i) + 1);
+    bankBox.setSelectedId (manager.currentBank() + 1, juce::dontSendNotification);
 
     const auto categories = PresetManager::getCategories();
     categoryBox.clear (juce::dontSendNotification);
@@ -63,8 +63,8 @@ void MainView::refreshPresetBar()
         categoryBox.addItem (categories[i], i + 2);
     categoryBox.addSeparator();
     categoryBox.addItem (PresetManager::kFavouritesFilter, kFavouritesId);
-    const int filterIndex = categories.indexOf (manager.filter); // exact, case-sensitive
-    categoryBox.setSelectedId (manager.filter == PresetManager::kFavouritesFilter ? kFavouritesId
+    const int filterIndex = categories.indexOf (manager.filter()); // exact, case-sensitive
+    categoryBox.setSelectedId (manager.filter() == PresetManager::kFavouritesFilter ? kFavouritesId
                                : filterIndex >= 0                                 ? filterIndex + 2
                                                                                   : 1,
                                juce::dontSendNotification);
@@ -75,7 +75,7 @@ void MainView::refreshPresetBar()
     const auto shown = manager.getFilteredIndices();
     auto add = [&] (int index) { presetBox.addItem (presets[(size_t) index].name, index + 1); };
 
-    if (manager.filter == "All")
+    if (manager.filter() == "All")
     {
         // Grouped under the category headings in their fixed order; presets of
         // a category outside the list come last, without a heading.
@@ -115,13 +115,13 @@ void MainView::refreshPresetBar()
 void MainView::showCurrentPresetName()
 {
     const auto& manager = processor.presets();
-    shownEdited = manager.soundEdited && ! processor.kit().kitMode();
+    shownEdited = manager.soundEdited() && ! processor.kit().kitMode();
     if (shownEdited)
         presetBox.setText (manager.getCurrentPresetName() + " *", juce::dontSendNotification);
-    else if (manager.currentPreset < 0)
+    else if (manager.currentPreset() < 0)
         presetBox.setText (manager.getCurrentPresetName(), juce::dontSendNotification);
     else
-        presetBox.setSelectedId (manager.currentPreset + 1, juce::dontSendNotification);
+        presetBox.setSelectedId (manager.currentPreset() + 1, juce::dontSendNotification);
 }
 
 // The star of the sound being edited: in kit mode the selected pad's preset.
@@ -132,7 +132,7 @@ void MainView::showStar()
 
 void MainView::showEditedMark()
 {
-    if (shownEdited != (processor.presets().soundEdited && ! processor.kit().kitMode()))
+    if (shownEdited != (processor.presets().soundEdited() && ! processor.kit().kitMode()))
         showCurrentPresetName();
 }
 
@@ -216,7 +216,7 @@ void MainView::categoryChanged()
         return;
 
     auto& manager = processor.presets();
-    manager.filter = categoryBox.getText();
+    manager.setFilter (categoryBox.getText());
     manager.sendChangeMessage();
 
     // The current preset always belongs to the shown category, when it has any preset.

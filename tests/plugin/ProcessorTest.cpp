@@ -141,7 +141,7 @@ TEST (HostFacing, TheProgramsAreTheCurrentBanksPresets)
             Bank bank { "Mine", {}, true, {} };
             for (const auto& name : c.names)
                 bank.presets.push_back ({ name, "Kick", {} });
-            presets.selectBank (presets.banks.addSessionBank (std::move (bank)));
+            presets.selectBank (presets.addSessionBank (std::move (bank)));
         }
         const auto& bank = presets.currentBankRef();
         const int count = static_cast<int> (bank.presets.size());
