@@ -11,7 +11,7 @@
 class BankEditor
 {
 public:
-    explicit BankEditor (BankList& banks) : banks (banks) {}
+    explicit BankEditor (BankList& list) : banks (list) {}
 
     // A user bank changed through a copy; false (nothing changes) when the
     // index is not a user bank or the file cannot be written.

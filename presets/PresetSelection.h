@@ -11,7 +11,7 @@
 class PresetSelection
 {
 public:
-    explicit PresetSelection (const BankList& banks) : banks (banks) {}
+    explicit PresetSelection (const BankList& list) : banks (list) {}
 
     int bank() const noexcept { return bankIndex; }
     // -1 when no stored preset is current.
