@@ -61,7 +61,7 @@ void Report_27_AHundredUserBanks (benchmark::State& state)
         first->processBlock (buffer, midi);
         const double soundingMs = millisecondsSince (start);
 
-        first->presets().banks.shared().waitUntilLoaded();
+        first->presets().banks().shared().waitUntilLoaded();
         const double loadedMs = millisecondsSince (start);
         const double libraryMb = heapMegabytes() - heapBefore;
 

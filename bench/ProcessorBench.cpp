@@ -88,7 +88,7 @@ void Report_3_MasterVolumeOnly (benchmark::State& state)
 void Report_4_FactoryKickPatternEightVoices (benchmark::State& state)
 {
     auto processor = preparedProcessor();
-    const auto& factory = processor->presets().banks.front().presets;
+    const auto& factory = processor->presets().banks().front().presets;
     int kick = 0;
     while (kick < static_cast<int> (factory.size()) && factory[static_cast<size_t> (kick)].category != "Kick")
         ++kick;
@@ -179,7 +179,7 @@ void Report_28_DrumPatternDefaultSound (benchmark::State& state)
 void Report_21_SilenceAfterAHit (benchmark::State& state)
 {
     auto processor = preparedProcessor();
-    const auto& factory = processor->presets().banks.front().presets;
+    const auto& factory = processor->presets().banks().front().presets;
     for (size_t i = 0; i < factory.size(); ++i)
         if (factory[i].name == "CLAP SNARE")
             processor->presets().loadPreset (static_cast<int> (i));

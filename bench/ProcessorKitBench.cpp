@@ -77,7 +77,7 @@ void Report_19_SingleSoundSamePattern (benchmark::State& state)
     const bool asKit = state.range (0) != 0;
     ensureBenchEnvironment();
     auto processor = std::make_unique<KavorexProcessor>();
-    const auto kit = makeFactoryKit (kFactoryKits[0], processor->presets().banks.front());
+    const auto kit = makeFactoryKit (kFactoryKits[0], processor->presets().banks().front());
     KitData sameSound = kit;
     for (auto& pad : sameSound.pads)
         pad.values = kit.pads[0].values;

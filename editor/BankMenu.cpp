@@ -31,7 +31,7 @@ juce::PopupMenu BankMenu::build() const
 {
     const auto& manager = view.processor.presets();
     const bool userBank = ! manager.currentBankRef().readOnly;
-    const bool presetEditable = manager.currentPreset >= 0 && userBank;
+    const bool presetEditable = manager.currentPreset() >= 0 && userBank;
 
     auto menu = view.menus.create();
     menu.addSectionHeader ("PRESET");

@@ -72,13 +72,13 @@ void PresetBar::refresh()
     // The selectors' change callbacks ignore what the refill itself selects.
     const juce::ScopedValueSetter<bool> refilling (updating, true);
     auto& manager = view.processor.presets();
-    if (manager.banks.empty())
+    if (manager.banks().empty())
         return;
 
     bankBox.clear (juce::dontSendNotification);
-    for (size_t i = 0; i < manager.banks.size(); ++i)
-        bankBox.addItem (manager.banks[i].name, static_cast<int> (i) + 1);
-    bankBox.setSelectedId (manager.currentBank + 1, juce::dontSendNotification);
+    for (size_t i = 0; i < manager.banks().size(); ++i)
+        bankBox.addItem (manager.banks()[i].name, static_cast<int> (i) + 1);
+    bankBox.setSelectedId (manager.currentBank() + 1, juce::dontSendNotification);
 
     const auto categories = PresetManager::getCategories();
     categoryBox.clear (juce::dontSendNotification);
@@ -87,8 +87,8 @@ void PresetBar::refresh()
         categoryBox.addItem (categories[i], i + 2);
     categoryBox.addSeparator();
     categoryBox.addItem (PresetManager::kFavouritesFilter, kFavouritesId);
-    const int filterIndex = categories.indexOf (manager.filter); // exact, case-sensitive
-    categoryBox.setSelectedId (manager.filter == PresetManager::kFavouritesFilter ? kFavouritesId
+    const int filterIndex = categories.indexOf (manager.filter()); // exact, case-sensitive
+    categoryBox.setSelectedId (manager.filter() == PresetManager::kFavouritesFilter ? kFavouritesId
                                : filterIndex >= 0                                 ? filterIndex + 2
                                                                                   : 1,
                                juce::dontSendNotification);
@@ -99,7 +99,7 @@ void PresetBar::refresh()
     const auto shown = manager.getFilteredIndices();
     auto add = [&] (int index) { presetBox.addItem (presets[(size_t) index].name, index + 1); };
 
-    if (manager.filter == "All")
+    if (manager.filter() == "All")
     {
         // Grouped under the category headings in their fixed order; presets of
         // a category outside the list come last, without a heading.
@@ -139,13 +139,13 @@ void PresetBar::refresh()
 void PresetBar::showCurrentPresetName()
 {
     const auto& manager = view.processor.presets();
-    shownEdited = manager.soundEdited && ! view.processor.kit().kitMode();
+    shownEdited = manager.soundEdited() && ! view.processor.kit().kitMode();
     if (shownEdited)
         presetBox.setText (manager.getCurrentPresetName() + " *", juce::dontSendNotification);
-    else if (manager.currentPreset < 0)
+    else if (manager.currentPreset() < 0)
         presetBox.setText (manager.getCurrentPresetName(), juce::dontSendNotification);
     else
-        presetBox.setSelectedId (manager.currentPreset + 1, juce::dontSendNotification);
+        presetBox.setSelectedId (manager.currentPreset() + 1, juce::dontSendNotification);
 }
 
 // The star of the sound being edited: in kit mode the selected pad's preset.
@@ -157,7 +157,7 @@ void PresetBar::showStar()
 
 void PresetBar::showEditedMark()
 {
-    if (shownEdited != (view.processor.presets().soundEdited && ! view.processor.kit().kitMode()))
+    if (shownEdited != (view.processor.presets().soundEdited() && ! view.processor.kit().kitMode()))
         showCurrentPresetName();
 }
 
@@ -235,7 +235,7 @@ void PresetBar::categoryChanged()
         return;
 
     auto& manager = view.processor.presets();
-    manager.filter = categoryBox.getText();
+    manager.setFilter (categoryBox.getText());
     manager.sendChangeMessage();
 
     // The current preset always belongs to the shown category, when it has any preset.

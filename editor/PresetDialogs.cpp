@@ -53,9 +53,9 @@ void PresetDialogs::finishSaveDialog (bool rename, const juce::String& name, con
     if (! ok)
         ViewDialogs::showWarning ("Could not write the bank file.");
     // The saved sound stays in sight: a filter that hides its category shows it.
-    if (ok && manager.filter != "All" && manager.filter != category)
+    if (ok && manager.filter() != "All" && manager.filter() != category)
     {
-        manager.filter = category;
+        manager.setFilter (category);
         manager.sendChangeMessage();
     }
 }

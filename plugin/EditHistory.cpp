@@ -71,8 +71,8 @@ EditHistory::Picture EditHistory::takePicture() const
 
 EditHistory::PresetPicture EditHistory::presetPicture() const
 {
-    return { presets.currentBank, presets.currentPreset, presets.getCurrentPresetName(),
-             presets.getCurrentPresetCategory(), presets.soundEdited };
+    return { presets.currentBank(), presets.currentPreset(), presets.getCurrentPresetName(),
+             presets.getCurrentPresetCategory(), presets.soundEdited() };
 }
 
 juce::String EditHistory::stepName (const juce::String& action, int pad, bool onto)
@@ -171,7 +171,7 @@ void EditHistory::finishStep (bool onlyTouched)
     if (onlyTouched && ! step.changes.empty())
     {
         // A control moved: the sound is no longer the preset, until undo takes it back.
-        presets.soundEdited = true;
+        presets.markSoundEdited();
         step.presetBefore = before.preset;
         step.presetAfter = presetPicture();
         step.presetChanged = ! (step.presetBefore == step.presetAfter);
@@ -206,12 +206,7 @@ void EditHistory::apply (const Step& step, bool forward)
     if (step.presetChanged)
     {
         const PresetPicture& picture = forward ? step.presetAfter : step.presetBefore;
-        if (picture.bank >= 0 && picture.bank < static_cast<int> (presets.banks.size()))
-            presets.currentBank = picture.bank;
-        presets.currentPreset = picture.preset;
-        presets.currentName = picture.name;
-        presets.currentCategory = picture.category;
-        presets.soundEdited = picture.edited;
+        presets.putSelectionBack (picture.bank, picture.preset, picture.name, picture.category, picture.edited);
         presets.sendChangeMessage();
     }
 }

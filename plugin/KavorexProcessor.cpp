@@ -27,14 +27,14 @@ KavorexProcessor::KavorexProcessor()
         pendingValues[i] = kParamSpecs[i].defaultValue;
     std::fill (std::begin (auxFirstChannel), std::end (auxFirstChannel), -1);
     kitSettings.setSeparateOutputsByDefault (! hasSeparateOutputsSetting());
-    presetManager.onPadSoundLoaded = [this] (int pad, const PadSource& source) {
+    presetManager.setPadSoundLoadedCallback ([this] (int pad, const PadSource& source) {
         kitSettings.setPadName (pad, source.preset);
         kitSettings.setPadSource (pad, source);
-    };
-    presetManager.runAsEdit = [this] (const juce::String& name, const std::function<void()>& load) {
+    });
+    presetManager.setEditRunner ([this] (const juce::String& name, const std::function<void()>& load) {
         const EditHistory::ScopedEdit edit (editHistory, name);
         load();
-    };
+    });
     windowScalePercent.store (loadWindowScale());
     // A new instance starts with the first factory preset, which is not an edit.
     const EditHistory::ScopedIgnore notAnEdit (editHistory);
@@ -116,7 +116,7 @@ void KavorexProcessor::setKitMode (bool on)
 {
     if (on && ! kitSettings.kitMode() && kitSettings.padName (0) == defaultPadName (0))
     {
-        const bool fromBank = presetManager.currentPreset >= 0;
+        const bool fromBank = presetManager.currentPreset() >= 0;
         kitSettings.setPadName (0, presetManager.getCurrentPresetName());
         kitSettings.setPadSource (0,
                                   { fromBank ? presetManager.currentBankRef().name : juce::String(),

@@ -95,9 +95,9 @@ bool KavorexProcessor::saveKitFile (const juce::File& file)
 
 void KavorexProcessor::loadFactoryKit (int index)
 {
-    if (index >= 0 && index < kNumFactoryKits && ! presetManager.banks.empty())
+    if (index >= 0 && index < kNumFactoryKits && ! presetManager.banks().empty())
     {
-        loadKit (makeFactoryKit (kFactoryKits[index], presetManager.banks.front()));
+        loadKit (makeFactoryKit (kFactoryKits[index], presetManager.banks().front()));
         setKitOrigin ({ index, {} });
     }
 }
@@ -166,7 +166,7 @@ void KavorexProcessor::loadSoundOntoPad (int pad, int presetIndex, bool withEffe
 int KavorexProcessor::soundPreset() const
 {
     if (! kitSettings.kitMode())
-        return presetManager.currentPreset;
+        return presetManager.currentPreset();
     const int pad = kitSettings.selectedPad();
     const PadSource& source = kitSettings.padSource (pad);
     const auto& bank = presetManager.currentBankRef();
@@ -180,8 +180,8 @@ int KavorexProcessor::soundPreset() const
     auto holds = [&] (int i) {
         return i >= 0 && i < static_cast<int> (presets.size()) && presets[(size_t) i].name == wanted;
     };
-    if (holds (presetManager.currentPreset)) // a bank may repeat a name: the one last loaded first
-        return presetManager.currentPreset;
+    if (holds (presetManager.currentPreset())) // a bank may repeat a name: the one last loaded first
+        return presetManager.currentPreset();
     for (int i = 0; i < static_cast<int> (presets.size()); ++i)
         if (holds (i))
             return i;

@@ -17,7 +17,7 @@ int KavorexProcessor::getNumPrograms()
 
 int KavorexProcessor::getCurrentProgram()
 {
-    return juce::jmax (0, presetManager.currentPreset);
+    return juce::jmax (0, presetManager.currentPreset());
 }
 
 // In kit mode a program loads onto the selected pad.
@@ -25,7 +25,7 @@ int KavorexProcessor::getCurrentProgram()
 void KavorexProcessor::setCurrentProgram (int index)
 {
     const EditHistory::ScopedIgnore notAnEdit (editHistory);
-    if (index != presetManager.currentPreset)
+    if (index != presetManager.currentPreset())
         presetManager.loadPreset (index);
     hostValues.announceAll();
 }
@@ -45,9 +45,9 @@ void KavorexProcessor::getStateInformation (juce::MemoryBlock& destData)
     dropDefaultPadValues (state);
     state.setProperty ("version", "1.0", nullptr);
     state.setProperty ("bank", presetManager.currentBankRef().name, nullptr);
-    state.setProperty ("preset", presetManager.currentPreset, nullptr);
+    state.setProperty ("preset", presetManager.currentPreset(), nullptr);
     state.setProperty ("presetName", presetManager.getCurrentPresetName(), nullptr);
-    state.setProperty ("filter", presetManager.filter, nullptr);
+    state.setProperty ("filter", presetManager.filter(), nullptr);
     state.setProperty ("engineMode", settings.engineMode.load(), nullptr);
     state.setProperty ("polyphony", settings.polyphony.load(), nullptr);
     state.setProperty ("bendRange", settings.bendRange.load(), nullptr);
@@ -171,7 +171,7 @@ void KavorexProcessor::setStateInformation (const void* data, int sizeInBytes)
     storeHeldValues();
 
     // The names are kept as every name is, without control characters.
-    presetManager.filter = cleanName (tree.getProperty ("filter", "All").toString());
+    presetManager.setFilter (cleanName (tree.getProperty ("filter", "All").toString()));
     presetManager.sendChangeMessage();
     presetManager.restoreSelection (cleanName (tree.getProperty ("bank", "Factory").toString()),
                                     settingFromState (tree, "preset", -1, std::numeric_limits<int>::max(), 0),

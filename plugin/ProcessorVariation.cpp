@@ -15,7 +15,7 @@ SoundVariation& factoryVariation (const Bank& factoryBank)
 
 void KavorexProcessor::randomizeSound (const juce::String& category, juce::int64 seed)
 {
-    const SoundValues sound = factoryVariation (presetManager.banks.factory()).randomize (category, seed);
+    const SoundValues sound = factoryVariation (presetManager.banks().factory()).randomize (category, seed);
     Preset made { "RANDOM " + category.toUpperCase(), category, {} };
     for (int row = 0; row < kNumPadSoundParams; ++row)
         made.values[kParamSpecs[row].id] = sound[static_cast<size_t> (row)];
@@ -32,12 +32,12 @@ void KavorexProcessor::varySound (VaryAmount amount, juce::int64 seed)
     for (int row = 0; row < kNumPadSoundParams; ++row)
         sound[static_cast<size_t> (row)] = paramValuePtrs[padSoundParam (pad, row)]->load();
     const SoundValues varied =
-        factoryVariation (presetManager.banks.factory()).vary (sound, amount, soundCategory(), seed);
+        factoryVariation (presetManager.banks().factory()).vary (sound, amount, soundCategory(), seed);
 
     const EditHistory::ScopedEdit edit (editHistory, EditHistory::stepName ("Vary Sound", presetManager.soundTarget()));
     for (int row = 0; row < kNumPadSoundParams; ++row)
         if (varied[static_cast<size_t> (row)] != sound[static_cast<size_t> (row)])
             setAsEdit (padSoundParam (pad, row), varied[static_cast<size_t> (row)]);
-    presetManager.soundEdited = true;
+    presetManager.markSoundEdited();
     presetManager.sendChangeMessage();
 }

@@ -3,26 +3,17 @@
 #include "../params/PadParams.h"
 #include "../io/NameText.h"
 #include "../io/Settings.h"
-#include "../io/Trash.h"
 #include "BankFile.h"
 
-#include <algorithm>
-
-namespace
-{
-constexpr const char* kFavouritesSetting = "favourites";
-} // namespace
-
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state)
-    : banks (BankLibrary::shared()), valueTreeState (state)
+    : valueTreeState (state), bankList (BankLibrary::shared())
 {
-    favourites = readFavourites();
-    banks.shared().addListener (this);
+    bankList.shared().addListener (this);
 }
 
 PresetManager::~PresetManager()
 {
-    banks.shared().removeListener (this);
+    bankList.shared().removeListener (this);
 }
 
 // Another instance (or the first reading) changed the library: the same bank
@@ -31,32 +22,17 @@ void PresetManager::bankLibraryChanged()
 {
     // An instance on the factory bank (every new one) only takes the new list:
     // its selection cannot move, and nothing it is setting up is read here.
-    if (currentBank <= 0)
+    if (selection.bank() <= 0)
     {
-        banks.refresh();
+        bankList.refresh();
         sendChangeMessage();
         return;
     }
     const auto bankFile = currentBankRef().file;
-    const bool session = banks.isSessionBank (static_cast<size_t> (currentBank));
+    const bool session = bankList.isSessionBank (static_cast<size_t> (selection.bank()));
     const auto presetName = getCurrentPresetName();
-    banks.refresh();
-    int found = 0;
-    for (size_t i = 1; i < banks.size(); ++i)
-        if (banks[i].file == bankFile && banks.isSessionBank (i) == session)
-            found = static_cast<int> (i);
-    currentBank = found;
-    const auto& presets = currentBankRef().presets;
-    const int previous = currentPreset;
-    const auto isThePreset = [&] (int i) {
-        return i >= 0 && i < static_cast<int> (presets.size()) && presets[static_cast<size_t> (i)].name == presetName;
-    };
-    currentPreset = isThePreset (previous) ? previous : -1; // the same place first: a bank may repeat a name
-    for (int i = 0; currentPreset < 0 && i < static_cast<int> (presets.size()); ++i)
-        if (isThePreset (i))
-            currentPreset = i;
-    if (currentPreset < 0) // gone from the bank: the sound stays, under its name
-        currentName = presetName;
+    bankList.refresh();
+    selection.follow (bankFile, session, presetName);
     sendChangeMessage();
 }
 
@@ -70,75 +46,32 @@ juce::StringArray PresetManager::getCategories()
     return { "Kick", "Tom", "Snare", "Hat", "Clap", "FX", "Synth" };
 }
 
-int PresetManager::clampedBankIndex() const
-{
-    if (currentBank <= 0)
-        return 0; // the factory bank, there before the user banks are read
-    return juce::jlimit (0, juce::jmax (0, static_cast<int> (banks.size()) - 1), currentBank);
-}
-
 void PresetManager::rescanBanks()
 {
     const juce::String remembered = currentBankRef().name;
-    banks.shared().rescan();
-    banks.refresh();
-
-    currentBank = 0;
-    for (size_t i = 0; i < banks.size(); ++i)
-        if (banks[i].name == remembered)
-            currentBank = static_cast<int> (i);
-
-    const int count = static_cast<int> (currentBankRef().presets.size());
-    currentPreset = count == 0 ? 0 : juce::jlimit (0, count - 1, currentPreset);
+    bankList.shared().rescan();
+    bankList.refresh();
+    selection.findAfterRescan (remembered);
     sendChangeMessage();
-}
-
-bool PresetManager::changeBank (int index, const std::function<void (Bank&)>& edit)
-{
-    if (index <= 0 || index >= static_cast<int> (banks.size()))
-        return false;
-    Bank changed = banks[static_cast<size_t> (index)];
-    edit (changed);
-    if (! writeBankFile (changed, changed.file))
-        return false;
-    if (banks.isSessionBank (static_cast<size_t> (index)))
-        banks.replaceSessionBank (static_cast<size_t> (index), std::move (changed));
-    else
-    {
-        banks.shared().replaceBank (std::move (changed));
-        banks.refresh();
-    }
-    return true;
-}
-
-int PresetManager::addUserBank (Bank bank)
-{
-    const auto file = bank.file;
-    banks.shared().addBank (std::move (bank));
-    banks.refresh();
-    for (size_t i = banks.size(); i-- > 1;)
-        if (! banks.isSessionBank (i) && banks[i].file == file)
-            return static_cast<int> (i);
-    return 0;
 }
 
 void PresetManager::selectBank (int index)
 {
-    currentBank = juce::jlimit (0, static_cast<int> (banks.size()) - 1, index);
+    selection.select (index, selection.preset());
     auto shown = getFilteredIndices();
     if (shown.empty())
     {
-        filter = "All";
+        selection.setFilter ("All");
         shown = getFilteredIndices();
     }
     if (shown.empty())
     {
-        currentPreset = -1;
+        selection.selectPreset (-1);
         sendChangeMessage();
         return;
     }
-    currentPreset = shown.front();
-    applyPreset (currentBankRef().presets[static_cast<size_t> (currentPreset)], targetPad < 0);
+    selection.selectPreset (shown.front());
+    applyPreset (currentBankRef().presets[static_cast<size_t> (shown.front())], targetPad < 0);
     sendChangeMessage();
 }
 
@@ -147,28 +80,20 @@ void PresetManager::loadPreset (int index, bool withEffects)
     const auto& presets = currentBankRef().presets;
     if (index < 0 || index >= static_cast<int> (presets.size()))
         return;
-    currentPreset = index;
+    selection.selectPreset (index);
     applyPreset (presets[static_cast<size_t> (index)], withEffects || targetPad < 0);
     sendChangeMessage();
 }
 
 void PresetManager::stepPreset (int delta)
 {
-    if (const int next = stepTarget (currentPreset, delta); next >= 0)
+    if (const int next = stepTarget (selection.preset(), delta); next >= 0)
         loadPreset (next);
 }
 
 int PresetManager::stepTarget (int from, int delta) const
 {
-    const auto shown = getFilteredIndices();
-    if (shown.empty())
-        return -1;
-    const int n = static_cast<int> (shown.size());
-    const auto found = std::find (shown.begin(), shown.end(), from);
-    const int position = found == shown.end() ? 0 : static_cast<int> (found - shown.begin());
-    // Wrap in both directions, whatever the step.
-    const int next = ((n + position + delta) % n + n) % n;
-    return shown[static_cast<size_t> (next)];
+    return PresetSelection::stepTarget (getFilteredIndices(), from, delta);
 }
 
 void PresetManager::initPreset()
@@ -179,30 +104,38 @@ void PresetManager::initPreset()
 void PresetManager::loadNewSound (const Preset& sound, bool withEffects)
 {
     applyPreset (sound, withEffects, false);
-    currentPreset = -1;
-    currentName = sound.name;
-    currentCategory = sound.category;
+    selection.showSound (sound.name, sound.category);
     sendChangeMessage();
+}
+
+void PresetManager::putSelectionBack (int bank, int preset, const juce::String& name, const juce::String& category,
+                                      bool soundWasEdited)
+{
+    selection.putBack (bank, preset, name, category);
+    edited = soundWasEdited;
 }
 
 bool PresetManager::currentPresetIsEditable() const
 {
-    if (currentBank < 0 || currentBank >= static_cast<int> (banks.size()))
+    const int bank = selection.bank();
+    if (bank < 0 || bank >= static_cast<int> (bankList.size()))
         return false;
-    const auto& bank = banks[static_cast<size_t> (currentBank)];
-    return ! bank.readOnly && currentPreset >= 0 && currentPreset < static_cast<int> (bank.presets.size());
+    const auto& presets = bankList[static_cast<size_t> (bank)];
+    return ! presets.readOnly && selection.preset() >= 0
+           && selection.preset() < static_cast<int> (presets.presets.size());
 }
 
 bool PresetManager::savePreset()
 {
     if (! currentPresetIsEditable())
         return false;
-    const bool written = changeBank (currentBank, [this] (Bank& bank) {
-        auto& preset = bank.presets[static_cast<size_t> (currentPreset)];
+    const int index = selection.preset();
+    const bool written = editor.change (selection.bank(), [this, index] (Bank& bank) {
+        auto& preset = bank.presets[static_cast<size_t> (index)];
         preset = capturePreset (preset.name, preset.category);
     });
     if (written)
-        soundEdited = false;
+        edited = false;
     sendChangeMessage();
     return written;
 }
@@ -211,37 +144,10 @@ int PresetManager::findWritableBank()
 {
     if (! currentBankRef().readOnly)
         return clampedBankIndex();
-    for (size_t i = 0; i < banks.size(); ++i)
-        if (! banks[i].readOnly)
+    for (size_t i = 0; i < bankList.size(); ++i)
+        if (! bankList[i].readOnly)
             return static_cast<int> (i);
-    return newBank ("User") ? currentBank : -1;
-}
-
-juce::String PresetManager::numberedName (const juce::String& name,
-                                          const std::function<bool (const juce::String&)>& taken)
-{
-    if (! taken (name))
-        return name;
-    for (int number = 2;; ++number)
-        if (const auto candidate = name + " " + juce::String (number); ! taken (candidate))
-            return candidate;
-}
-
-juce::String PresetManager::freeBankName (const juce::String& name) const
-{
-    return numberedName (name, [this] (const juce::String& candidate) {
-        return std::any_of (banks.begin(), banks.end(), [&] (const Bank& b) { return b.name == candidate; });
-    });
-}
-
-juce::String PresetManager::freePresetName (const Bank& bank, const juce::String& name, int except)
-{
-    return numberedName (name, [&bank, except] (const juce::String& candidate) {
-        for (size_t i = 0; i < bank.presets.size(); ++i)
-            if (static_cast<int> (i) != except && bank.presets[i].name == candidate)
-                return true;
-        return false;
-    });
+    return newBank ("User") ? selection.bank() : -1;
 }
 
 bool PresetManager::savePresetAs (const juce::String& name, const juce::String& category)
@@ -250,14 +156,13 @@ bool PresetManager::savePresetAs (const juce::String& name, const juce::String& 
     if (target < 0)
         return false;
     // Two presets of one name could not be told apart: the new one is numbered.
-    const bool written = changeBank (target, [&] (Bank& bank) {
+    const bool written = editor.change (target, [&] (Bank& bank) {
         bank.presets.push_back (capturePreset (freePresetName (bank, cleanName (name)), cleanName (category)));
     });
     if (! written)
         return false;
-    currentBank = target;
-    currentPreset = static_cast<int> (currentBankRef().presets.size()) - 1;
-    soundEdited = false;
+    selection.select (target, static_cast<int> (bankList[static_cast<size_t> (target)].presets.size()) - 1);
+    edited = false;
     sendChangeMessage();
     return true;
 }
@@ -266,16 +171,21 @@ bool PresetManager::renamePreset (const juce::String& name, const juce::String& 
 {
     if (! currentPresetIsEditable())
         return false;
-    const auto oldKey = favouriteKey (getCurrentPresetName());
-    const bool starred = isFavourite (currentPreset);
-    const auto newName = freePresetName (currentBankRef(), cleanName (name), currentPreset);
-    const bool written = changeBank (currentBank, [&] (Bank& bank) {
-        auto& preset = bank.presets[static_cast<size_t> (currentPreset)];
+    const int index = selection.preset();
+    const auto bankName = currentBankRef().name;
+    const auto oldName = getCurrentPresetName();
+    const bool starred = isFavourite (index);
+    const auto newName = freePresetName (currentBankRef(), cleanName (name), index);
+    const bool written = editor.change (selection.bank(), [&] (Bank& bank) {
+        auto& preset = bank.presets[static_cast<size_t> (index)];
         preset.name = newName;
         preset.category = cleanName (category);
     });
     if (written && starred) // a starred preset stays starred under its new name
-        updateFavourites (oldKey, favouriteKey (newName));
+    {
+        favourites.rename (bankName, oldName, newName);
+        sendChangeMessage();
+    }
     sendChangeMessage();
     return written;
 }
@@ -284,62 +194,48 @@ bool PresetManager::deletePreset()
 {
     if (! currentPresetIsEditable())
         return false;
-    const bool starred = isFavourite (currentPreset);
-    const auto key = favouriteKey (getCurrentPresetName());
-    const int erased = currentPreset;
-    const bool written =
-        changeBank (currentBank, [erased] (Bank& bank) { bank.presets.erase (bank.presets.begin() + erased); });
+    const int erased = selection.preset();
+    const bool starred = isFavourite (erased);
+    const auto bankName = currentBankRef().name;
+    const auto presetName = getCurrentPresetName();
+    const bool written = editor.change (selection.bank(),
+                                        [erased] (Bank& bank) { bank.presets.erase (bank.presets.begin() + erased); });
     if (! written)
     {
         sendChangeMessage();
         return false;
     }
     if (starred) // a deleted preset drops out of the favourites
-        updateFavourites (key, {});
+    {
+        favourites.set (bankName, presetName, false);
+        sendChangeMessage();
+    }
     const auto& presets = currentBankRef().presets;
-    currentPreset = juce::jmin (currentPreset, static_cast<int> (presets.size()) - 1);
-    if (currentPreset >= 0)
-        applyPreset (presets[static_cast<size_t> (currentPreset)]);
+    const int next = juce::jmin (erased, static_cast<int> (presets.size()) - 1);
+    selection.selectPreset (next);
+    if (next >= 0)
+        applyPreset (presets[static_cast<size_t> (next)]);
     sendChangeMessage();
     return written;
 }
 
-juce::File PresetManager::freeBankFile (const juce::String& bankName)
-{
-    // A bank called "../x", "a/b" or ".." still lands inside the data folder, and never as a hidden file.
-    return getDataFolder().getNonexistentChildFile (safeFileName (bankName, "User"), ".kvbank", false);
-}
-
 bool PresetManager::newBank (const juce::String& name)
 {
-    Bank bank;
-    const auto clean = cleanName (name);
-    bank.name = freeBankName (clean.isEmpty() ? juce::String ("User") : clean);
-    bank.file = freeBankFile (bank.name);
-    if (! writeBankFile (bank, bank.file))
+    const int index = editor.create (name);
+    if (index < 0)
         return false;
-    currentPreset = -1;
-    currentBank = addUserBank (std::move (bank));
+    selection.selectPreset (-1);
+    selection.select (index, -1);
     sendChangeMessage();
     return true;
 }
 
-bool PresetManager::importBank (const juce::File& file, juce::String* reason)
+bool PresetManager::importBank (const juce::File& file)
 {
-    Bank bank;
-    juce::String error;
-    if (! readBankFile (file, bank, error))
-    {
-        if (reason != nullptr)
-            *reason = error;
+    const int index = editor.importCopy (file);
+    if (index < 0)
         return false;
-    }
-    bank.name = freeBankName (bank.name); // an export of a bank that is here already comes in numbered
-    bank.file = freeBankFile (bank.name);
-    bank.readOnly = false;
-    if (! writeBankFile (bank, bank.file))
-        return false;
-    selectBank (addUserBank (std::move (bank)));
+    selectBank (index);
     return true;
 }
 
@@ -350,57 +246,27 @@ bool PresetManager::exportBank (const juce::File& file)
 
 bool PresetManager::deleteBank (bool forGood)
 {
-    if (currentBank < 0 || currentBank >= static_cast<int> (banks.size())
-        || banks[static_cast<size_t> (currentBank)].readOnly)
+    if (! editor.remove (selection.bank(), forGood))
         return false;
-    // The bank leaves the list only once its file is gone: a desktop without a
-    // trash folder keeps the file, and the bank stays.
-    const auto file = banks[static_cast<size_t> (currentBank)].file;
-    if (! (forGood ? file.deleteFile() : moveFileToTrash (file)) || file.exists())
-        return false;
-    if (banks.isSessionBank (static_cast<size_t> (currentBank)))
-        banks.removeSessionBank (static_cast<size_t> (currentBank));
-    else
-    {
-        banks.shared().removeBank (file);
-        banks.refresh();
-    }
     selectBank (0);
     return true;
 }
 
 std::vector<int> PresetManager::getFilteredIndices() const
 {
-    std::vector<int> indices;
-    const auto& presets = currentBankRef().presets;
-    const bool favouritesOnly = filter == kFavouritesFilter;
-    for (size_t i = 0; i < presets.size(); ++i)
-        if (filter == "All" || presets[i].category == filter || (favouritesOnly && isFavourite (static_cast<int> (i))))
-            indices.push_back (static_cast<int> (i));
-    return indices;
+    return selection.shown ([this] (int i) { return isFavourite (i); });
 }
 
 std::vector<int> PresetManager::findPresets (const juce::String& text) const
 {
-    std::vector<int> found;
-    const auto wanted = text.trim();
-    const auto& presets = currentBankRef().presets;
-    for (size_t i = 0; i < presets.size(); ++i)
-        if (presets[i].name.containsIgnoreCase (wanted))
-            found.push_back (static_cast<int> (i));
-    return found;
-}
-
-juce::String PresetManager::favouriteKey (const juce::String& presetName) const
-{
-    return currentBankRef().name + "\t" + presetName;
+    return selection.find (text);
 }
 
 bool PresetManager::isFavourite (int index) const
 {
     const auto& presets = currentBankRef().presets;
     return index >= 0 && index < static_cast<int> (presets.size())
-           && favourites.contains (favouriteKey (presets[static_cast<size_t> (index)].name));
+           && favourites.contains (currentBankRef().name, presets[static_cast<size_t> (index)].name);
 }
 
 void PresetManager::setFavourite (int index, bool on)
@@ -408,59 +274,23 @@ void PresetManager::setFavourite (int index, bool on)
     const auto& presets = currentBankRef().presets;
     if (index < 0 || index >= static_cast<int> (presets.size()) || isFavourite (index) == on)
         return;
-    const auto key = favouriteKey (presets[static_cast<size_t> (index)].name);
-    updateFavourites (on ? juce::String() : key, on ? key : juce::String());
-}
-
-juce::StringArray PresetManager::readFavourites()
-{
-    juce::StringArray list;
-    list.addLines (readSetting (kFavouritesSetting, {}));
-    list.removeEmptyStrings();
-    return list;
-}
-
-// The list is read again before it changes, so that the stars another open
-// instance has set since are kept, not written over.
-void PresetManager::updateFavourites (const juce::String& removed, const juce::String& added)
-{
-    favourites = readFavourites();
-    favourites.removeString (removed);
-    if (added.isNotEmpty())
-        favourites.addIfNotAlreadyThere (added);
-    writeSetting (kFavouritesSetting, favourites.joinIntoString ("\n"));
+    favourites.set (currentBankRef().name, presets[static_cast<size_t> (index)].name, on);
     sendChangeMessage();
 }
 
 juce::String PresetManager::getCurrentPresetName() const
 {
-    const auto& presets = currentBankRef().presets;
-    return currentPreset >= 0 && currentPreset < static_cast<int> (presets.size())
-               ? presets[static_cast<size_t> (currentPreset)].name
-               : currentName;
+    return selection.presetName();
 }
 
 juce::String PresetManager::getCurrentPresetCategory() const
 {
-    const auto& presets = currentBankRef().presets;
-    return currentPreset >= 0 && currentPreset < static_cast<int> (presets.size())
-               ? presets[static_cast<size_t> (currentPreset)].category
-               : currentCategory;
+    return selection.presetCategory();
 }
 
 void PresetManager::restoreSelection (const juce::String& bankName, int presetIndex, const juce::String& presetName)
 {
-    for (size_t i = 0; i < banks.size(); ++i)
-        if (banks[i].name == bankName)
-            currentBank = static_cast<int> (i);
-
-    if (presetIndex >= 0 && presetIndex < static_cast<int> (currentBankRef().presets.size()))
-        currentPreset = presetIndex;
-    else
-    {
-        currentPreset = -1;
-        currentName = presetName.isEmpty() ? juce::String ("INIT") : presetName;
-    }
+    selection.restore (bankName, presetIndex, presetName);
     sendChangeMessage();
 }
 
@@ -482,7 +312,7 @@ void PresetManager::applyPreset (const Preset& preset, bool withEffects, bool fr
 
 void PresetManager::applyValues (const Preset& preset, bool withEffects, bool fromBank)
 {
-    soundEdited = false;
+    edited = false;
     for (int i = 0; i < kMasterVol; ++i)
     {
         const auto& spec = kParamSpecs[i];

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "BankEditor.h"
 #include "BankList.h"
 #include "KitFile.h"
 #include "Preset.h"
+#include "PresetFavourites.h"
+#include "PresetSelection.h"
 
 #include "../params/PadParams.h"
 
@@ -13,7 +16,10 @@
 
 // The instrument's sounds: the factory bank, the user banks of the data folder,
 // the current selection and the category filter. Every change is announced
-// with an (asynchronous) change message.
+// with an (asynchronous) change message. Each job has a class of its own:
+// where the instance stands (PresetSelection), writing the banks
+// (BankEditor) and the stars (PresetFavourites); this one joins them and
+// applies a sound to the parameters.
 class PresetManager : public juce::ChangeBroadcaster, private BankLibrary::Listener
 {
 public:
@@ -46,7 +52,7 @@ public:
     bool newBank (const juce::String& name);
     // A file that cannot be read as a bank gives false, with the reader's reason
     // (readBankFile) in reason when one is given.
-    bool importBank (const juce::File& file, juce::String* reason = nullptr);
+    bool importBank (const juce::File& file);
     bool exportBank (const juce::File& file);
     // The current user bank's file to the desktop's trash (or, forGood, deleted);
     // false, with the bank still listed, while the file remains.
@@ -59,22 +65,42 @@ public:
 
     // Favourites: presets starred by bank and preset name, kept in the settings
     // file. The filter "Favourites" lists those of the current bank.
-    static constexpr const char* kFavouritesFilter = "Favourites";
+    static constexpr const char* kFavouritesFilter = PresetSelection::kFavouritesFilter;
     bool isFavourite (int index) const;
     void setFavourite (int index, bool on);
     juce::String getCurrentPresetName() const;
     juce::String getCurrentPresetCategory() const;
     void restoreSelection (const juce::String& bankName, int presetIndex, const juce::String& presetName);
 
-    // The current bank, clamped into the list (bank 0 for a negative index).
-    int clampedBankIndex() const;
-    const Bank& currentBankRef() const { return banks[static_cast<size_t> (clampedBankIndex())]; }
-
     // The process's banks (shared by every instance) and this session's own
-    // (banks.addSessionBank: written to their own file when changed, never to the data folder).
-    BankList banks;
-    int currentBank = 0;
-    int currentPreset = 0;
+    // (written to their own file when changed, never to the data folder).
+    const BankList& banks() const noexcept { return bankList; }
+    // A bank for this session only (a bank file a render names); its index.
+    int addSessionBank (Bank bank) { return bankList.addSessionBank (std::move (bank)); }
+    void removeSessionBank (size_t index) { bankList.removeSessionBank (index); }
+
+    int currentBank() const noexcept { return selection.bank(); }
+    // -1 when no stored preset is current.
+    int currentPreset() const noexcept { return selection.preset(); }
+    // The current bank, clamped into the list (bank 0 for a negative index).
+    int clampedBankIndex() const { return selection.clampedBank(); }
+    const Bank& currentBankRef() const { return selection.currentBank(); }
+    // A bank and a preset of it made current without applying the preset or
+    // announcing it.
+    void selectWithoutApplying (int bank, int preset) { selection.select (bank, preset); }
+    // A selection put back as an undo step found it, without applying anything
+    // or announcing it: the bank (while it is still listed), the preset, the
+    // name and category shown for no preset, and whether the sound was edited.
+    void putSelectionBack (int bank, int preset, const juce::String& name, const juce::String& category,
+                           bool edited);
+
+    // "All", a category, or kFavouritesFilter; set without an announcement.
+    const juce::String& filter() const noexcept { return selection.filter(); }
+    void setFilter (const juce::String& text) { selection.setFilter (text); }
+
+    // The sound has been edited since it was loaded or saved; the preset bar marks it.
+    bool soundEdited() const noexcept { return edited; }
+    void markSoundEdited() noexcept { edited = true; }
 
     // Where loaded sounds go and saved ones come from: -1 for the instrument's
     // own sound (kit off), else the pad (0..15) of a kit.
@@ -82,25 +108,35 @@ public:
     int soundTarget() const noexcept { return targetPad; }
     // Called on the message thread when a sound has been loaded onto a pad:
     // the preset's name and category, and its bank's name when it came from one.
-    std::function<void (int pad, const PadSource& source)> onPadSoundLoaded;
+    void setPadSoundLoadedCallback (std::function<void (int pad, const PadSource& source)> callback)
+    {
+        onPadSoundLoaded = std::move (callback);
+    }
     // Runs each load (its values and the pad's new name) as one named edit,
     // so that it is one undo step; without it the load simply runs.
-    std::function<void (const juce::String& editName, const std::function<void()>& load)> runAsEdit;
-    juce::String filter { "All" };
-    juce::String currentName { "INIT" };
-    juce::String currentCategory { "Kick" };
-    // The sound has been edited since it was loaded or saved; the preset bar marks it.
-    bool soundEdited = false;
+    void setEditRunner (std::function<void (const juce::String& editName, const std::function<void()>& load)> runner)
+    {
+        runAsEdit = std::move (runner);
+    }
 
     // A name no other bank (no other preset of the bank, but `except`) has:
     // the name itself, else the name numbered " 2", " 3", ...
-    juce::String freeBankName (const juce::String& name) const;
-    static juce::String freePresetName (const Bank& bank, const juce::String& name, int except = -1);
+    juce::String freeBankName (const juce::String& name) const { return editor.freeBankName (name); }
+    static juce::String freePresetName (const Bank& bank, const juce::String& name, int except = -1)
+    {
+        return BankEditor::freePresetName (bank, name, except);
+    }
 
 private:
     juce::AudioProcessorValueTreeState& valueTreeState;
-
+    BankList bankList;
+    PresetSelection selection { bankList };
+    BankEditor editor { bankList };
+    PresetFavourites favourites;
+    bool edited = false;
     int targetPad = -1;
+    std::function<void (int pad, const PadSource& source)> onPadSoundLoaded;
+    std::function<void (const juce::String& editName, const std::function<void()>& load)> runAsEdit;
 
     // A preset of the current bank, or (fromBank false) a sound made here.
     void applyPreset (const Preset& preset, bool withEffects = true, bool fromBank = true);
@@ -110,16 +146,5 @@ private:
     Preset capturePreset (const juce::String& name, const juce::String& category) const;
     int findWritableBank();
     bool currentPresetIsEditable() const;
-    // A bank changed through a copy: written to its file first, and only once
-    // written does the change take the bank's place (for every instance).
-    bool changeBank (int index, const std::function<void (Bank&)>& edit);
-    // A new user bank, already written, into the library; its index.
-    int addUserBank (Bank bank);
     void bankLibraryChanged() override;
-    static juce::File freeBankFile (const juce::String& bankName);
-    juce::StringArray favourites; // "bank<TAB>preset"
-    juce::String favouriteKey (const juce::String& presetName) const;
-    static juce::StringArray readFavourites();
-    void updateFavourites (const juce::String& removed, const juce::String& added);
-    static juce::String numberedName (const juce::String& name, const std::function<bool (const juce::String&)>& taken);
 };

@@ -19,7 +19,7 @@ bool selectBankFile (KavorexProcessor& processor, const juce::String& path, juce
     }
     bank.readOnly = true;
     auto& manager = processor.presets();
-    manager.selectBank (manager.banks.addSessionBank (std::move (bank)));
+    manager.selectBank (manager.addSessionBank (std::move (bank)));
     return true;
 }
 
@@ -28,13 +28,13 @@ bool selectBankByName (KavorexProcessor& processor, const juce::String& name, ju
     auto& manager = processor.presets();
     // The last bank of that name, as the preset manager resolves a remembered bank name.
     int found = -1;
-    for (size_t i = 0; i < manager.banks.size(); ++i)
-        if (manager.banks[i].name == name)
+    for (size_t i = 0; i < manager.banks().size(); ++i)
+        if (manager.banks()[i].name == name)
             found = static_cast<int> (i);
     if (found < 0)
     {
         juce::StringArray names;
-        for (const auto& bank : manager.banks)
+        for (const auto& bank : manager.banks())
             names.add (bank.name);
         error = "unknown bank \"" + name + "\" (banks: " + names.joinIntoString (", ") + ")";
         return false;

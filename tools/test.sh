@@ -7,10 +7,22 @@
 #                UndefinedBehaviorSanitizer (no recovery: the first report fails);
 #   build-fuzz/  the libFuzzer targets (clang): their seed corpus replayed and a
 #                bounded, seeded round of mutations.
+# First of all, the committed factory table must be what its generator writes
+# from the designs and level trims, so that neither is edited without the other.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
+
+generated_table=$(mktemp)
+trap 'rm -f "$generated_table"' EXIT
+python3 tools/factory/generate.py --out "$generated_table"
+if ! cmp -s "$generated_table" presets/FactoryPresetTable.cpp; then
+  echo "presets/FactoryPresetTable.cpp is not what tools/factory/generate.py writes:" >&2
+  diff -u presets/FactoryPresetTable.cpp "$generated_table" | head -40 >&2 || true
+  echo "run python3 tools/factory/generate.py (or undo the table's hand edit)" >&2
+  exit 1
+fi
 
 jobs=$(nproc)
 sanitizer_env=(UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0)

@@ -145,5 +145,5 @@ TEST (DialogTyping, AClickIntoThePresetBoxThenTypingSearches)
     desktop.press (juce::KeyPress (juce::KeyPress::downKey));
     desktop.press (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_FALSE (search.isVisible());
-    EXPECT_EQ (f.processor.presets().currentPreset, search.matches().at (1));
+    EXPECT_EQ (f.processor.presets().currentPreset(), search.matches().at (1));
 }

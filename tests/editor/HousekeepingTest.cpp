@@ -18,7 +18,7 @@ void setTrash (bool present)
 
 bool listed (const PresetManager& manager, const juce::String& bankName)
 {
-    return std::any_of (manager.banks.begin(), manager.banks.end(), [&] (const Bank& b) { return b.name == bankName; });
+    return std::any_of (manager.banks().begin(), manager.banks().end(), [&] (const Bank& b) { return b.name == bankName; });
 }
 } // namespace
 
@@ -98,7 +98,7 @@ TEST (Housekeeping, NamesStayApart)
     ASSERT_TRUE (manager.exportBank (exported));
     ASSERT_TRUE (manager.importBank (exported));
     EXPECT_EQ (manager.currentBankRef().name, "Factory 2");
-    for (const auto& bank : manager.banks)
+    for (const auto& bank : manager.banks())
         if (bank.name != "Factory" && bank.name != "Mine")
             bank.file.deleteFile();
 }
@@ -141,13 +141,13 @@ TEST (Housekeeping, ASavedSoundStaysInSightAndUnknownCategoriesHaveTheirHeading)
 {
     UserBankView f ({ preset ("K1", "Kick"), preset ("Odd", "Gong") });
     auto& manager = f.processor.presets();
-    manager.filter = "Kick";
+    manager.setFilter ("Kick");
     f.view.presetDialogs.finishSaveDialog (false, "Snap", "Snare");
     deliverPostedMessages();
-    EXPECT_EQ (manager.filter, "Snare");
+    EXPECT_EQ (manager.filter(), "Snare");
     EXPECT_EQ (f.view.presetBar.presetBox.getText(), "Snap");
 
-    manager.filter = "All";
+    manager.setFilter ("All");
     f.view.presetBar.refresh();
     const auto items = describeMenu (*f.view.presetBar.presetBox.getRootMenu());
     const auto other = std::find (items.begin(), items.end(), "[Other]");

@@ -390,7 +390,7 @@ TEST (KitMode, ThePresetBarActsOnTheSelectedPadsSound)
     EXPECT_EQ (f.processor.kit().padName (1), "GATED SNARE");
     EXPECT_EQ (f.processor.soundPreset(), snare);
     // Within the category filter.
-    manager.filter = "Snare";
+    manager.setFilter ("Snare");
     const auto snares = manager.getFilteredIndices();
     const auto at = std::find (snares.begin(), snares.end(), snare);
     ASSERT_NE (at, snares.end());
@@ -398,7 +398,7 @@ TEST (KitMode, ThePresetBarActsOnTheSelectedPadsSound)
     deliverPostedMessages();
     EXPECT_EQ (f.processor.kit().padName (1),
                presets[(size_t) snares[(size_t) ((at - snares.begin() + 1) % (long) snares.size())]].name);
-    manager.filter = "All";
+    manager.setFilter ("All");
 
     f.view.bankMenu.handle (menuItem (f.view.bankMenu.build(), "Randomize "));
     EXPECT_EQ (f.processor.kit().padName (1), "RANDOM SNARE");

@@ -145,8 +145,7 @@ struct UserBankView : ViewFixture
         auto& manager = processor.presets();
         const auto file = writable ? folder.dir.getChildFile ("Mine.kvbank")
                                    : juce::File ("/proc/kavorex-no-such-folder/Mine.kvbank");
-        manager.currentBank = manager.banks.addSessionBank ({ "Mine", file, false, std::move (presets) });
-        manager.currentPreset = 0;
+        manager.selectWithoutApplying (manager.addSessionBank ({ "Mine", file, false, std::move (presets) }), 0);
         view.presetBar.refresh();
     }
 

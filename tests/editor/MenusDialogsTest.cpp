@@ -162,7 +162,7 @@ TEST (Dialogs, SaveAddsToTheUserBankAndRenameChangesThePreset)
     save.getTextEditor ("name")->setText ("  Boom  ");
     save.getComboBoxComponent ("category")->setText ("Tom");
     answer (save, 1);
-    const auto& bank = f.processor.presets().banks.back();
+    const auto& bank = f.processor.presets().banks().back();
     ASSERT_EQ (bank.presets.size(), 2u);
     EXPECT_EQ (bank.presets[1].name, "Boom");
     EXPECT_EQ (bank.presets[1].category, "Tom");
@@ -186,9 +186,9 @@ TEST (Dialogs, NewBankAsksForAName)
     EXPECT_EQ (dialog.getDescription(), "NEW BANK. Name of the new bank:");
     EXPECT_EQ (buttonTexts (dialog), (std::vector<std::string> { "CREATE", "CANCEL" }));
     EXPECT_EQ (dialog.getTextEditorContents ("name"), "User Bank");
-    const auto banks = f.processor.presets().banks.size();
+    const auto banks = f.processor.presets().banks().size();
     answer (dialog, 0);
-    EXPECT_EQ (f.processor.presets().banks.size(), banks);
+    EXPECT_EQ (f.processor.presets().banks().size(), banks);
 }
 
 TEST (Dialogs, AFailedSaveSaysTheFileCouldNotBeWritten)
@@ -210,13 +210,13 @@ TEST (Dialogs, ImportingAFileThatIsNoBankIsRefused)
     TempFolder folder;
     const auto notABank = folder.dir.getChildFile ("notes.kvbank");
     notABank.replaceWithText ("<Other/>");
-    const auto banks = f.processor.presets().banks.size();
+    const auto banks = f.processor.presets().banks().size();
     f.view.presetDialogs.importChosenFile (notABank);
     deliverPostedMessages();
     const auto alerts = desktopAlerts();
     ASSERT_EQ (alerts.size(), 1u);
     EXPECT_EQ (alerts[0]->getDescription(), "Kavorex. This is not a Kavorex bank.");
-    EXPECT_EQ (f.processor.presets().banks.size(), banks);
+    EXPECT_EQ (f.processor.presets().banks().size(), banks);
     closeDesktopAlerts();
 }
 
@@ -237,7 +237,7 @@ TEST (Dialogs, ImportingABankFileThatCannotBeReadGivesTheBankAnswerAndChangesNot
         { "<KavorexBank name=\"" + std::string (4 * 1024 * 1024, 'x') + "\"/>",
           "Kavorex. This is not a Kavorex bank." },
     };
-    const auto banks = f.processor.presets().banks.size();
+    const auto banks = f.processor.presets().banks().size();
     for (const auto& row : rows)
     {
         const auto file = folder.dir.getChildFile ("damaged.kvbank");
@@ -247,7 +247,7 @@ TEST (Dialogs, ImportingABankFileThatCannotBeReadGivesTheBankAnswerAndChangesNot
         const auto alerts = desktopAlerts();
         ASSERT_EQ (alerts.size(), 1u);
         EXPECT_EQ (alerts[0]->getDescription(), row.message);
-        EXPECT_EQ (f.processor.presets().banks.size(), banks);
+        EXPECT_EQ (f.processor.presets().banks().size(), banks);
         closeDesktopAlerts();
     }
 }
@@ -302,7 +302,7 @@ TEST (Dialogs, TheChoosersExportAndImportThePickedFile)
     SKIP_WITHOUT_DISPLAY();
     ViewFixture f (Skin::Modern);
     TempFolder folder;
-    const auto banks = f.processor.presets().banks.size();
+    const auto banks = f.processor.presets().banks().size();
 
     f.view.presetDialogs.showExportChooser();
     deliverPostedMessages();
@@ -313,7 +313,7 @@ TEST (Dialogs, TheChoosersExportAndImportThePickedFile)
     f.view.presetDialogs.showImportChooser();
     deliverPostedMessages();
     ASSERT_TRUE (pickInLibraryFileDialog ("Import Kavorex bank", folder.dir, "Shared Kit.kvbank", "Open"));
-    EXPECT_EQ (f.processor.presets().banks.size(), banks + 1);
+    EXPECT_EQ (f.processor.presets().banks().size(), banks + 1);
     EXPECT_TRUE (desktopAlerts().empty());
 }
 
@@ -321,7 +321,7 @@ TEST (Dialogs, AnOpenDialogEndsWithTheViewAndItsAnswerIsIgnored)
 {
     juce::Component::SafePointer<juce::AlertWindow> dialog;
     KavorexProcessor processor;
-    const auto banks = processor.presets().banks.size();
+    const auto banks = processor.presets().banks().size();
     {
         MainView view (processor, false);
         view.presetDialogs.showNewBankDialog();
@@ -331,7 +331,7 @@ TEST (Dialogs, AnOpenDialogEndsWithTheViewAndItsAnswerIsIgnored)
     EXPECT_EQ (dialog, nullptr);
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     deliverPostedMessages(); // its callback sees result 0 and no view
-    EXPECT_EQ (processor.presets().banks.size(), banks);
+    EXPECT_EQ (processor.presets().banks().size(), banks);
 }
 
 TEST (OptionsMenu, AViewClosedWithItsMenuOpenTakesTheMenuAlong)

@@ -32,7 +32,7 @@ TEST (PresetBar, AllGroupsUnderTheCategoryHeadingsWithStraysLastUnderOther)
     EXPECT_EQ (presetList (f.view), "[Kick] K1=2 K2=4 [Tom] T1=5 [Snare] S1=1 [Other] Odd=3 k3=6");
     EXPECT_EQ (f.view.presetBar.presetBox.getSelectedId(), 1);
     EXPECT_EQ (f.view.presetBar.bankBox.getText(), "Mine");
-    EXPECT_EQ (f.view.presetBar.bankBox.getNumItems(), static_cast<int> (f.processor.presets().banks.size()));
+    EXPECT_EQ (f.view.presetBar.bankBox.getNumItems(), static_cast<int> (f.processor.presets().banks().size()));
     EXPECT_EQ (f.view.presetBar.categoryBox.getText(), "All");
     EXPECT_EQ (f.view.presetBar.categoryBox.getNumItems(), 9); // All, the seven categories, Favourites
     EXPECT_EQ (f.view.presetBar.categoryBox.getItemId (7), 8); // "Synth", category 6
@@ -41,10 +41,10 @@ TEST (PresetBar, AllGroupsUnderTheCategoryHeadingsWithStraysLastUnderOther)
 TEST (PresetBar, ACategoryWithoutPresetsKeepsTheCurrentPreset)
 {
     UserBankView f ({ preset ("K1", "Kick"), preset ("K2", "Kick") });
-    f.processor.presets().currentPreset = 1;
+    f.processor.presets().selectWithoutApplying (f.processor.presets().currentBank(), 1);
     chooseCategory (f.view, "Hat");
-    EXPECT_EQ (f.processor.presets().filter, "Hat");
-    EXPECT_EQ (f.processor.presets().currentPreset, 1);
+    EXPECT_EQ (f.processor.presets().filter(), "Hat");
+    EXPECT_EQ (f.processor.presets().currentPreset(), 1);
     EXPECT_EQ (f.view.presetBar.presetBox.getNumItems(), 0);
     deliverPostedMessages();
 }
@@ -53,7 +53,7 @@ TEST (PresetBar, ACategoryWithoutTheCurrentPresetLoadsItsFirst)
 {
     UserBankView f ({ preset ("K1", "Kick"), preset ("S1", "Snare"), preset ("S2", "Snare") });
     chooseCategory (f.view, "Snare");
-    EXPECT_EQ (f.processor.presets().currentPreset, 1);
+    EXPECT_EQ (f.processor.presets().currentPreset(), 1);
     EXPECT_EQ (presetList (f.view), "S1=2 S2=3");
     EXPECT_EQ (f.view.presetBar.presetBox.getSelectedId(), 2);
     deliverPostedMessages();
@@ -63,11 +63,11 @@ TEST (PresetBar, ACategoryWithoutTheCurrentPresetLoadsItsFirst)
 TEST (PresetBar, AnUnknownRestoredFilterShowsAll)
 {
     ViewFixture f (Skin::Retro);
-    f.processor.presets().filter = "Cowbell";
+    f.processor.presets().setFilter ("Cowbell");
     f.view.presetBar.refresh();
     EXPECT_EQ (f.view.presetBar.categoryBox.getText(), "All");
     EXPECT_EQ (f.view.presetBar.categoryBox.getSelectedId(), 1);
-    EXPECT_EQ (f.processor.presets().filter, "Cowbell");
+    EXPECT_EQ (f.processor.presets().filter(), "Cowbell");
 }
 
 TEST (PresetBar, AfterInitPresetTheNameShowsWithNothingSelected)
@@ -84,15 +84,15 @@ TEST (PresetBar, SelectorsAndArrowsDriveThePresetManager)
     ViewFixture f (Skin::Modern);
     auto& manager = f.processor.presets();
     f.view.presetBar.presetBox.setSelectedId (5, juce::sendNotificationSync);
-    EXPECT_EQ (manager.currentPreset, 4);
+    EXPECT_EQ (manager.currentPreset(), 4);
     f.view.presetBar.nextButton.triggerClick();
     deliverPostedMessages();
-    EXPECT_NE (manager.currentPreset, 4);
-    EXPECT_EQ (f.view.presetBar.presetBox.getSelectedId(), manager.currentPreset + 1);
+    EXPECT_NE (manager.currentPreset(), 4);
+    EXPECT_EQ (f.view.presetBar.presetBox.getSelectedId(), manager.currentPreset() + 1);
 
     // The refill selects without acting on it.
     manager.loadPreset (9);
     f.view.presetBar.refresh();
-    EXPECT_EQ (manager.currentPreset, 9);
+    EXPECT_EQ (manager.currentPreset(), 9);
     EXPECT_FALSE (f.view.presetBar.updating);
 }

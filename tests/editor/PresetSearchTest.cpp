@@ -65,7 +65,7 @@ TEST (PresetSearch, TypingOpensItArrowsMoveReturnLoadsEscapeClearsThenCloses)
     EXPECT_EQ (search.highlighted(), 1);
     press (search, juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_FALSE (search.isVisible());
-    EXPECT_EQ (f.processor.presets().currentPreset, matches[1]);
+    EXPECT_EQ (f.processor.presets().currentPreset(), matches[1]);
     EXPECT_EQ (f.processor.history().undoName(), "Load " + f.processor.presets().getCurrentPresetName());
 
     f.view.keyPressed (juce::KeyPress ('f', juce::ModifierKeys::ctrlModifier, 0));
@@ -91,7 +91,7 @@ TEST (PresetSearch, AClickOnARowLoadsIt)
     ASSERT_GT (matches.size(), 2u);
     const juce::Point<float> thirdRow (40.0f, PresetSearch::kFieldHeight + 3 + 2.5f * PresetSearch::kRowHeight);
     search.mouseUp (mouseAt (search, thirdRow, juce::ModifierKeys(), thirdRow));
-    EXPECT_EQ (f.processor.presets().currentPreset, matches[2]);
+    EXPECT_EQ (f.processor.presets().currentPreset(), matches[2]);
 }
 
 TEST (Favourites, StarredPresetsSurviveARestartAndHaveTheirFilter)
@@ -133,12 +133,12 @@ TEST (Favourites, ARenamedPresetStaysStarredAndADeletedOneDropsOut)
     manager.setFavourite (0, true);
     ASSERT_TRUE (manager.renamePreset ("Big K", "Kick"));
     EXPECT_TRUE (manager.isFavourite (0));
-    manager.filter = PresetManager::kFavouritesFilter;
+    manager.setFilter (PresetManager::kFavouritesFilter);
     EXPECT_EQ (manager.getFilteredIndices(), (std::vector<int> { 0 }));
     ASSERT_TRUE (manager.deletePreset());
     EXPECT_TRUE (manager.getFilteredIndices().empty());
     EXPECT_FALSE (manager.isFavourite (0)) << "K2 took its place, unstarred";
-    manager.filter = "All";
+    manager.setFilter ("All");
 }
 
 TEST (Favourites, TwoOpenInstancesKeepEachOthersStars)

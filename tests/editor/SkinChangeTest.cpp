@@ -31,9 +31,9 @@ TEST (SkinChange, RebuildsAsynchronouslyAndLeavesTheSoundAlone)
         EXPECT_EQ (editor.view->getParentComponent(), &editor);
         EXPECT_TRUE (editor.view->getTransform() == juce::AffineTransform::scale (1.0f));
 
-        EXPECT_EQ (processor.presets().currentPreset, 7);
+        EXPECT_EQ (processor.presets().currentPreset(), 7);
         EXPECT_FLOAT_EQ (plain (processor, findParamIndex ("toneLevel")), level);
-        EXPECT_EQ (processor.presets().filter, "All");
+        EXPECT_EQ (processor.presets().filter(), "All");
     }
 }
 
@@ -91,5 +91,5 @@ TEST (SkinChange, TheEditorOpensAndClosesFiftyTimes)
             editor.view->presetDialogs.showSaveDialog (i % 10 == 0);
     }
     deliverPostedMessages();
-    EXPECT_EQ (processor.presets().currentPreset, 0);
+    EXPECT_EQ (processor.presets().currentPreset(), 0);
 }

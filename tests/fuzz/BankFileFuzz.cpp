@@ -25,18 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
 
     auto& manager = processor.presets();
-    const auto banksBefore = manager.banks.size();
+    const auto banksBefore = manager.banks().size();
     bank.readOnly = true; // never written back
-    manager.selectBank (manager.banks.addSessionBank (std::move (bank)));
-    const int presets = static_cast<int> (manager.banks.back().presets.size());
+    manager.selectBank (manager.addSessionBank (std::move (bank)));
+    const int presets = static_cast<int> (manager.banks().back().presets.size());
     for (int i = 0; i < presets && i < 4; ++i)
     {
         manager.loadPreset (i);
         fuzzRequire (parametersInRange (processor), "a preset put a parameter out of its range");
     }
     fuzzRequire (rendersFinite (processor), "a preset produced a non-finite sample");
-    manager.banks.removeSessionBank (manager.banks.size() - 1);
+    manager.removeSessionBank (manager.banks().size() - 1);
     manager.selectBank (0);
-    fuzzRequire (manager.banks.size() == banksBefore, "the bank list changed");
+    fuzzRequire (manager.banks().size() == banksBefore, "the bank list changed");
     return 0;
 }

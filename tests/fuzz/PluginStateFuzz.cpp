@@ -12,7 +12,7 @@ namespace
 std::vector<juce::String> bankNames (const KavorexProcessor& processor)
 {
     std::vector<juce::String> names;
-    for (const auto& bank : processor.presets().banks)
+    for (const auto& bank : processor.presets().banks())
         names.push_back (bank.name);
     return names;
 }

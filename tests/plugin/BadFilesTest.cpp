@@ -160,7 +160,7 @@ TEST (BadBankFiles, TruncatedAndMutatedCopiesOfAValidFile)
 TEST (BadBankFiles, ImportingOneLeavesTheBankListAsItWas)
 {
     KavorexProcessor processor;
-    const auto before = processor.presets().banks.size();
+    const auto before = processor.presets().banks().size();
     for (const auto& c : badBankFiles())
     {
         SCOPED_TRACE (c.name);
@@ -173,7 +173,7 @@ TEST (BadBankFiles, ImportingOneLeavesTheBankListAsItWas)
         EXPECT_EQ (processor.presets().importBank (file), isBank);
         if (isBank)
             processor.presets().deleteBank (true);
-        EXPECT_EQ (processor.presets().banks.size(), before);
+        EXPECT_EQ (processor.presets().banks().size(), before);
         for (const auto& spec : kParamSpecs)
         {
             const float value = processor.parameters().getRawParameterValue (spec.id)->load();
@@ -186,7 +186,7 @@ TEST (BadState, NeverCrashesNorTouchesTheBankList)
 {
     KavorexProcessor processor;
     processor.prepareToPlay (48000.0, 256);
-    const auto banksBefore = processor.presets().banks.size();
+    const auto banksBefore = processor.presets().banks().size();
 
     std::vector<std::pair<juce::String, juce::MemoryBlock>> cases;
     for (const auto& c : badBankFiles())
@@ -230,7 +230,7 @@ TEST (BadState, NeverCrashesNorTouchesTheBankList)
     {
         SCOPED_TRACE (name);
         processor.setStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()));
-        EXPECT_EQ (processor.presets().banks.size(), banksBefore);
+        EXPECT_EQ (processor.presets().banks().size(), banksBefore);
         EXPECT_GE (processor.engineSettings().engineMode.load(), 0);
         EXPECT_LE (processor.engineSettings().engineMode.load(), 2);
         EXPECT_GE (processor.engineSettings().polyphony.load(), 1);

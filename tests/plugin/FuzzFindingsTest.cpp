@@ -45,7 +45,7 @@ bool writeFile (const juce::File& file, const juce::MemoryBlock& bytes)
 std::vector<juce::String> bankNames (const KavorexProcessor& processor)
 {
     std::vector<juce::String> names;
-    for (const auto& bank : processor.presets().banks)
+    for (const auto& bank : processor.presets().banks())
         names.push_back (bank.name);
     return names;
 }

@@ -2,28 +2,172 @@
 
 #include <gtest/gtest.h>
 
-TEST (Processor, AnswersTheHostsQuestions)
+namespace
+{
+// Renders a quiet hit of the first factory preset (its peak far below the
+// limiter's ceiling, so the limiter only delays it) for the given length.
+juce::AudioBuffer<float> quietHit (double rate, bool limiterOn, int channels, int samples)
 {
     KavorexProcessor processor;
-    EXPECT_EQ (processor.getName(), "Kavorex");
-    EXPECT_TRUE (processor.acceptsMidi());
-    EXPECT_FALSE (processor.producesMidi());
-    EXPECT_FALSE (processor.isMidiEffect());
-    EXPECT_EQ (processor.getTailLengthSeconds(), 3.0);
-    EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
-    EXPECT_TRUE (processor.hasEditor());
-    EXPECT_EQ (processor.getBusCount (true), 0);
-    ASSERT_EQ (processor.getBusCount (false), kNumOutputs); // Main, then the kit's Out 2 .. Out 16
-    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
-    EXPECT_EQ (processor.getMainBusNumOutputChannels(), 2);
-    EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
-    EXPECT_EQ (processor.getBlockCapacity(), 0);
+    if (channels == 1)
+    {
+        auto layout = processor.getBusesLayout();
+        layout.outputBuses.getReference (0) = juce::AudioChannelSet::mono();
+        processor.setBusesLayout (layout);
+    }
+    setPlainValue (processor, "level", 5.0f);
+    setPlainValue (processor, "limOn", limiterOn ? 1.0f : 0.0f);
+    processor.prepareToPlay (rate, 256);
+    juce::AudioBuffer<float> out (channels, samples);
+    for (int start = 0; start < samples; start += 256)
+    {
+        juce::MidiBuffer midi;
+        if (start == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 10);
+        auto block = renderBlock (processor, channels, 256, midi);
+        for (int ch = 0; ch < channels; ++ch)
+            out.copyFrom (ch, start, block, ch, 0, std::min (256, samples - start));
+    }
+    return out;
+}
 
-    auto layout = processor.getBusesLayout();
-    layout.outputBuses.getReference (0) = juce::AudioChannelSet::mono();
-    EXPECT_TRUE (processor.checkBusesLayoutSupported (layout));
-    layout.outputBuses.getReference (0) = juce::AudioChannelSet::create5point1();
-    EXPECT_FALSE (processor.checkBusesLayoutSupported (layout));
+int reportedLatency (double rate)
+{
+    KavorexProcessor processor;
+    setPlainValue (processor, "limOn", 1.0f);
+    processor.prepareToPlay (rate, 256);
+    return processor.getLatencySamples();
+}
+} // namespace
+
+// A host that compensates the reported latency shifts the output back by
+// exactly that much: the limiter's delay must be the number it reports, or
+// every hit lands off the grid by the difference.
+TEST (HostFacing, TheOutputIsLateByExactlyTheLatencyReported)
+{
+    for (const auto& [rate, channels] : { std::pair { 44100.0, 2 }, std::pair { 48000.0, 1 }, std::pair { 96000.0, 2 } })
+    {
+        const int latency = reportedLatency (rate);
+        ASSERT_GT (latency, 0) << rate;
+        const int length = 4096;
+        const auto dry = quietHit (rate, false, channels, length);
+        const auto limited = quietHit (rate, true, channels, length);
+        ASSERT_GT (dry.getMagnitude (0, length), 0.0f) << rate;
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            for (int i = 0; i < latency; ++i)
+                ASSERT_EQ (limited.getSample (ch, i), 0.0f) << rate << " sample " << i;
+            for (int i = latency; i < length; ++i)
+                ASSERT_EQ (limited.getSample (ch, i), dry.getSample (ch, i - latency)) << rate << " sample " << i;
+        }
+    }
+}
+
+// What a host shows for the outputs: Main, then the kit's outputs by the
+// numbers a pad's output setting uses (1 is Main), all stereo, only Main on
+// at first; every layout a host may pick from them is taken, and no other.
+TEST (HostFacing, TheBusesAreMainThenTheKitsOutputsInTheirOrder)
+{
+    KavorexProcessor processor;
+    EXPECT_EQ (processor.getBusCount (true), 0); // an instrument: no audio input
+    ASSERT_EQ (processor.getBusCount (false), kNumOutputs);
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+    for (int bus = 0; bus < kNumOutputs; ++bus)
+    {
+        const auto* output = processor.getBus (false, bus);
+        if (bus > 0)
+        {
+            EXPECT_EQ (output->getName(), "Out " + juce::String (bus + 1));
+        }
+        EXPECT_EQ (output->getDefaultLayout(), juce::AudioChannelSet::stereo()) << bus;
+        EXPECT_EQ (output->isEnabledByDefault(), bus == 0) << bus;
+        PadSettings routed;
+        routed.output = bus;
+        EXPECT_EQ (routed.clamped().output, bus); // a pad can be routed to every bus
+    }
+    PadSettings beyond;
+    beyond.output = kNumOutputs;
+    EXPECT_EQ (beyond.clamped().output, kNumOutputs - 1); // and to none beyond
+
+    const auto defaults = processor.getBusesLayout();
+    EXPECT_TRUE (processor.checkBusesLayoutSupported (defaults));
+    struct Case
+    {
+        const char* what;
+        int bus;
+        juce::AudioChannelSet set;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "Main mono", 0, juce::AudioChannelSet::mono(), true },
+        { "Main 5.1", 0, juce::AudioChannelSet::create5point1(), false },
+        { "Main off", 0, juce::AudioChannelSet::disabled(), false },
+        { "Out 2 on", 1, juce::AudioChannelSet::stereo(), true },
+        { "Out 16 on", kNumOutputs - 1, juce::AudioChannelSet::stereo(), true },
+        { "Out 5 mono", 4, juce::AudioChannelSet::mono(), false },
+    };
+    for (const auto& c : cases)
+    {
+        auto layout = defaults;
+        layout.outputBuses.getReference (c.bus) = c.set;
+        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.taken) << c.what;
+    }
+    auto all = defaults;
+    for (auto& set : all.outputBuses)
+        set = juce::AudioChannelSet::stereo();
+    ASSERT_TRUE (processor.setBusesLayout (all));
+    EXPECT_EQ (processor.getTotalNumOutputChannels(), 2 * kNumOutputs);
+}
+
+// The host's program list is the current bank, whichever it is: as many
+// programs as presets (one, "INIT", for an empty bank, since hosts expect at
+// least one), under the presets' names, and the current program always one
+// of them.
+TEST (HostFacing, TheProgramsAreTheCurrentBanksPresets)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::String> names; // empty: the factory bank
+    };
+    const Case cases[] = { { "factory", {} }, { "two of one name", { "ONE", "ONE" } }, { "empty", {} } };
+    for (const auto& c : cases)
+    {
+        KavorexProcessor processor;
+        auto& presets = processor.presets();
+        const bool factory = std::string (c.what) == "factory";
+        if (! factory)
+        {
+            Bank bank { "Mine", {}, true, {} };
+            for (const auto& name : c.names)
+                bank.presets.push_back ({ name, "Kick", {} });
+            presets.selectBank (presets.addSessionBank (std::move (bank)));
+        }
+        const auto& bank = presets.currentBankRef();
+        const int count = static_cast<int> (bank.presets.size());
+        ASSERT_EQ (processor.getNumPrograms(), std::max (1, count)) << c.what;
+        if (factory)
+        {
+            EXPECT_EQ (count, 276);
+        }
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ (processor.getProgramName (i), bank.presets[static_cast<size_t> (i)].name) << c.what << i;
+        if (count == 0)
+        {
+            EXPECT_EQ (processor.getProgramName (0), "INIT");
+        }
+
+        for (const int program : { count - 1, 0 })
+        {
+            processor.setCurrentProgram (program);
+            const int current = processor.getCurrentProgram();
+            EXPECT_EQ (current, std::max (0, program)) << c.what;
+            EXPECT_EQ (processor.getProgramName (current), presets.getCurrentPresetName()) << c.what;
+        }
+        presets.initPreset(); // no preset current: the host still sees one of the list
+        const int current = processor.getCurrentProgram();
+        EXPECT_TRUE (current >= 0 && current < processor.getNumPrograms()) << c.what;
+    }
 }
 
 TEST (Processor, PrepareSizesTheEngineAtLeast512)

@@ -200,7 +200,7 @@ TEST (PluginState, AHostileStateSavesTheSameInRangeStateAfterEveryRestore)
     EXPECT_EQ (processor.parameters().getRawParameterValue ("drive")->load(), 10.0f);     // no value: its default
     EXPECT_EQ (processor.parameters().getRawParameterValue ("eqB4Freq")->load(), 500.0f); // the first, as XML reads
     EXPECT_EQ (saved->getStringAttribute ("filter"), "Kick");
-    EXPECT_EQ (processor.presets().filter, "Kick");
+    EXPECT_EQ (processor.presets().filter(), "Kick");
 
     // What was saved comes back as itself in another instance.
     KavorexProcessor reopened;

@@ -218,7 +218,7 @@ TEST (Vary, MarksTheSoundEditedAsOneUndoStepThatComesBackExactly)
     const auto name = processor.presets().getCurrentPresetName();
 
     processor.varySound (VaryAmount::Medium, 3);
-    EXPECT_TRUE (processor.presets().soundEdited);
+    EXPECT_TRUE (processor.presets().soundEdited());
     EXPECT_EQ (processor.presets().getCurrentPresetName(), name) << "a varied sound keeps its name";
     ASSERT_EQ (processor.history().undoCount(), 1u);
     EXPECT_EQ (processor.history().undoName(), "Vary Sound");
@@ -230,7 +230,7 @@ TEST (Vary, MarksTheSoundEditedAsOneUndoStepThatComesBackExactly)
     processor.history().undo();
     for (int row = 0; row < kNumPadSoundParams; ++row)
         EXPECT_EQ (plainOf (processor, row), before[static_cast<size_t> (row)]) << kParamSpecs[row].id;
-    EXPECT_FALSE (processor.presets().soundEdited);
+    EXPECT_FALSE (processor.presets().soundEdited());
     processor.history().redo();
     for (int row = 0; row < kNumPadSoundParams; ++row)
         EXPECT_EQ (plainOf (processor, row), after[static_cast<size_t> (row)]) << kParamSpecs[row].id;

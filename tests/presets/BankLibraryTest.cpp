@@ -27,7 +27,7 @@ void deliverPostedMessages()
 juce::StringArray bankNames (const PresetManager& manager)
 {
     juce::StringArray names;
-    for (const auto& bank : manager.banks)
+    for (const auto& bank : manager.banks())
         names.add (bank.name);
     return names;
 }
@@ -50,8 +50,8 @@ TEST_F (BankLibraryTest, TwoInstancesSeeOneLibraryAndEachOthersChanges)
     writeBankFile (makeBank ("Drums", { { "K1", "Kick" }, { "S1", "Snare" } }), dataFile ("Drums.kvbank"));
     KavorexProcessor first, second;
     auto &a = first.presets(), &b = second.presets();
-    EXPECT_EQ (&a.banks.shared(), &b.banks.shared());
-    EXPECT_EQ (&a.banks[1], &b.banks[1]) << "one copy of the bank for both";
+    EXPECT_EQ (&a.banks().shared(), &b.banks().shared());
+    EXPECT_EQ (&a.banks()[1], &b.banks()[1]) << "one copy of the bank for both";
     EXPECT_EQ (bankNames (b), juce::StringArray ({ "Factory", "Drums" }));
 
     // Saved in one instance: the other's menu has it once the message arrives.
@@ -62,8 +62,8 @@ TEST_F (BankLibraryTest, TwoInstancesSeeOneLibraryAndEachOthersChanges)
     ASSERT_TRUE (a.savePresetAs ("NEW ONE", "Kick"));
     deliverPostedMessages();
     EXPECT_GT (heard.count, 0) << "the other instance announces the change to its editor";
-    ASSERT_EQ (b.banks[1].presets.size(), 3u);
-    EXPECT_EQ (b.banks[1].presets[2].name, "NEW ONE");
+    ASSERT_EQ (b.banks()[1].presets.size(), 3u);
+    EXPECT_EQ (b.banks()[1].presets[2].name, "NEW ONE");
     EXPECT_EQ (b.getCurrentPresetName(), "S1") << "the other instance keeps its selection";
 
     // A new bank in one, then deleted in the other: gone from both.
@@ -81,10 +81,10 @@ TEST_F (BankLibraryTest, TwoInstancesSeeOneLibraryAndEachOthersChanges)
 TEST_F (BankLibraryTest, ARescanPicksUpAFileAddedOnDiskForEveryInstance)
 {
     KavorexProcessor first, second;
-    EXPECT_EQ (first.presets().banks.size(), 1u);
+    EXPECT_EQ (first.presets().banks().size(), 1u);
     writeBankFile (makeBank ("Later", { { "H1", "Hat" } }), dataFile ("Later.kvbank"));
     dataFile ("Broken.kvbank").replaceWithText ("<KavorexBank name=\"x\"><Preset"); // damaged: skipped
-    EXPECT_EQ (second.presets().banks.size(), 1u) << "read once per process, not on every look";
+    EXPECT_EQ (second.presets().banks().size(), 1u) << "read once per process, not on every look";
     first.presets().rescanBanks();
     deliverPostedMessages();
     EXPECT_EQ (bankNames (second.presets()), juce::StringArray ({ "Factory", "Later" }));
@@ -100,7 +100,7 @@ TEST_F (BankLibraryTest, AnInstancePlaysItsFirstSoundWithoutTheUserBanks)
     KavorexProcessor processor;
     EXPECT_EQ (processor.presets().getCurrentPresetName(), buildFactoryBank().presets[0].name);
     EXPECT_EQ (processor.getNumPrograms(), 276);
-    EXPECT_EQ (processor.presets().banks.size(), 7u) << "asking for the list waits for the user banks";
+    EXPECT_EQ (processor.presets().banks().size(), 7u) << "asking for the list waits for the user banks";
 }
 
 TEST_F (BankLibraryTest, InstancesComeAndGoOnSeveralThreadsWhileAnotherSaves)
@@ -123,7 +123,7 @@ TEST_F (BankLibraryTest, InstancesComeAndGoOnSeveralThreadsWhileAnotherSaves)
             {
                 PresetManager instance (writer.parameters());
                 EXPECT_EQ (instance.currentBankRef().presets.size(), 276u);
-                EXPECT_GE (instance.banks.size(), 2u);
+                EXPECT_GE (instance.banks().size(), 2u);
                 made.fetch_add (1);
             }
         });
@@ -142,5 +142,5 @@ TEST_F (BankLibraryTest, InstancesComeAndGoOnSeveralThreadsWhileAnotherSaves)
     Bank onDisk;
     ASSERT_TRUE (readBankFile (dataFile ("Drums.kvbank"), onDisk));
     EXPECT_EQ (onDisk.presets.size(), 31u);
-    EXPECT_EQ (manager.banks[1].presets.size(), 31u);
+    EXPECT_EQ (manager.banks()[1].presets.size(), 31u);
 }

@@ -100,8 +100,8 @@ TEST_F (HostileNames, StateNamesAreCleanedWhenRestored)
     EXPECT_EQ (restored.kit().kitName(), "K it");
     EXPECT_EQ (restored.kit().padName (0), "a b");
     EXPECT_EQ (restored.presets().getCurrentPresetName(), "KICK");
-    EXPECT_EQ (restored.presets().filter, "Kick");
-    EXPECT_EQ (restored.presets().currentBank, 0) << "\"Fac tory\" names no bank";
+    EXPECT_EQ (restored.presets().filter(), "Kick");
+    EXPECT_EQ (restored.presets().currentBank(), 0) << "\"Fac tory\" names no bank";
 }
 
 TEST_F (HostileNames, TypedNamesAreCleanedAndTheirFilesStayVisibleInTheDataFolder)
@@ -132,7 +132,7 @@ TEST_F (HostileNames, TypedNamesAreCleanedAndTheirFilesStayVisibleInTheDataFolde
 TEST_F (HostileNames, FactoryNamesAndFilesRoundTripUnchanged)
 {
     KavorexProcessor processor;
-    const auto& factory = processor.presets().banks.front();
+    const auto& factory = processor.presets().banks().front();
     for (const auto& preset : factory.presets)
     {
         EXPECT_TRUE (cleanLooking (preset.name)) << preset.name;

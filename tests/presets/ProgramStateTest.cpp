@@ -29,7 +29,7 @@ TEST_F (ProgramState, StateCarriesParametersSelectionAndSettings)
     KavorexProcessor source;
     source.presets().selectBank (1);
     source.presets().loadPreset (1);
-    source.presets().filter = "Snare";
+    source.presets().setFilter ("Snare");
     setPlainValue (source, "drive", 42.0f);
     source.setEngineMode (2);
     source.setPolyphony (12);
@@ -46,9 +46,9 @@ TEST_F (ProgramState, StateCarriesParametersSelectionAndSettings)
 
     KavorexProcessor restored;
     restoreState (restored, state);
-    EXPECT_EQ (restored.presets().currentBank, 1);
-    EXPECT_EQ (restored.presets().currentPreset, 1);
-    EXPECT_EQ (restored.presets().filter, "Snare");
+    EXPECT_EQ (restored.presets().currentBank(), 1);
+    EXPECT_EQ (restored.presets().currentPreset(), 1);
+    EXPECT_EQ (restored.presets().filter(), "Snare");
     EXPECT_NEAR (plain (restored, "drive"), 42.0f, 1e-4f);
     EXPECT_EQ (restored.engineSettings().engineMode.load(), 2);
     EXPECT_EQ (restored.engineSettings().polyphony.load(), 12);
@@ -67,7 +67,7 @@ TEST_F (ProgramState, InitSurvivesSaveAndRestore)
 
     KavorexProcessor restored;
     restoreState (restored, state);
-    EXPECT_EQ (restored.presets().currentPreset, -1);
+    EXPECT_EQ (restored.presets().currentPreset(), -1);
     EXPECT_EQ (restored.presets().getCurrentPresetName(), "INIT");
     EXPECT_NEAR (plain (restored, "tonePitch"), 222.0f, 1e-2f);
 }
@@ -82,14 +82,14 @@ TEST_F (ProgramState, RestoreNamingADeletedBankKeepsTheCurrentBank)
 
     KavorexProcessor restored;
     restoreState (restored, state);
-    EXPECT_EQ (restored.presets().currentBank, 0);
-    EXPECT_EQ (restored.presets().currentPreset, 0); // index 0 is valid in the factory bank
+    EXPECT_EQ (restored.presets().currentBank(), 0);
+    EXPECT_EQ (restored.presets().currentPreset(), 0); // index 0 is valid in the factory bank
 
     auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
     xml->setAttribute ("preset", 5000);
     juce::MemoryBlock edited;
     juce::AudioProcessor::copyXmlToBinary (*xml, edited);
     restoreState (restored, edited);
-    EXPECT_EQ (restored.presets().currentPreset, -1);
+    EXPECT_EQ (restored.presets().currentPreset(), -1);
     EXPECT_EQ (restored.presets().getCurrentPresetName(), "ONLY");
 }

@@ -2,7 +2,9 @@
 """Writes presets/FactoryPresetTable.cpp from designs.py (the sounds) and
 levels.tsv (each preset's measured level trim).
 
-    python3 tools/factory/generate.py
+    python3 tools/factory/generate.py [--out FILE]
+
+(--out writes the table elsewhere: CI compares that with the committed one.)
 
 The .cpp it writes is the compiled source of truth; this script only keeps the
 276 records consistent (sorted indices, whole numbers for choices and ints,
@@ -87,7 +89,7 @@ def overrides_of(name, sound, levels):
     return pairs
 
 
-def main():
+def main(out=None):
     levels = read_levels()
     lines = [
         "// Written by tools/factory/generate.py from tools/factory/designs.py and levels.tsv;",
@@ -113,9 +115,15 @@ def main():
         count += 1
     lines.append("};")
     assert count == 276, count
-    with open(os.path.join(ROOT, "presets", "FactoryPresetTable.cpp"), "w") as f:
+    with open(out or os.path.join(ROOT, "presets", "FactoryPresetTable.cpp"), "w") as f:
         f.write("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":
-    main()
+    args = sys.argv[1:]
+    if args and args[0] == "--out" and len(args) == 2:
+        main(args[1])
+    elif args:
+        sys.exit("usage: generate.py [--out FILE]")
+    else:
+        main()
