@@ -240,6 +240,7 @@ void MainView::changeListenerCallback (juce::ChangeBroadcaster*)
 void MainView::timerCallback()
 {
     processor.history().recordLearntNote(); // a note a pad learnt from MIDI becomes its undo step
+    processor.showHostNotesOnKeyboard();
     syncKit();
     presetBar.showEditedMark();
     learnMenu.showHint();

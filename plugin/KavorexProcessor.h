@@ -159,6 +159,9 @@ public:
     // The editor's keyboard and pad play through it; the audio thread takes its
     // notes through a lock-free queue (KeyboardBridge), never its lock.
     juce::MidiKeyboardState& keyboard() noexcept { return keyboardState; }
+    // Message thread (the editor's timer): lights on the keyboard state the
+    // notes the host started or ended since the last call.
+    void showHostNotesOnKeyboard() { keyboardBridge.showHostNotes(); }
 
     // The editor's window scale in percent, kept here so that it survives closing the editor.
     int windowScale() const noexcept { return windowScalePercent.load(); }

@@ -2,7 +2,6 @@
 
 namespace
 {
-constexpr int kShowHz = 30;
 // The keyboard state forgets notes played more than this long before its newest.
 constexpr int kKeptMs = 500;
 
@@ -14,12 +13,10 @@ thread_local bool showingHostNotes = false;
 KeyboardBridge::KeyboardBridge (juce::MidiKeyboardState& s) : state (s)
 {
     state.addListener (this);
-    startTimerHz (kShowHz);
 }
 
 KeyboardBridge::~KeyboardBridge()
 {
-    stopTimer();
     state.removeListener (this);
 }
 

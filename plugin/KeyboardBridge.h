@@ -1,7 +1,6 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_events/juce_events.h>
 
 #include <array>
 #include <atomic>
@@ -21,9 +20,12 @@
 // second older than the newest.
 //
 // Audio to editor: the audio thread keeps which notes the host holds on which
-// channels in atomics; a message-thread timer shows the changes on the state,
-// so that the keyboard lights the host's notes as it lights its own.
-class KeyboardBridge : private juce::MidiKeyboardState::Listener, private juce::Timer
+// channels in atomics; the editor's timer shows the changes on the state, so
+// that the keyboard lights the host's notes as it lights its own. The bridge
+// runs no timer of its own: a host may destroy the processor on a thread other
+// than the one running timer callbacks, and a callback still running then
+// would outlive the bridge.
+class KeyboardBridge : private juce::MidiKeyboardState::Listener
 {
 public:
     explicit KeyboardBridge (juce::MidiKeyboardState& state);
@@ -43,7 +45,7 @@ public:
 
     // ---- Message thread ----
     // Shows on the state the host's notes that started or ended since the
-    // last call (the timer calls it).
+    // last call (the editor's timer calls it).
     void showHostNotes();
 
 private:
@@ -57,7 +59,6 @@ private:
     void handleNoteOff (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
     void queue (const juce::MidiMessage& message) noexcept;
     void holdForDisplay (const juce::MidiMessage& message) noexcept;
-    void timerCallback() override { showHostNotes(); }
 
     juce::MidiKeyboardState& state;
 

@@ -154,3 +154,27 @@ TEST (Housekeeping, ASavedSoundStaysInSightAndUnknownCategoriesHaveTheirHeading)
     ASSERT_NE (other, items.end());
     EXPECT_EQ (*(other + 1), "on:Odd");
 }
+
+// The keyboard lights what the host plays: the processor leaves the host's
+// notes for the view's timer, which shows them on the keyboard state.
+TEST (Housekeeping, TheViewsTimerLightsTheNotesTheHostPlays)
+{
+    ViewFixture f (Skin::Modern);
+    f.processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    auto play = [&] (const juce::MidiMessage& message) {
+        juce::MidiBuffer midi;
+        midi.addEvent (message, 10);
+        f.processor.processBlock (buffer, midi);
+    };
+
+    play (juce::MidiMessage::noteOn (2, 64, (juce::uint8) 100));
+    EXPECT_FALSE (f.processor.keyboard().isNoteOn (2, 64)) << "nothing is shown from the audio thread";
+    f.view.timerCallback();
+    EXPECT_TRUE (f.processor.keyboard().isNoteOn (2, 64));
+
+    play (juce::MidiMessage::noteOff (2, 64));
+    f.view.timerCallback();
+    EXPECT_FALSE (f.processor.keyboard().isNoteOn (2, 64));
+    f.processor.releaseResources();
+}
