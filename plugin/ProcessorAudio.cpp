@@ -100,7 +100,12 @@ void KavorexProcessor::handleMidiEvent (const juce::MidiMessage& message) noexce
 {
     if (message.isNoteOn())
     {
-        if (restartsAfterRest && synthEngine.isAtRest())
+        // Where no transport runs (the standalone, or a host's transport standing
+        // still), the first note after the output has rested starts from the
+        // fixed state: a hit played alone sounds the same every time, and the
+        // first hits of a song that a host hands over before it reports its
+        // start (while it compensates latency) are seeded as in a render.
+        if ((restartsAfterRest || transportWatch.isStopped()) && synthEngine.isAtRest())
             synthEngine.restartRunningState();
         if (learningPad.load (std::memory_order_relaxed) >= 0)
             learnNote (message.getNoteNumber());
@@ -220,9 +225,15 @@ void KavorexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     readParameters();
 
     // Before the block's notes, so that a hit on the first sample of a start
-    // already takes the restarted seeds.
+    // already takes the restarted seeds. A start while voices sound follows
+    // hits handed over before it, which restarted the state at the first of
+    // them; restarting again would seed the rest of the song differently from
+    // a render of it. A jump back (a loop) always starts again.
     auto* transport = getPlayHead();
-    if (transportWatch.startsWith (transport != nullptr ? transport->getPosition() : juce::nullopt, numSamples))
+    const auto start = transportWatch.startsWith (transport != nullptr ? transport->getPosition() : juce::nullopt,
+                                                  numSamples);
+    if (start == TransportWatch::Start::jumpBack
+        || (start == TransportWatch::Start::fromStop && ! synthEngine.anyVoiceActive()))
         synthEngine.restartRunningState();
 
     int rendered = 0;

@@ -19,11 +19,23 @@
 class TransportWatch
 {
 public:
+    enum class Start
+    {
+        none,
+        fromStop, // stopped before, playing now
+        jumpBack  // playing on, from an earlier place
+    };
+
     // Once per block, with the play head's report for it (none: no news, the
-    // transport goes on as it was). True when the transport starts with this block.
-    bool startsWith (const juce::Optional<juce::AudioPlayHead::PositionInfo>& report, int blockSamples) noexcept;
+    // transport goes on as it was): how the transport starts with this block.
+    Start startsWith (const juce::Optional<juce::AudioPlayHead::PositionInfo>& report, int blockSamples) noexcept;
+
+    // True once the host has reported a transport and while it stands still
+    // (a host with no transport at all, like the render tool, never is).
+    bool isStopped() const noexcept { return reported && ! playing; }
 
 private:
+    bool reported = false;
     bool playing = false;
     bool positionKnown = false;
     int64_t expectedStart = 0; // where this block should start, carried on from the last report

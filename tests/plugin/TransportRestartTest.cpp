@@ -190,6 +190,60 @@ TEST_P (TransportRestart, AFreshInstanceWithoutTransportPlaysTheSameSong)
     EXPECT_EQ (out, songAfterPreRoll (c, 4 * 48000, true, false));
 }
 
+// A host that compensates latency hands over a song's first hits in blocks it
+// reports as stopped, at a negative position, and reports the start only with
+// the block at zero: those hits and every later one are seeded as in a render
+// of the song, whatever the instance played before.
+TEST_P (TransportRestart, HitsHandedOverBeforeTheStartAreSeededAsInARender)
+{
+    const SoundCase& c = GetParam();
+    const int blocks[] = { 695, 73, 256, 256, 256, 256, 256, 256, 256, 256 };
+    auto blockMidi = [] (size_t block) {
+        switch (block)
+        {
+            case 0: return notesAt ({ { 36, 0 }, { 42, 300 } });
+            case 3: return notesAt ({ { 38, 100 }, { 42, 101 } });
+            case 7: return notesAt ({ { 46, 17 } });
+            default: return juce::MidiBuffer {};
+        }
+    };
+    auto play = [&] (KavorexProcessor& processor, FakePlayHead* head) {
+        std::vector<float> out;
+        juce::int64 time = -768;
+        for (size_t block = 0; block < std::size (blocks); ++block)
+        {
+            if (head != nullptr)
+                head->report = positionAt (time >= 0, time);
+            const auto buffer = renderBlock (processor, 2, blocks[block], blockMidi (block));
+            for (int channel = 0; channel < 2; ++channel)
+                out.insert (out.end(), buffer.getReadPointer (channel), buffer.getReadPointer (channel) + blocks[block]);
+            time += blocks[block];
+        }
+        return out;
+    };
+
+    KavorexProcessor fresh;
+    fresh.prepareToPlay (kHostRate, kBlock);
+    setUpSound (fresh, c);
+    const auto rendered = play (fresh, nullptr);
+
+    KavorexProcessor used;
+    FakePlayHead head;
+    used.setPlayHead (&head);
+    used.prepareToPlay (kHostRate, kBlock);
+    setUpSound (used, c);
+    playSong (used, head, 0, false); // seeds taken while playing
+    head.report = positionAt (false, 0);
+    juce::MidiBuffer stop; // what a host sends as its transport stops
+    stop.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+    renderBlock (used, 2, kBlock, stop);
+    for (int block = 0; block < 400 && ! used.engine().isAtRest(); ++block)
+        renderBlock (used, 2, kBlock);
+    ASSERT_TRUE (used.engine().isAtRest());
+    ASSERT_GT (used.engine().noteCounterNow(), 0u);
+    EXPECT_EQ (play (used, &head), rendered);
+}
+
 // A loop that wraps is a jump back while playing: every pass is the first.
 TEST_P (TransportRestart, EveryPassOfALoopIsTheSame)
 {
@@ -276,7 +330,8 @@ TEST (TransportWatch, StartsAtPlayAndAtJumpsBackOnly)
             juce::Optional<Position> report;
             if (step.report.has_value())
                 report = positionAt (step.report->first, step.report->second);
-            EXPECT_EQ (watch.startsWith (report, 100), step.starts) << sequence.name << ", block " << i;
+            EXPECT_EQ (watch.startsWith (report, 100) != TransportWatch::Start::none, step.starts)
+                << sequence.name << ", block " << i;
         }
     }
 }
