@@ -83,7 +83,7 @@ VoiceCall Voice::beginCall (const VoiceParams& p) noexcept
     call.filterOn = p.filterType != kFilterOff;
     call.tracksPeaks = monitored;
     call.fadesOut = fading;
-    call.path = voicePath();
+    call.level = simdLevel();
     return call;
 }
 

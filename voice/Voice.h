@@ -3,7 +3,7 @@
 #include "../dsp/StateVariableFilter.h"
 #include "../dsp/Tables.h"
 #include "VoiceParams.h"
-#include "VoicePath.h"
+#include "../dsp/SimdLevel.h"
 
 #include <cstdint>
 
@@ -73,7 +73,7 @@ struct VoiceCall
     // The noise envelope through the chunk being rendered, where the lanes
     // hand the noise pass its steady case.
     NoiseThroughChunk noiseThroughChunk = NoiseThroughChunk::Unknown;
-    VoicePath path = VoicePath::Scalar; // the instruction set the passes that have vector versions use
+    SimdLevel level = SimdLevel::Scalar; // the instruction set the passes that have vector versions use
     FilterCoefCache coefCache;
     // The tone's increment, kept while its pitch does not move (a settled bend).
     // The pitch is compared before its limits are applied, which are then needed

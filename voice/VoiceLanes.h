@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Voice.h"
-#include "VoicePath.h"
+#include "../dsp/SimdLevel.h"
 
 #include <cstdint>
 
@@ -122,18 +122,18 @@ struct VoiceLaneScratch
 // costs more than its voices rendered one at a time: AVX2 gains only with its
 // four lanes full, AVX-512 from three voices on (measured with tone, noise,
 // metal and the heaviest sounds).
-int fewestVoicesPerLaneGroup (VoicePath path) noexcept;
+int fewestVoicesPerLaneGroup (SimdLevel level) noexcept;
 
 // How many of voiceCount sounding voices, the first ones in index order, the
 // lanes take on a vector path when a group must hold at least fewestPerGroup
 // voices: the voices of a smaller last group are left out, to be rendered one
 // at a time after the lanes (so that each voice still adds to the buses in
 // index order).
-int voicesForLanes (VoicePath path, int voiceCount, int fewestPerGroup) noexcept;
+int voicesForLanes (SimdLevel level, int voiceCount, int fewestPerGroup) noexcept;
 
 // Adds count internal-rate samples of the given active voices (in index order)
-// into the buses, as rendering each voice in turn would, bit for bit. path is
-// a vector path the processor runs.
-void renderVoicesInLanes (VoicePath path, Voice* const* voices, int voiceCount, const VoiceParams& p,
+// into the buses, as rendering each voice in turn would, bit for bit. level is
+// a vector level the processor runs.
+void renderVoicesInLanes (SimdLevel level, Voice* const* voices, int voiceCount, const VoiceParams& p,
                           const int32_t* pitchTable, int32_t* left, int32_t* right, int count,
                           VoiceLaneScratch& scratch) noexcept;
