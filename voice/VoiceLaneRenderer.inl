@@ -4,8 +4,6 @@
 // compiled for the default target split the wide comparisons and selects into
 // one scalar step per lane before they are inlined.
 
-constexpr int kChunk = Voice::kChunk;
-
 #include "VoiceEnvelopeLanes.inl"
 
 // The lane renderer for groups of W voices: W is the number of 64-bit lanes in
@@ -289,7 +287,7 @@ struct LaneRenderer
     // One signal of the group's voices, from each voice's own slot into the
     // sample-major rows: W samples at a time through a transpose.
     [[gnu::always_inline]] static void signalRows (const VoiceSignalSlot* slots,
-                                                   int64_t (SourceSignals::*signal)[SourceSignals::kSize], int count,
+                                                   int64_t (SourceSignals::*signal)[kVoiceChunk], int count,
                                                    LaneSources::Row64* rows) noexcept
     {
         int i = 0;
@@ -496,7 +494,7 @@ struct LaneRenderer
         signalRows (s.signalSlots, &SourceSignals::tone, n, s.tone);
         signalRows (s.signalSlots, &SourceSignals::click, n, s.click);
 
-        Lanes sums[kChunk], noiseRows[kChunk], outRows[kChunk];
+        Lanes sums[kVoiceChunk], noiseRows[kVoiceChunk], outRows[kVoiceChunk];
         m.noiseRows = noiseRows;
         m.outRows = outRows;
         sumLanes (p, s, m, n, noiseRuns, renewals, sums);
@@ -540,7 +538,7 @@ struct LaneRenderer
 
         for (int done = 0; done < count;)
         {
-            const int n = std::min (count - done, kChunk);
+            const int n = std::min (count - done, kVoiceChunk);
             int sounding[kMaxVoices];
             int soundingCount = 0;
             for (int v = 0; v < voiceCount; ++v)

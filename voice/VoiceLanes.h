@@ -62,7 +62,7 @@ struct LaneSources
     // One spare row per array: a chunk's arrays are then a cache line apart
     // from a multiple of 4 KB, so the rows of one sample do not all compete for
     // the same few cache sets (the voices write a sample of each in turn).
-    static constexpr int kRows64 = Voice::kChunk + 1, kRows32 = Voice::kChunk + 2;
+    static constexpr int kRows64 = kVoiceChunk + 1, kRows32 = kVoiceChunk + 2;
 
     // Each voice's passes work in its own slot; the lanes take the tone and
     // the click from there into the rows below.
@@ -110,11 +110,11 @@ struct VoiceLaneScratch
     LaneEnvelopes envelopes {};
     VoiceEnvelopeSlot voiceEnvelopes[kVoiceLanes] {};
     // One group's additions to the buses, sample-major (one column per lane).
-    int64_t outLeft[Voice::kChunk][kVoiceLanes] {};
-    int64_t outRight[Voice::kChunk][kVoiceLanes] {};
+    int64_t outLeft[kVoiceChunk][kVoiceLanes] {};
+    int64_t outRight[kVoiceChunk][kVoiceLanes] {};
     // The buses during a chunk, while the groups add to them.
-    int64_t busLeft[Voice::kChunk] {};
-    int64_t busRight[Voice::kChunk] {};
+    int64_t busLeft[kVoiceChunk] {};
+    int64_t busRight[kVoiceChunk] {};
 };
 
 // The fewest voices a lane group is worth on a vector path. A group's filters,
