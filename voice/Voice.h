@@ -217,8 +217,8 @@ struct Voice
     int64_t drive (const VoiceParams& p, int64_t sum) const noexcept;
     static int64_t reduceBits (const VoiceParams& p, int64_t sum) noexcept;
     int64_t reduceRate (const VoiceParams& p, int64_t sum) noexcept;
-    int64_t applyEngineMode (const VoiceParams& p, int64_t sum) noexcept;
-    // The shaping stages above over count sums in place, one stage at a time.
+    // The shaping stages over count sums in place, one stage at a time
+    // (shapeChunk in VoiceShapeChunk.inl, as the lanes run them).
     void shapeChunk (const VoiceParams& p, int64_t* sums, int count) noexcept;
 
 private:

@@ -50,8 +50,8 @@ struct LaneRenderer
         // The filters' coefficients in force.
         Lanes noiseA1, noiseA2, noiseA3, noiseK, secondA1, secondA2, secondA3;
         Lanes filterA1, filterA2, filterA3, filterK;
-        Lanes ratePhase; // an unsigned 32-bit phase
-        Lanes rateHold, vintageLow, lofiCount, lofiHold, dcIn, dcOut;
+        ShapingMemory<Lanes> shaping;
+        Lanes dcIn, dcOut;
         Lanes voiceGain;
         Lanes rng, drawsNoise; // the random generators of voices whose white noise the lanes draw
         Lanes fadesOut;        // all ones where the voice fades
@@ -228,62 +228,6 @@ struct LaneRenderer
             sumLanesOfNoise<false> (p, s, m, count, noiseRuns, sums);
     }
 
-    // Drive, bit and rate reduction and the engine mode (the arithmetic of
-    // Voice::shapeChunk), each stage over the whole chunk.
-    [[gnu::always_inline]] static void shapeLanes (const VoiceParams& p, LaneMemory& memory, int count,
-                                                   Lanes* sums) noexcept
-    {
-        LaneMemory m = memory; // in registers, as in sumLanes
-        if (p.driveOn)
-        {
-            const Lanes gain = splat (p.driveGain);
-            for (int i = 0; i < count; ++i)
-                sums[i] = driven (sums[i], gain);
-        }
-        if (p.bitShift > 0)
-        {
-            const int64_t mask = reducedBitsMask (p.bitShift);
-            for (int i = 0; i < count; ++i)
-                sums[i] = withBitsReduced (sums[i], mask);
-        }
-        if (p.rateIncrement != 0)
-        {
-            const Lanes increment = splat (p.rateIncrement);
-            for (int i = 0; i < count; ++i)
-            {
-                const Lanes live = i < m.filled;
-                const RateHold<Lanes> next = rateReductionStep (m.ratePhase, m.rateHold, sums[i], increment);
-                m.ratePhase = live ? next.phase : m.ratePhase;
-                m.rateHold = live ? next.held : m.rateHold;
-                sums[i] = next.held;
-            }
-        }
-        if (p.engineMode == kModeVintage)
-        {
-            const Lanes coef = splat (p.modeSmoothCoef);
-            for (int i = 0; i < count; ++i)
-            {
-                const Lanes low = m.vintageLow;
-                const Lanes next = vintageLowPass (sums[i], low, coef);
-                m.vintageLow = i < m.filled ? next : low;
-                sums[i] = next;
-            }
-        }
-        else if (p.engineMode == kModeLoFi)
-        {
-            const Lanes holdSamples = splat (p.modeHoldSamples);
-            for (int i = 0; i < count; ++i)
-            {
-                const Lanes live = i < m.filled;
-                const LoFiHold<Lanes> next = loFiHoldStep (m.lofiCount, m.lofiHold, sums[i], holdSamples);
-                m.lofiCount = live ? next.samplesLeft : m.lofiCount;
-                m.lofiHold = live ? next.held : m.lofiHold;
-                sums[i] = next.held;
-            }
-        }
-        memory = m;
-    }
-
     // One signal of the group's voices, from each voice's own slot into the
     // sample-major rows: W samples at a time through a transpose.
     [[gnu::always_inline]] static void signalRows (const VoiceSignalSlot* slots,
@@ -367,11 +311,11 @@ struct LaneRenderer
         m.secondIc2[l] = v.noiseFilterState[1].ic2;
         m.filterIc1[l] = v.filterState.ic1;
         m.filterIc2[l] = v.filterState.ic2;
-        m.ratePhase[l] = v.ratePhase;
-        m.rateHold[l] = v.rateHold;
-        m.vintageLow[l] = v.vintageLow;
-        m.lofiCount[l] = v.lofiCount;
-        m.lofiHold[l] = v.lofiHold;
+        m.shaping.ratePhase[l] = v.ratePhase;
+        m.shaping.rateHold[l] = v.rateHold;
+        m.shaping.vintageLow[l] = v.vintageLow;
+        m.shaping.lofiCount[l] = v.lofiCount;
+        m.shaping.lofiHold[l] = v.lofiHold;
         m.dcIn[l] = v.dcIn;
         m.dcOut[l] = v.dcOut;
         m.voiceGain[l] = call.voiceGain;
@@ -389,11 +333,11 @@ struct LaneRenderer
         v.noiseFilterState[0] = { static_cast<int32_t> (m.noiseIc1[l]), static_cast<int32_t> (m.noiseIc2[l]) };
         v.noiseFilterState[1] = { static_cast<int32_t> (m.secondIc1[l]), static_cast<int32_t> (m.secondIc2[l]) };
         v.filterState = { static_cast<int32_t> (m.filterIc1[l]), static_cast<int32_t> (m.filterIc2[l]) };
-        v.ratePhase = m.ratePhase[l];
-        v.rateHold = m.rateHold[l];
-        v.vintageLow = m.vintageLow[l];
-        v.lofiCount = static_cast<int32_t> (m.lofiCount[l]);
-        v.lofiHold = m.lofiHold[l];
+        v.ratePhase = m.shaping.ratePhase[l];
+        v.rateHold = m.shaping.rateHold[l];
+        v.vintageLow = m.shaping.vintageLow[l];
+        v.lofiCount = static_cast<int32_t> (m.shaping.lofiCount[l]);
+        v.lofiHold = m.shaping.lofiHold[l];
         v.dcIn = m.dcIn[l];
         v.dcOut = m.dcOut[l];
         if (call.noiseDrawnInLanes)
@@ -504,7 +448,7 @@ struct LaneRenderer
         }
         else
         {
-            shapeLanes (p, m, n, sums);
+            shapeChunk (p, m.shaping, m.filled, n, sums);
             outputLanes<false> (p, s, m, n, sums, scratch);
         }
         addGroupToBus (scratch.outLeft, n, scratch.busLeft);

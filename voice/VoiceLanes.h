@@ -27,7 +27,7 @@
 //   4. sums: the noise filter, the voice filter and the click, every voice at
 //      once (sumLanes), with the memories and coefficients in force held in
 //      LaneMemory;
-//   5. shaping: drive, bit and rate reduction and the engine mode (shapeLanes);
+//   5. shaping: drive, bit and rate reduction and the engine mode (shapeChunk, as the scalar voice);
 //   6. output: the DC blocker, gain, fade and pan into
 //      VoiceLaneScratch::outLeft and outRight, one column per lane
 //      (outputLanes), then added to the buses in the voices' order
