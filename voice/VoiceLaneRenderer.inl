@@ -104,14 +104,11 @@ struct LaneRenderer
     {
         const Lanes env = load (s.noiseEnv[i]);
         const Lanes run = env > 0;
-        // White noise (nextWhite's arithmetic) for the voices that leave it to the
-        // lanes, drawn where their noise runs; the others left their samples.
-        const Lanes low32 = splat (0xFFFFFFFF);
-        Lanes next = (m.rng ^ (m.rng << 13)) & low32;
-        next ^= next >> 17;
-        next = (next ^ (next << 5)) & low32;
+        // White noise (as nextWhite draws it) for the voices that leave it to
+        // the lanes, drawn where their noise runs; the others left their samples.
+        const Lanes next = nextWhiteState (m.rng);
         m.rng = (run & m.drawsNoise) != 0 ? next : m.rng;
-        const Lanes x = m.drawsNoise != 0 ? (next << 32) >> 39 : load (s.noiseIn[i]);
+        const Lanes x = m.drawsNoise != 0 ? white (next) : load (s.noiseIn[i]);
         renew<kRenewals> (m.noiseA1, s, s.noiseA1[i], i);
         renew<kRenewals> (m.noiseA2, s, s.noiseA2[i], i);
         renew<kRenewals> (m.noiseA3, s, s.noiseA3[i], i);
