@@ -13,13 +13,22 @@ struct ShapingMemory
     V rateHold, vintageLow, lofiCount, lofiHold;
 };
 
+// What the scalar voice passes for filled: every sample is, so no memory
+// needs a select.
+struct EverySampleFilled
+{};
+[[gnu::always_inline]] constexpr bool operator<(int, EverySampleFilled) noexcept
+{
+    return true;
+}
+
 // The stages over count sums in place, each stage over the whole chunk: each
 // reads only its input and its own memory, so running them one after another
 // gives the same result as running them sample by sample, and their settings
 // are fixed for the chunk. The memories move only on the first filled samples
 // (a lane's voice may end before the chunk does; the scalar voice fills all).
-template <typename V>
-[[gnu::always_inline]] inline void shapeChunk (const VoiceParams& p, ShapingMemory<V>& memory, V filled, int count,
+template <typename V, typename Filled>
+[[gnu::always_inline]] inline void shapeChunk (const VoiceParams& p, ShapingMemory<V>& memory, Filled filled, int count,
                                                V* sums) noexcept
 {
     ShapingMemory<V> m = memory; // in registers: the stores to sums could otherwise alias it
