@@ -4,6 +4,8 @@
 
 #include "synth/HalfbandDecimator.h"
 #include "dsp/FixedPoint.h"
+#include "dsp/SimdLevel.h"
+#include "tests/SimdLevels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,15 +13,16 @@
 
 namespace
 {
-void decimateSecond (benchmark::State& state, bool widest)
+// On the level in use, or on the scalar one.
+void decimateSecond (benchmark::State& state, SimdLevel level)
 {
     constexpr int kOutputs = 48000, kBlock = 256;
     std::vector<int32_t> bus (2 * kOutputs), out (kBlock);
     uint32_t x = 1;
     for (auto& sample : bus)
         sample = static_cast<int32_t> (x = xorshift (x)) >> 5; // a loud bus, within its limit
+    const SimdLevelScope scope (level);
     HalfbandDecimator decimator;
-    decimator.useWidestVersion (widest);
     for (auto _ : state)
     {
         for (int start = 0; start < kOutputs; start += kBlock)
@@ -30,12 +33,12 @@ void decimateSecond (benchmark::State& state, bool widest)
 
 void BM_HalfbandDecimator (benchmark::State& state)
 {
-    decimateSecond (state, true);
+    decimateSecond (state, simdLevel());
 }
 
 void BM_HalfbandDecimatorPortable (benchmark::State& state)
 {
-    decimateSecond (state, false);
+    decimateSecond (state, SimdLevel::Scalar);
 }
 } // namespace
 

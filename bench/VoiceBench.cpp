@@ -3,8 +3,8 @@
 
 #include "synth/SynthEngine.h"
 #include "dsp/Tables.h"
-#include "voice/VoicePath.h"
-#include "tests/synth/VoicePaths.h"
+#include "dsp/SimdLevel.h"
+#include "tests/SimdLevels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,11 +14,11 @@
 
 namespace
 {
-// Every report says which path its rows measured (a row that names a path in
-// its own name measured that one); KAVOREX_VOICE_PATH forces another. Read
-// as the path is chosen at start: this may run before the library's own choice.
+// Every report says which SIMD level its rows measured (a row that names a
+// level in its own name measured that one); KAVOREX_SIMD forces another. Read
+// as the level is chosen at start: this may run before the library's own choice.
 const bool pathReported = [] {
-    benchmark::AddCustomContext ("voice_path", voicePathName (voicePathAtStart()));
+    benchmark::AddCustomContext ("simd_level", simdLevelName (simdLevelAtStart()));
     return true;
 }();
 
@@ -67,9 +67,9 @@ void startVoices (SynthEngine& engine, int count)
 }
 
 // False, with the row marked as skipped, where this processor lacks the path's instructions.
-bool pathRuns (benchmark::State& state, VoicePath path)
+bool pathRuns (benchmark::State& state, SimdLevel path)
 {
-    if (voicePathAvailable (path))
+    if (simdLevelAvailable (path))
         return true;
     state.SkipWithError ("this processor lacks the instruction set");
     return false;
@@ -79,11 +79,11 @@ bool pathRuns (benchmark::State& state, VoicePath path)
 // on the given voice path: the one in use unless the row names another (_scalar,
 // _avx2, or _lanes for the widest this processor runs).
 void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int engineMode, int voices,
-                           VoicePath path = voicePath())
+                           SimdLevel path = simdLevel())
 {
     if (! pathRuns (state, path))
         return;
-    const VoicePathScope scope (path);
+    const SimdLevelScope scope (path);
     SynthEngine engine;
     configure (engine, sound, engineMode);
     std::vector<int32_t> left (1024), right (1024);
@@ -98,11 +98,11 @@ void renderVoicesDirectly (benchmark::State& state, const Settings& sound, int e
 
 // The whole engine at 48 kHz (voices at 96 kHz, decimator, effects).
 void renderThroughEngine (benchmark::State& state, const Settings& sound, int engineMode, int voices,
-                          VoicePath path = voicePath())
+                          SimdLevel path = simdLevel())
 {
     if (! pathRuns (state, path))
         return;
-    const VoicePathScope scope (path);
+    const SimdLevelScope scope (path);
     SynthEngine engine;
     configure (engine, sound, engineMode);
     std::vector<float> left (512), right (512);
@@ -123,18 +123,18 @@ BENCHMARK_CAPTURE (renderVoicesDirectly, metal_hat, kMetalHat, 0, 1)->Unit (benc
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest, kHeaviest, 1, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24, kHeaviest, 1, 24)->Unit (benchmark::kMillisecond);
 // The same on each path, against the scalar reference.
-const VoicePath kLanes = widestVoicePath();
-BENCHMARK_CAPTURE (renderVoicesDirectly, default_voice_scalar, kDefaultSound, 0, 1, VoicePath::Scalar)
+const SimdLevel kLanes = widestSimdLevel();
+BENCHMARK_CAPTURE (renderVoicesDirectly, default_voice_scalar, kDefaultSound, 0, 1, SimdLevel::Scalar)
     ->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_scalar, kHeaviest, 1, 24, VoicePath::Scalar)
+BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_scalar, kHeaviest, 1, 24, SimdLevel::Scalar)
     ->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_lanes, kHeaviest, 1, 24, kLanes)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_avx2, kHeaviest, 1, 24, VoicePath::Avx2)
+BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x24_avx2, kHeaviest, 1, 24, SimdLevel::Avx2)
     ->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x2, kHeaviest, 1, 2)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, heaviest_x2_lanes, kHeaviest, 1, 2, kLanes)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, default_x8, kDefaultSound, 0, 8)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (renderVoicesDirectly, default_x8_scalar, kDefaultSound, 0, 8, VoicePath::Scalar)
+BENCHMARK_CAPTURE (renderVoicesDirectly, default_x8_scalar, kDefaultSound, 0, 8, SimdLevel::Scalar)
     ->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderVoicesDirectly, default_x8_lanes, kDefaultSound, 0, 8, kLanes)->Unit (benchmark::kMillisecond);
 

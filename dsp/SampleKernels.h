@@ -33,6 +33,16 @@
     return clampSample (x);
 }
 
+// A generator's state is a plain 32-bit word here.
+[[gnu::always_inline]] inline uint32_t keepLow32 (uint32_t x) noexcept
+{
+    return x;
+}
+[[gnu::always_inline]] inline int32_t signedLow32 (uint32_t x) noexcept
+{
+    return static_cast<int32_t> (x);
+}
+
 // One unsigned comparison settles it.
 [[gnu::always_inline]] inline bool withinUnity (int64_t y) noexcept
 {

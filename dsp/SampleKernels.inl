@@ -17,6 +17,8 @@
 //   allOf (mask)             whether every lane of a mask is set
 //   multiplyLow32 (a, b)     a * b, both factors in 0..2^32-1
 //   shiftDownNonNegative (x, n)  x >> n for x never negative
+//   keepLow32 (s)            a generator state held to its 32 bits
+//   signedLow32 (s)          a generator state read as a signed 32-bit value
 
 // One step of the state-variable filter: its low-pass and band outputs and the
 // memories after it. The coefficients are never negative and lie below 2^25
@@ -150,6 +152,22 @@ template <typename V>
     V magnitude = value < 0 ? -value : value;
     magnitude = magnitude > INT32_MAX ? V {} + INT32_MAX : magnitude;
     return magnitude > peak ? magnitude : peak;
+}
+
+// White noise: a generator's next state (the xorshift step every noise
+// generator uses, on 32 bits), and the +-1.0 sample a state reads as.
+template <typename V>
+[[gnu::always_inline]] inline V nextWhiteState (V state) noexcept
+{
+    V x = keepLow32 (state ^ (state << 13));
+    x ^= x >> 17;
+    return keepLow32 (x ^ (x << 5));
+}
+
+template <typename V>
+[[gnu::always_inline]] inline auto white (V state) noexcept
+{
+    return signedLow32 (state) >> 7;
 }
 
 // A signal at a Q24 level and a Q30 envelope, both never negative: how the

@@ -1,6 +1,7 @@
 #include "MasterEq.h"
 
 #include "../dsp/FixedPoint.h"
+#include "../dsp/SimdLevel.h"
 
 namespace
 {
@@ -115,7 +116,7 @@ void MasterEq::runSections (Stage* const* group, int32_t* left, int32_t* right, 
     }
 }
 
-void MasterEq::process (int32_t* left, int32_t* right, int count, Version version) noexcept
+void MasterEq::process (int32_t* left, int32_t* right, int count) noexcept
 {
     // Each section is causal and feeds only the next, so running it (or a pair)
     // over the whole block before the next gives the same samples as going
@@ -125,7 +126,7 @@ void MasterEq::process (int32_t* left, int32_t* right, int count, Version versio
     for (auto& stage : stages)
         if (stage.active)
             active[n++] = &stage;
-    if (version == Version::Fastest && hasVectorVersion())
+    if (runsAvx2Versions (simdLevel()))
     {
         runVector (active, n, left, right, count);
         return;

@@ -32,18 +32,9 @@ public:
     // that stays active keeps its memory so a parameter move does not click.
     void loadSections (const EqSections& sections) noexcept;
 
-    // Where the processor has AVX2 the two channels run side by side in one
-    // vector; the portable version gives the same samples.
-    enum class Version
-    {
-        Fastest,
-        Portable
-    };
-
-    void process (int32_t* left, int32_t* right, int count, Version version = Version::Fastest) noexcept;
-
-    // Whether Version::Fastest differs from Version::Portable on this processor.
-    static bool hasVectorVersion() noexcept;
+    // Above the scalar SIMD level (simdLevel) the two channels run side by
+    // side in one vector; the portable version gives the same samples.
+    void process (int32_t* left, int32_t* right, int count) noexcept;
 
     // Whether silence in gives silence out and leaves the memory as it is: every
     // section's past samples are zero. The carried error may stay: it lies below

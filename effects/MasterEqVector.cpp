@@ -19,11 +19,6 @@
 
 #include <immintrin.h>
 
-bool MasterEq::hasVectorVersion() noexcept
-{
-    return processorHasAvx2();
-}
-
 namespace
 {
 constexpr int kChunk = 64;
@@ -129,11 +124,6 @@ template <int Sections>
 }
 
 #else
-
-bool MasterEq::hasVectorVersion() noexcept
-{
-    return false;
-}
 
 void MasterEq::runVector (Stage* const*, int, int32_t*, int32_t*, int) noexcept {}
 

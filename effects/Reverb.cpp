@@ -26,7 +26,6 @@ void Reverb::prepare (double rate)
     // short of this, which leaves "Reverse" room to write a whole chunk of input
     // ahead of its taps; runReverse shortens the chunk for any tap beyond.
     predelayMemory.allocate (trunc64 (2.9 * rate) + 16);
-    sumTaps = TapSum::fastest();
     samplesSinceClear = ~uint64_t { 0 }; // freshly sized: clear it all
     clearMemory();
     restartRunningState();

@@ -3,7 +3,6 @@
 #include "DelayRing.h"
 #include "RingGroup.h"
 #include "TapSum.h"
-#include "../dsp/CpuFeatures.h"
 #include "../dsp/StateVariableFilter.h"
 
 #include <cstdint>
@@ -100,9 +99,6 @@ public:
     uint32_t tap (int channel, int i) const noexcept { return taps[channel][i]; }
     int32_t tapGain (int i) const noexcept { return tapGains[i]; }
     uint64_t tailsEnded() const noexcept { return endedTails; }
-    // Runs the network with the widest instructions this processor has (the
-    // default) or with the portable ones only; both give the same samples.
-    void useWidestVersion (bool enabled) noexcept { widestNetwork = enabled && processorHasAvx2(); }
     // Lets tails circle on forever when off (to prove that ending them changes
     // nothing before they end).
     void setTailEnding (bool enabled) noexcept { tailEndingDisabled = ! enabled; }
@@ -124,8 +120,8 @@ private:
 
     // These return how many samples they processed: count, or fewer when the
     // tail ended after the last of them (tailHasEnded tells). runNetwork runs
-    // the network (gated or not) through run, or through runWidest: the same
-    // text compiled for AVX2.
+    // the network (gated or not) through run, or through runWidest (the same
+    // text compiled for AVX2) above the scalar SIMD level.
     template <bool IsGated>
     int runSamples (int32_t* left, int32_t* right, int count) noexcept;
     template <bool IsGated>
@@ -216,8 +212,6 @@ private:
     uint32_t taps[2][kTaps] {};
     int32_t tapGains[kTaps] {};
     uint32_t longestTap = 0;
-    TapSum::Function sumTaps = TapSum::portable; // the fastest version, chosen in prepare
-    bool widestNetwork = processorHasAvx2();
 
     StateVariableFilter lowCut[2], highCut[2];
     int32_t wetGain = 0, dryGain = 32768; // Q15

@@ -1,5 +1,8 @@
 #include "Reverb.h"
 
+#include "../dsp/CpuFeatures.h"
+#include "../dsp/SimdLevel.h"
+
 #include <algorithm>
 
 // The feedback network runs in blocks of samples. Within a block no line is
@@ -298,7 +301,7 @@ KAVOREX_AVX2_FUNCTION int Reverb::runWidest (int32_t* left, int32_t* right, int 
 
 int Reverb::runNetwork (bool gated, int32_t* left, int32_t* right, int count) noexcept
 {
-    if (widestNetwork)
+    if (runsAvx2Versions (simdLevel()))
         return gated ? runWidest<true> (left, right, count) : runWidest<false> (left, right, count);
     return gated ? run<true> (left, right, count) : run<false> (left, right, count);
 }

@@ -18,7 +18,7 @@ int Reverb::runReverse (int32_t* left, int32_t* right, int count) noexcept
 
     const TapSum tapsL { memory, mask, taps[0], tapGains, kTaps };
     const TapSum tapsR { memory, mask, taps[1], tapGains, kTaps };
-    const TapSum::Function sum = sumTaps;
+    const TapSum::Function sum = TapSum::forLevel (simdLevel());
     DiffuserChain diffusers (outputDiffusers);
     OutputStage output (*this);
     uint32_t counter = predelayMemory.counter;

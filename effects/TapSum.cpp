@@ -40,16 +40,12 @@ void TapSum::portable (const TapSum& t, uint32_t first, int count, int64_t* sums
     addAllTaps (t, first, count, sums);
 }
 
-bool TapSum::hasFasterVersion() noexcept
-{
-    return processorHasAvx2();
-}
-
-TapSum::Function TapSum::fastest() noexcept
+TapSum::Function TapSum::forLevel (SimdLevel level) noexcept
 {
 #ifdef KAVOREX_HAS_AVX2_VERSIONS
-    if (hasFasterVersion())
+    if (runsAvx2Versions (level))
         return sumAvx2;
 #endif
+    (void) level;
     return portable;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../dsp/SimdLevel.h"
+
 #include <cstdint>
 
 // Weighted sums of delayed reads from a power-of-two ring over a run of
@@ -21,9 +23,6 @@ struct TapSum
     // Plain x86-64 / any processor.
     static void portable (const TapSum& t, uint32_t first, int count, int64_t* sums) noexcept;
 
-    // The fastest version this processor runs (AVX2 where present), chosen once.
-    static Function fastest() noexcept;
-
-    // Whether fastest() uses instructions beyond the portable version.
-    static bool hasFasterVersion() noexcept;
+    // The version for a SIMD level: the AVX2 one above the scalar level.
+    static Function forLevel (SimdLevel level) noexcept;
 };

@@ -2,6 +2,7 @@
 
 #include "../dsp/CpuFeatures.h"
 #include "../dsp/FixedPoint.h"
+#include "../dsp/SimdLevel.h"
 
 #include <algorithm>
 #include <array>
@@ -110,11 +111,6 @@ void HalfbandDecimator::processPair (HalfbandDecimator& left, HalfbandDecimator&
     std::copy (left.even, left.even + kEvenHistory, right.even);
 }
 
-void HalfbandDecimator::useWidestVersion (bool enabled) noexcept
-{
-    version = enabled && processorHasAvx2() ? Version::Avx2 : Version::Portable;
-}
-
 template <int kLanes>
 [[gnu::always_inline]] inline void HalfbandDecimator::processChunk (const int32_t* in, int32_t* out, int n) noexcept
 {
@@ -181,11 +177,12 @@ template <int kLanes>
 
 void HalfbandDecimator::process (const int32_t* in, int32_t* out, int outCount) noexcept
 {
+    [[maybe_unused]] const bool avx2 = runsAvx2Versions (simdLevel());
     for (int done = 0; done < outCount; done += kChunk)
     {
         const int n = std::min (kChunk, outCount - done);
 #ifdef KAVOREX_HAS_AVX2_VERSIONS
-        if (version == Version::Avx2)
+        if (avx2)
             processChunkAvx2 (in + 2 * done, out + done, n);
         else
 #endif

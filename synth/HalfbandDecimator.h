@@ -23,8 +23,6 @@ public:
         85672,   0, -53373,   0, 31529,   0, -17377,  0, 8718,    0, -3813,   0, 1320,     0, -252
     }; // Q24
 
-    HalfbandDecimator() noexcept { useWidestVersion (true); }
-
     void reset() noexcept;
 
     // Reads 2 * outCount samples from in and writes outCount samples to out.
@@ -40,11 +38,6 @@ public:
     // and leaves the history as it is, so the work can be skipped.
     bool isSilent() const noexcept;
 
-    // The chunk loop has a version for AVX2 (four outputs per instruction
-    // instead of two), chosen on construction where the processor has it.
-    // Both give the same bits; tests compare them.
-    void useWidestVersion (bool enabled) noexcept;
-
 private:
     static constexpr int kChunk = 64;
     static constexpr int kOddHistory = 31;  // the paired taps reach 31 odd samples back
@@ -54,13 +47,9 @@ private:
     double odd[kOddHistory + kChunk] = {};
     double even[kEvenHistory + kChunk] = {};
 
-    enum class Version : uint8_t
-    {
-        Portable,
-        Avx2
-    };
-    Version version = Version::Portable;
-
+    // The chunk loop has a version for AVX2 (four outputs per instruction
+    // instead of two), run above the scalar SIMD level (simdLevel). Both give
+    // the same bits; tests compare them.
     template <int kLanes>
     void processChunk (const int32_t* in, int32_t* out, int outCount) noexcept;
     void processChunkAvx2 (const int32_t* in, int32_t* out, int outCount) noexcept;

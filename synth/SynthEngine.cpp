@@ -5,7 +5,7 @@
 #include "../dsp/FixedPoint.h"
 #include "../dsp/Tables.h"
 #include "../voice/VoiceLanes.h"
-#include "../voice/VoicePath.h"
+#include "../dsp/SimdLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -312,15 +312,15 @@ static_assert (SynthEngine::kNumVoices <= kLaneVoicesMax, "the lanes take every 
 void SynthEngine::renderVoiceGroup (Voice* const* voices, int voiceCount, const VoiceParams& p, int32_t* left,
                                     int32_t* right, int count) noexcept
 {
-    const VoicePath path = voicePath();
+    const SimdLevel level = simdLevel();
     int inLanes = 0;
-    if (path != VoicePath::Scalar)
+    if (level != SimdLevel::Scalar)
     {
-        const int fewest = fewestVoicesForLanes > 0 ? fewestVoicesForLanes : fewestVoicesPerLaneGroup (path);
-        inLanes = voicesForLanes (path, voiceCount, fewest);
+        const int fewest = fewestVoicesForLanes > 0 ? fewestVoicesForLanes : fewestVoicesPerLaneGroup (level);
+        inLanes = voicesForLanes (level, voiceCount, fewest);
     }
     if (inLanes > 0)
-        renderVoicesInLanes (path, voices, inLanes, p, pitchTable, left, right, count, *laneScratch);
+        renderVoicesInLanes (level, voices, inLanes, p, pitchTable, left, right, count, *laneScratch);
     // The rest one at a time, after the lanes: on every sample each voice
     // still adds to the buses after the voices before it.
     for (int i = inLanes; i < voiceCount; ++i)

@@ -83,7 +83,7 @@ public:
 
     // Every active voice adds count internal-rate samples into the buses, in
     // voice order: one voice at a time on the scalar path, several side by side
-    // on a vector path (voicePath()), with the same bits.
+    // on a vector path (simdLevel()), with the same bits.
     void renderVoices (int32_t* left, int32_t* right, int count) noexcept;
     // A lane group takes at least this many voices (0: what pays on the path,
     // fewestVoicesPerLaneGroup); the voices of a smaller last group render one

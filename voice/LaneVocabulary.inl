@@ -249,4 +249,17 @@ struct Neighbours8
     return _mm512_cmple_epu64_mask (offset, _mm512_set1_epi64 (2 * (kUnityQ24 - 1))) == 0xFF;
 }
 
+// A generator's 32-bit state in a 64-bit lane: the lanes kept within
+// 0..2^32-1, and read as signed 32-bit values.
+template <typename V>
+[[gnu::always_inline]] inline V keepLow32 (V x) noexcept
+{
+    return x & 0xFFFFFFFF;
+}
+template <typename V>
+[[gnu::always_inline]] inline V signedLow32 (V x) noexcept
+{
+    return (x << 32) >> 32;
+}
+
 #include "../dsp/SampleKernels.inl"

@@ -83,7 +83,7 @@ VoiceCall Voice::beginCall (const VoiceParams& p) noexcept
     call.filterOn = p.filterType != kFilterOff;
     call.tracksPeaks = monitored;
     call.fadesOut = fading;
-    call.path = voicePath();
+    call.level = simdLevel();
     return call;
 }
 
@@ -103,15 +103,15 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
     const VoiceParams p = params;
     VoiceCall call = beginCall (p);
 
-    // The voice is rendered in chunks of up to kChunk samples. The sources and
+    // The voice is rendered in chunks of up to kVoiceChunk samples. The sources and
     // envelopes leave the chunk's sum (VoiceSources.h); then each shaping stage
     // runs over the whole chunk in its own loop (the DC blocker in the loop that
     // adds the voice to the buses). Every shaping stage
     // depends only on its input and its own memory, so the order of the work
     // between stages does not change a bit, while each small loop keeps its state
     // in registers and decides its settings once per chunk instead of every sample.
-    int64_t chunkSum[kChunk];
-    int32_t chunkFade[kChunk];
+    int64_t chunkSum[kVoiceChunk];
+    int32_t chunkFade[kVoiceChunk];
     const bool tracksPeaks = call.tracksPeaks, fadesOut = call.fadesOut;
     const int64_t panLeft = p.panLeft, panRight = p.panRight, voiceGain = call.voiceGain;
     int done = 0;
@@ -119,7 +119,7 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
     while (done < count && ! call.ended)
     {
         bool fadedOut = false; // the last sample ends the fade and is not added
-        const int filled = renderSources<false> (p, pitchTable, call, std::min (count - done, kChunk), chunkSum,
+        const int filled = renderSources<false> (p, pitchTable, call, std::min (count - done, kVoiceChunk), chunkSum,
                                                  chunkFade, nullptr, 0, fadedOut);
         // A drive that is the only shaping stage runs in the loop below.
         const bool driveOnly = driveIsTheOnlyShaping (p);

@@ -3,7 +3,7 @@
 #include "../dsp/StateVariableFilter.h"
 #include "../dsp/Tables.h"
 #include "VoiceParams.h"
-#include "VoicePath.h"
+#include "../dsp/SimdLevel.h"
 
 #include <cstdint>
 
@@ -11,28 +11,27 @@ struct LaneSources;
 
 // The samples a voice renders in one chunk. Each chunk has fixed costs (the
 // lanes gather their voices' memories and hand them back, the passes set up
-// their runs), which 128 samples share out better than 64: a drum pattern,
-// eight kick voices and the 24 heaviest voices ran 3 to 7 % faster through the
-// plug-in. 256 gained another 1 % for twice the stack on the audio thread (the
-// lanes' sums of a chunk take 24 KB at 128).
+// their runs), which 128 samples share out better than 64; 256 would take
+// twice the stack on the audio thread (the lanes' sums of a chunk take 24 KB
+// at 128) for little more. Every chunk buffer of the scalar voice and the
+// lanes is this long.
 constexpr int kVoiceChunk = 128;
 
 // The envelope values of each sample of a chunk, worked out ahead of the sound
 // that follows them.
 struct SourceEnvelopes
 {
-    static constexpr int kSize = kVoiceChunk;
-    int32_t amp[kSize], noise[kSize], click[kSize], sweep[kSize], filter[kSize], fade[kSize];
-    int64_t bend[kSize];
+    int32_t amp[kVoiceChunk], noise[kVoiceChunk], click[kVoiceChunk], sweep[kVoiceChunk], filter[kVoiceChunk],
+        fade[kVoiceChunk];
+    int64_t bend[kVoiceChunk];
 };
 
 // The sound of each sample of a chunk between the passes that make it.
 struct SourceSignals
 {
-    static constexpr int kSize = kVoiceChunk;
-    int64_t raw[kSize];   // the tone oscillator before its level (the ring noise reads it)
-    int64_t tone[kSize];  // the tone, then tone and noise: the voice filter's input
-    int64_t click[kSize]; // the click, added after the voice filter
+    int64_t raw[kVoiceChunk];   // the tone oscillator before its level (the ring noise reads it)
+    int64_t tone[kVoiceChunk];  // the tone, then tone and noise: the voice filter's input
+    int64_t click[kVoiceChunk]; // the click, added after the voice filter
 };
 
 // The pitches of the filter coefficients last computed in the current rendering
@@ -73,7 +72,7 @@ struct VoiceCall
     // The noise envelope through the chunk being rendered, where the lanes
     // hand the noise pass its steady case.
     NoiseThroughChunk noiseThroughChunk = NoiseThroughChunk::Unknown;
-    VoicePath path = VoicePath::Scalar; // the instruction set the passes that have vector versions use
+    SimdLevel level = SimdLevel::Scalar; // the instruction set the passes that have vector versions use
     FilterCoefCache coefCache;
     // The tone's increment, kept while its pitch does not move (a settled bend).
     // The pitch is compared before its limits are applied, which are then needed
@@ -185,7 +184,7 @@ struct Voice
     // chunk: the set-up, the sources of each chunk, and the end of the call
     // (the voice ends, or it ages by count samples).
     VoiceCall beginCall (const VoiceParams& p) noexcept;
-    // Runs the sources and envelopes for up to count samples (at most kChunk)
+    // Runs the sources and envelopes for up to count samples (at most kVoiceChunk)
     // and returns how many reach the shaping stages; stops early when the voice
     // ends (call.ended), and sets fadedOut when the last of them ends the fade.
     // Without lanes it leaves the filtered voice sums in sums and the fade gains
@@ -201,8 +200,6 @@ struct Voice
                                      const SourceEnvelopes& e, bool bendMoves, bool sideMoves, LaneSources& lanes,
                                      int lane) noexcept;
     void endCall (const VoiceCall& call, int count) noexcept;
-
-    static constexpr int kChunk = kVoiceChunk;
 
     // Current envelope values for the editor, Q30.
     int32_t bendEnvelope() const noexcept;
@@ -220,8 +217,8 @@ struct Voice
     int64_t drive (const VoiceParams& p, int64_t sum) const noexcept;
     static int64_t reduceBits (const VoiceParams& p, int64_t sum) noexcept;
     int64_t reduceRate (const VoiceParams& p, int64_t sum) noexcept;
-    int64_t applyEngineMode (const VoiceParams& p, int64_t sum) noexcept;
-    // The shaping stages above over count sums in place, one stage at a time.
+    // The shaping stages over count sums in place, one stage at a time
+    // (shapeChunk in VoiceShapeChunk.inl, as the lanes run them).
     void shapeChunk (const VoiceParams& p, int64_t* sums, int count) noexcept;
 
 private:

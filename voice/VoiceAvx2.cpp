@@ -2,7 +2,7 @@
 // with the scalar code: in blocks of four samples it ran slower than the
 // scalar tone on every measured row.
 // Every function here is compiled for that instruction set alone; the rest of
-// the program never runs it on a processor without it (VoicePath).
+// the program never runs it on a processor without it (SimdLevel).
 
 #include "VoiceVectorPaths.h"
 

@@ -1,7 +1,7 @@
 // The vector paths for AVX-512: groups of eight voices in the lanes (with or
 // without the 64-bit lane multiply) and blocks of eight samples of the tone.
 // Every function here is compiled for that instruction set alone; the rest of
-// the program never runs it on a processor without it (VoicePath).
+// the program never runs it on a processor without it (SimdLevel).
 
 #include "VoiceVectorPaths.h"
 
@@ -61,7 +61,7 @@ KAVOREX_TONE_BLOCKS (kWaveStepped)
 #undef KAVOREX_TONE_BLOCKS
 } // namespace avx512
 
-// The lanes again, with the 64-bit lane multiply (VoicePath::Avx512Multiply;
+// The lanes again, with the 64-bit lane multiply (SimdLevel::Avx512Multiply;
 // the tone's blocks take no product it would change, so both share avx512's).
 namespace avx512multiply
 {

@@ -146,9 +146,9 @@ struct EnvelopeLanes
 
     // One row type's values of count samples into each lane's own array
     // (member of SourceEnvelopes), W samples at a time through a transpose.
-    template <typename V, typename Row, typename T, size_t kSize>
+    template <typename V, typename Row, typename T>
     [[gnu::always_inline]] static void spreadRows (const Row* rows, int count, VoiceEnvelopeSlot* slots,
-                                                   T (SourceEnvelopes::*member)[kSize]) noexcept
+                                                   T (SourceEnvelopes::*member)[kVoiceChunk]) noexcept
     {
         int i = 0;
         for (; i + W <= count; i += W)

@@ -4,8 +4,6 @@
 // compiled for the default target split the wide comparisons and selects into
 // one scalar step per lane before they are inlined.
 
-constexpr int kChunk = Voice::kChunk;
-
 #include "VoiceEnvelopeLanes.inl"
 
 // The lane renderer for groups of W voices: W is the number of 64-bit lanes in
@@ -52,8 +50,8 @@ struct LaneRenderer
         // The filters' coefficients in force.
         Lanes noiseA1, noiseA2, noiseA3, noiseK, secondA1, secondA2, secondA3;
         Lanes filterA1, filterA2, filterA3, filterK;
-        Lanes ratePhase; // an unsigned 32-bit phase
-        Lanes rateHold, vintageLow, lofiCount, lofiHold, dcIn, dcOut;
+        ShapingMemory<Lanes> shaping;
+        Lanes dcIn, dcOut;
         Lanes voiceGain;
         Lanes rng, drawsNoise; // the random generators of voices whose white noise the lanes draw
         Lanes fadesOut;        // all ones where the voice fades
@@ -106,14 +104,11 @@ struct LaneRenderer
     {
         const Lanes env = load (s.noiseEnv[i]);
         const Lanes run = env > 0;
-        // White noise (nextWhite's arithmetic) for the voices that leave it to the
-        // lanes, drawn where their noise runs; the others left their samples.
-        const Lanes low32 = splat (0xFFFFFFFF);
-        Lanes next = (m.rng ^ (m.rng << 13)) & low32;
-        next ^= next >> 17;
-        next = (next ^ (next << 5)) & low32;
+        // White noise (as nextWhite draws it) for the voices that leave it to
+        // the lanes, drawn where their noise runs; the others left their samples.
+        const Lanes next = nextWhiteState (m.rng);
         m.rng = (run & m.drawsNoise) != 0 ? next : m.rng;
-        const Lanes x = m.drawsNoise != 0 ? (next << 32) >> 39 : load (s.noiseIn[i]);
+        const Lanes x = m.drawsNoise != 0 ? white (next) : load (s.noiseIn[i]);
         renew<kRenewals> (m.noiseA1, s, s.noiseA1[i], i);
         renew<kRenewals> (m.noiseA2, s, s.noiseA2[i], i);
         renew<kRenewals> (m.noiseA3, s, s.noiseA3[i], i);
@@ -230,66 +225,10 @@ struct LaneRenderer
             sumLanesOfNoise<false> (p, s, m, count, noiseRuns, sums);
     }
 
-    // Drive, bit and rate reduction and the engine mode (the arithmetic of
-    // Voice::shapeChunk), each stage over the whole chunk.
-    [[gnu::always_inline]] static void shapeLanes (const VoiceParams& p, LaneMemory& memory, int count,
-                                                   Lanes* sums) noexcept
-    {
-        LaneMemory m = memory; // in registers, as in sumLanes
-        if (p.driveOn)
-        {
-            const Lanes gain = splat (p.driveGain);
-            for (int i = 0; i < count; ++i)
-                sums[i] = driven (sums[i], gain);
-        }
-        if (p.bitShift > 0)
-        {
-            const int64_t mask = reducedBitsMask (p.bitShift);
-            for (int i = 0; i < count; ++i)
-                sums[i] = withBitsReduced (sums[i], mask);
-        }
-        if (p.rateIncrement != 0)
-        {
-            const Lanes increment = splat (p.rateIncrement);
-            for (int i = 0; i < count; ++i)
-            {
-                const Lanes live = i < m.filled;
-                const RateHold<Lanes> next = rateReductionStep (m.ratePhase, m.rateHold, sums[i], increment);
-                m.ratePhase = live ? next.phase : m.ratePhase;
-                m.rateHold = live ? next.held : m.rateHold;
-                sums[i] = next.held;
-            }
-        }
-        if (p.engineMode == kModeVintage)
-        {
-            const Lanes coef = splat (p.modeSmoothCoef);
-            for (int i = 0; i < count; ++i)
-            {
-                const Lanes low = m.vintageLow;
-                const Lanes next = vintageLowPass (sums[i], low, coef);
-                m.vintageLow = i < m.filled ? next : low;
-                sums[i] = next;
-            }
-        }
-        else if (p.engineMode == kModeLoFi)
-        {
-            const Lanes holdSamples = splat (p.modeHoldSamples);
-            for (int i = 0; i < count; ++i)
-            {
-                const Lanes live = i < m.filled;
-                const LoFiHold<Lanes> next = loFiHoldStep (m.lofiCount, m.lofiHold, sums[i], holdSamples);
-                m.lofiCount = live ? next.samplesLeft : m.lofiCount;
-                m.lofiHold = live ? next.held : m.lofiHold;
-                sums[i] = next.held;
-            }
-        }
-        memory = m;
-    }
-
     // One signal of the group's voices, from each voice's own slot into the
     // sample-major rows: W samples at a time through a transpose.
     [[gnu::always_inline]] static void signalRows (const VoiceSignalSlot* slots,
-                                                   int64_t (SourceSignals::*signal)[SourceSignals::kSize], int count,
+                                                   int64_t (SourceSignals::*signal)[kVoiceChunk], int count,
                                                    LaneSources::Row64* rows) noexcept
     {
         int i = 0;
@@ -369,11 +308,11 @@ struct LaneRenderer
         m.secondIc2[l] = v.noiseFilterState[1].ic2;
         m.filterIc1[l] = v.filterState.ic1;
         m.filterIc2[l] = v.filterState.ic2;
-        m.ratePhase[l] = v.ratePhase;
-        m.rateHold[l] = v.rateHold;
-        m.vintageLow[l] = v.vintageLow;
-        m.lofiCount[l] = v.lofiCount;
-        m.lofiHold[l] = v.lofiHold;
+        m.shaping.ratePhase[l] = v.ratePhase;
+        m.shaping.rateHold[l] = v.rateHold;
+        m.shaping.vintageLow[l] = v.vintageLow;
+        m.shaping.lofiCount[l] = v.lofiCount;
+        m.shaping.lofiHold[l] = v.lofiHold;
         m.dcIn[l] = v.dcIn;
         m.dcOut[l] = v.dcOut;
         m.voiceGain[l] = call.voiceGain;
@@ -391,11 +330,11 @@ struct LaneRenderer
         v.noiseFilterState[0] = { static_cast<int32_t> (m.noiseIc1[l]), static_cast<int32_t> (m.noiseIc2[l]) };
         v.noiseFilterState[1] = { static_cast<int32_t> (m.secondIc1[l]), static_cast<int32_t> (m.secondIc2[l]) };
         v.filterState = { static_cast<int32_t> (m.filterIc1[l]), static_cast<int32_t> (m.filterIc2[l]) };
-        v.ratePhase = m.ratePhase[l];
-        v.rateHold = m.rateHold[l];
-        v.vintageLow = m.vintageLow[l];
-        v.lofiCount = static_cast<int32_t> (m.lofiCount[l]);
-        v.lofiHold = m.lofiHold[l];
+        v.ratePhase = m.shaping.ratePhase[l];
+        v.rateHold = m.shaping.rateHold[l];
+        v.vintageLow = m.shaping.vintageLow[l];
+        v.lofiCount = static_cast<int32_t> (m.shaping.lofiCount[l]);
+        v.lofiHold = m.shaping.lofiHold[l];
         v.dcIn = m.dcIn[l];
         v.dcOut = m.dcOut[l];
         if (call.noiseDrawnInLanes)
@@ -496,7 +435,7 @@ struct LaneRenderer
         signalRows (s.signalSlots, &SourceSignals::tone, n, s.tone);
         signalRows (s.signalSlots, &SourceSignals::click, n, s.click);
 
-        Lanes sums[kChunk], noiseRows[kChunk], outRows[kChunk];
+        Lanes sums[kVoiceChunk], noiseRows[kVoiceChunk], outRows[kVoiceChunk];
         m.noiseRows = noiseRows;
         m.outRows = outRows;
         sumLanes (p, s, m, n, noiseRuns, renewals, sums);
@@ -506,7 +445,7 @@ struct LaneRenderer
         }
         else
         {
-            shapeLanes (p, m, n, sums);
+            shapeChunk (p, m.shaping, m.filled, n, sums);
             outputLanes<false> (p, s, m, n, sums, scratch);
         }
         addGroupToBus (scratch.outLeft, n, scratch.busLeft);
@@ -540,7 +479,7 @@ struct LaneRenderer
 
         for (int done = 0; done < count;)
         {
-            const int n = std::min (count - done, kChunk);
+            const int n = std::min (count - done, kVoiceChunk);
             int sounding[kMaxVoices];
             int soundingCount = 0;
             for (int v = 0; v < voiceCount; ++v)

@@ -7,36 +7,36 @@
 // AVX-512, each compiled in its instruction set's own source (VoiceAvx2.cpp,
 // VoiceAvx512.cpp); this chooses between them.
 
-int fewestVoicesPerLaneGroup (VoicePath path) noexcept
+int fewestVoicesPerLaneGroup (SimdLevel level) noexcept
 {
-    return isAvx512Path (path) ? 3 : 4;
+    return isAvx512Level (level) ? 3 : 4;
 }
 
-int voicesForLanes (VoicePath path, int voiceCount, int fewestPerGroup) noexcept
+int voicesForLanes (SimdLevel level, int voiceCount, int fewestPerGroup) noexcept
 {
     // A group of AVX2 takes four voices, one of AVX-512 eight (or a last one
     // of four or fewer, in half-width vectors).
-    const int groupWidth = isAvx512Path (path) ? 8 : 4;
+    const int groupWidth = isAvx512Level (level) ? 8 : 4;
     if (groupWidth < fewestPerGroup)
         return 0;
     const int lastGroup = voiceCount % groupWidth;
     return lastGroup < fewestPerGroup ? voiceCount - lastGroup : voiceCount;
 }
 
-void renderVoicesInLanes (VoicePath path, Voice* const* voices, int voiceCount, const VoiceParams& p,
+void renderVoicesInLanes (SimdLevel level, Voice* const* voices, int voiceCount, const VoiceParams& p,
                           const int32_t* pitchTable, int32_t* left, int32_t* right, int count,
                           VoiceLaneScratch& scratch) noexcept
 {
 #ifdef KAVOREX_HAS_AVX2_VERSIONS
-    if (path == VoicePath::Avx512Multiply)
+    if (level == SimdLevel::Avx512Multiply)
         return avx512multiply::renderLanes (voices, voiceCount, p, pitchTable, left, right, count, scratch);
-    if (path == VoicePath::Avx512)
+    if (level == SimdLevel::Avx512)
         return avx512::renderLanes (voices, voiceCount, p, pitchTable, left, right, count, scratch);
-    if (path == VoicePath::Avx2)
+    if (level == SimdLevel::Avx2)
         return avx2::renderLanes (voices, voiceCount, p, pitchTable, left, right, count, scratch);
 #endif
     // No vector path here: the voices one at a time.
-    (void) path;
+    (void) level;
     (void) scratch;
     for (int v = 0; v < voiceCount; ++v)
         voices[v]->render (p, pitchTable, left, right, count);

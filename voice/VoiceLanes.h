@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Voice.h"
-#include "VoicePath.h"
+#include "../dsp/SimdLevel.h"
 
 #include <cstdint>
 
@@ -27,7 +27,7 @@
 //   4. sums: the noise filter, the voice filter and the click, every voice at
 //      once (sumLanes), with the memories and coefficients in force held in
 //      LaneMemory;
-//   5. shaping: drive, bit and rate reduction and the engine mode (shapeLanes);
+//   5. shaping: drive, bit and rate reduction and the engine mode (shapeChunk, as the scalar voice);
 //   6. output: the DC blocker, gain, fade and pan into
 //      VoiceLaneScratch::outLeft and outRight, one column per lane
 //      (outputLanes), then added to the buses in the voices' order
@@ -62,7 +62,7 @@ struct LaneSources
     // One spare row per array: a chunk's arrays are then a cache line apart
     // from a multiple of 4 KB, so the rows of one sample do not all compete for
     // the same few cache sets (the voices write a sample of each in turn).
-    static constexpr int kRows64 = Voice::kChunk + 1, kRows32 = Voice::kChunk + 2;
+    static constexpr int kRows64 = kVoiceChunk + 1, kRows32 = kVoiceChunk + 2;
 
     // Each voice's passes work in its own slot; the lanes take the tone and
     // the click from there into the rows below.
@@ -110,11 +110,11 @@ struct VoiceLaneScratch
     LaneEnvelopes envelopes {};
     VoiceEnvelopeSlot voiceEnvelopes[kVoiceLanes] {};
     // One group's additions to the buses, sample-major (one column per lane).
-    int64_t outLeft[Voice::kChunk][kVoiceLanes] {};
-    int64_t outRight[Voice::kChunk][kVoiceLanes] {};
+    int64_t outLeft[kVoiceChunk][kVoiceLanes] {};
+    int64_t outRight[kVoiceChunk][kVoiceLanes] {};
     // The buses during a chunk, while the groups add to them.
-    int64_t busLeft[Voice::kChunk] {};
-    int64_t busRight[Voice::kChunk] {};
+    int64_t busLeft[kVoiceChunk] {};
+    int64_t busRight[kVoiceChunk] {};
 };
 
 // The fewest voices a lane group is worth on a vector path. A group's filters,
@@ -122,18 +122,18 @@ struct VoiceLaneScratch
 // costs more than its voices rendered one at a time: AVX2 gains only with its
 // four lanes full, AVX-512 from three voices on (measured with tone, noise,
 // metal and the heaviest sounds).
-int fewestVoicesPerLaneGroup (VoicePath path) noexcept;
+int fewestVoicesPerLaneGroup (SimdLevel level) noexcept;
 
 // How many of voiceCount sounding voices, the first ones in index order, the
 // lanes take on a vector path when a group must hold at least fewestPerGroup
 // voices: the voices of a smaller last group are left out, to be rendered one
 // at a time after the lanes (so that each voice still adds to the buses in
 // index order).
-int voicesForLanes (VoicePath path, int voiceCount, int fewestPerGroup) noexcept;
+int voicesForLanes (SimdLevel level, int voiceCount, int fewestPerGroup) noexcept;
 
 // Adds count internal-rate samples of the given active voices (in index order)
-// into the buses, as rendering each voice in turn would, bit for bit. path is
-// a vector path the processor runs.
-void renderVoicesInLanes (VoicePath path, Voice* const* voices, int voiceCount, const VoiceParams& p,
+// into the buses, as rendering each voice in turn would, bit for bit. level is
+// a vector level the processor runs.
+void renderVoicesInLanes (SimdLevel level, Voice* const* voices, int voiceCount, const VoiceParams& p,
                           const int32_t* pitchTable, int32_t* left, int32_t* right, int count,
                           VoiceLaneScratch& scratch) noexcept;

@@ -43,8 +43,8 @@ constexpr int64_t kMetalRatios[Voice::kMetalPartials] = { 65536, 97178, 117984, 
 // Advances a generator state and reads it as a +-1.0 white sample.
 inline int32_t nextWhite (uint32_t& state) noexcept
 {
-    state = xorshift (state);
-    return static_cast<int32_t> (state) >> 7;
+    state = nextWhiteState (state);
+    return white (state);
 }
 
 inline int32_t nonNegativePitch (int64_t pitch) noexcept

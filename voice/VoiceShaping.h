@@ -47,25 +47,6 @@ inline int64_t Voice::reduceRate (const VoiceParams& p, int64_t sum) noexcept
     return rateHold;
 }
 
-inline int64_t Voice::applyEngineMode (const VoiceParams& p, int64_t sum) noexcept
-{
-    if (p.engineMode == kModeVintage)
-    {
-        // 12 fractional bits, then a gentle one-pole low-pass like an old converter.
-        vintageLow = vintageLowPass<int64_t> (sum, vintageLow, p.modeSmoothCoef);
-        return vintageLow;
-    }
-    if (p.engineMode == kModeLoFi)
-    {
-        // 8 fractional bits held at about 22 kHz; the hold survives into the slot's next note.
-        const LoFiHold<int64_t> next = loFiHoldStep<int64_t> (lofiCount, lofiHold, sum, p.modeHoldSamples);
-        lofiCount = static_cast<int32_t> (next.samplesLeft);
-        lofiHold = next.held;
-        return lofiHold;
-    }
-    return sum;
-}
-
 // The DC blocker's step on its two memories (held in locals by the caller).
 inline int64_t blockDc (int64_t sum, int64_t& dcIn, int64_t& dcOut) noexcept
 {
@@ -75,21 +56,16 @@ inline int64_t blockDc (int64_t sum, int64_t& dcIn, int64_t& dcOut) noexcept
     return y;
 }
 
+#include "VoiceShapeChunk.inl"
+
+// The voice's memories into the stages and back.
 inline void Voice::shapeChunk (const VoiceParams& p, int64_t* sums, int count) noexcept
 {
-    // Each stage reads only its input and its own memory, so running the stages
-    // one after another over the chunk gives the same result as running them
-    // sample by sample; their settings are fixed for the chunk.
-    if (p.driveOn)
-        for (int i = 0; i < count; ++i)
-            sums[i] = drive (p, sums[i]);
-    if (p.bitShift > 0)
-        for (int i = 0; i < count; ++i)
-            sums[i] = reduceBits (p, sums[i]);
-    if (p.rateIncrement != 0)
-        for (int i = 0; i < count; ++i)
-            sums[i] = reduceRate (p, sums[i]);
-    if (p.engineMode == kModeVintage || p.engineMode == kModeLoFi)
-        for (int i = 0; i < count; ++i)
-            sums[i] = applyEngineMode (p, sums[i]);
+    ShapingMemory<int64_t> m { ratePhase, rateHold, vintageLow, lofiCount, lofiHold };
+    ::shapeChunk (p, m, EverySampleFilled {}, count, sums);
+    ratePhase = static_cast<uint32_t> (m.ratePhase);
+    rateHold = m.rateHold;
+    vintageLow = m.vintageLow;
+    lofiCount = static_cast<int32_t> (m.lofiCount);
+    lofiHold = m.lofiHold;
 }

@@ -17,7 +17,7 @@ template <int kWave, bool kBendMoves, bool kLayers>
     const int64_t tonePitch = call.tonePitch, bendAmount = call.bendAmount;
     // On the AVX-512 path the whole blocks of samples first, then the rest here.
     ToneState state { tonePhase, overtonePhase, skinPhase, toneMax };
-    if (isAvx512Path (call.path))
+    if (isAvx512Level (call.level))
         from = renderToneInVectors<kWave, kBendMoves, kLayers> (p, call, e, from, to, out, state);
     int64_t lastTonePitch = call.lastTonePitch;
     uint32_t lastToneInc = call.lastToneInc, lastOvertoneInc = call.lastOvertoneInc, lastSkinInc = call.lastSkinInc;

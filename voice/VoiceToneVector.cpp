@@ -11,7 +11,7 @@ int renderToneInVectors (const VoiceParams& p, VoiceCall& call, const SourceEnve
                          SourceSignals& out, ToneState& state) noexcept
 {
 #ifdef KAVOREX_HAS_AVX2_VERSIONS
-    if (isAvx512Path (call.path))
+    if (isAvx512Level (call.level))
         return avx512::renderToneBlocks<kWave, kBendMoves, kLayers> (p, call, e, from, to, out, state);
 #endif
     (void) p;

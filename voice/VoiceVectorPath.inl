@@ -7,6 +7,7 @@
 namespace
 {
 #include "LaneVocabulary.inl"
+#include "VoiceShapeChunk.inl"
 #include "VoiceLaneRenderer.inl"
 } // namespace
 

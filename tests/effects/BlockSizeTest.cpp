@@ -1,4 +1,5 @@
 #include "EffectsTestSupport.h"
+#include "../SimdLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ using namespace effects_test;
 // rendered in blocks of any length must give the same samples as one sample at
 // a time. The reverb's cases include "Reverse" with its taps close to the end
 // of the predelay memory, where the least room is left for work done ahead.
-// The reverb's AVX2 version must give the portable version's samples too.
+// Every SIMD level must give the portable version's samples too.
 namespace
 {
 const int kBlocks[] = { 7, 64, 256, 4096 };
@@ -54,7 +55,7 @@ Stereo bursts (int length)
     return s;
 }
 
-Stereo renderReverb (const ReverbCase& c, int block, bool widest)
+Stereo renderReverb (const ReverbCase& c, int block)
 {
     Reverb::Settings settings;
     settings.on = true;
@@ -65,7 +66,6 @@ Stereo renderReverb (const ReverbCase& c, int block, bool widest)
     settings.color = c.color;
     settings.amount = 100.0f;
     Reverb reverb;
-    reverb.useWidestVersion (widest);
     reverb.prepare (c.rate);
     reverb.configure (settings);
 
@@ -89,12 +89,17 @@ TEST (BlockSize, ReverbOutputDoesNotDependOnTheBlockSize)
 {
     for (const auto& c : kReverbCases)
     {
-        const Stereo reference = renderReverb (c, 1, false);
+        Stereo reference;
+        {
+            const SimdLevelScope scalar (SimdLevel::Scalar);
+            reference = renderReverb (c, 1);
+        }
         EXPECT_GT (peakAbs (reference.left, 0, reference.size()), 0) << c.name;
         for (int block : kBlocks)
-            for (bool widest : { false, true })
-                EXPECT_EQ (firstDifference (renderReverb (c, block, widest), reference), -1)
-                    << c.name << ", blocks of " << block << (widest ? ", widest version" : "");
+            forEachSimdLevel ([&] (SimdLevel level) {
+                EXPECT_EQ (firstDifference (renderReverb (c, block), reference), -1)
+                    << c.name << ", blocks of " << block << ", " << simdLevelName (level);
+            });
     }
 }
 

@@ -1,4 +1,5 @@
 #include "EffectsTestSupport.h"
+#include "../SimdLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -155,12 +156,12 @@ TEST (Equalizer, SaturatesInsteadOfWrappingAndRecovers)
     EXPECT_LT (peakAbs (s.left, hot + 24000, s.size()), kFullScale / 1000);
 }
 
-// The vector version must give the portable version's samples exactly, also
+// Every SIMD level must give the portable version's samples exactly, also
 // while sections saturate, with an odd or even number of active sections, and
 // across blocks that do not fill its internal chunks.
 TEST (Equalizer, VectorVersionMatchesThePortableOne)
 {
-    if (! MasterEq::hasVectorVersion())
+    if (runnableSimdLevels().size() == 1)
         GTEST_SKIP() << "this processor runs only the portable version";
 
     const struct
@@ -202,25 +203,34 @@ TEST (Equalizer, VectorVersionMatchesThePortableOne)
         Params p = Params::neutral();
         c.design (p);
         const EqSections sections = designEqSections (p.values, 44100.0);
-        MasterEq portable, vector;
-        portable.loadSections (sections);
-        vector.loadSections (sections);
-        ASSERT_EQ (vector.activeCount(), c.activeSections) << c.name;
-
-        Stereo a = noise (20000, c.amplitude * kFullScale, 4242);
+        Stereo input = noise (20000, c.amplitude * kFullScale, 4242);
         for (size_t i = 0; i < 300; ++i)
-            a.left[i * 40] = (i % 2 == 0) ? kSampleLimit : -kSampleLimit;
-        Stereo b = a;
-        size_t start = 0;
-        for (int k = 0; start < a.size(); ++k)
+            input.left[i * 40] = (i % 2 == 0) ? kSampleLimit : -kSampleLimit;
+        const auto render = [&] {
+            MasterEq eq;
+            eq.loadSections (sections);
+            EXPECT_EQ (eq.activeCount(), c.activeSections) << c.name;
+            Stereo s = input;
+            size_t start = 0;
+            for (int k = 0; start < s.size(); ++k)
+            {
+                const int n =
+                    static_cast<int> (std::min<size_t> (static_cast<size_t> (blocks[k % 6]), s.size() - start));
+                eq.process (s.left.data() + start, s.right.data() + start, n);
+                start += static_cast<size_t> (n);
+            }
+            return s;
+        };
+        Stereo a;
         {
-            const int n = static_cast<int> (std::min<size_t> (static_cast<size_t> (blocks[k % 6]), a.size() - start));
-            portable.process (a.left.data() + start, a.right.data() + start, n, MasterEq::Version::Portable);
-            vector.process (b.left.data() + start, b.right.data() + start, n, MasterEq::Version::Fastest);
-            start += static_cast<size_t> (n);
+            const SimdLevelScope scalar (SimdLevel::Scalar);
+            a = render();
         }
-        EXPECT_EQ (a.left, b.left) << c.name;
-        EXPECT_EQ (a.right, b.right) << c.name;
+        forEachSimdLevel ([&] (SimdLevel level) {
+            const Stereo b = render();
+            EXPECT_EQ (a.left, b.left) << c.name << ", " << simdLevelName (level);
+            EXPECT_EQ (a.right, b.right) << c.name << ", " << simdLevelName (level);
+        });
         if (c.amplitude > 7.0)
         {
             EXPECT_EQ (*std::max_element (a.left.begin(), a.left.end()), kSampleLimit) << c.name;

@@ -1,5 +1,6 @@
 #include "effects/TapSum.h"
 #include "dsp/FixedPoint.h"
+#include "../SimdLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -42,13 +43,12 @@ TEST (TapSum, EveryVersionMatchesTheDefinition)
             for (int i = 0; i < kTaps; ++i)
                 expected[static_cast<size_t> (j)] +=
                     int64_t { gains[i] } * ring[(run.first + static_cast<uint32_t> (j) - delays[i]) & (kSize - 1)];
-        for (TapSum::Function f : { TapSum::portable, TapSum::fastest() })
-        {
+        forEachSimdLevel ([&] (SimdLevel level) {
             std::vector<int64_t> sums (static_cast<size_t> (run.count), 7);
-            f (t, run.first, run.count, sums.data());
-            EXPECT_EQ (sums, expected) << "first " << run.first << ", count " << run.count;
-        }
+            TapSum::forLevel (level) (t, run.first, run.count, sums.data());
+            EXPECT_EQ (sums, expected) << simdLevelName (level) << ", first " << run.first << ", count " << run.count;
+        });
     }
-    if (! TapSum::hasFasterVersion())
+    if (runnableSimdLevels().size() == 1)
         GTEST_SKIP() << "this processor runs only the portable version";
 }

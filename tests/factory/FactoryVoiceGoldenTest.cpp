@@ -6,7 +6,7 @@
 // path renders every preset (a single voice goes through the lanes too).
 
 #include "../GoldenLines.h"
-#include "../synth/VoicePaths.h"
+#include "../SimdLevels.h"
 #include "../synth/VoiceTestRig.h"
 #include "presets/FactoryPresetTable.h"
 
@@ -72,10 +72,10 @@ std::string renderPreset (int index)
 
 TEST (FactoryVoiceGolden, EveryPresetRendersAsStored)
 {
-    for (VoicePath path : runnableVoicePaths())
+    for (SimdLevel path : runnableSimdLevels())
     {
-        SCOPED_TRACE (voicePathName (path));
-        VoicePathScope scope (path);
+        SCOPED_TRACE (simdLevelName (path));
+        SimdLevelScope scope (path);
         std::vector<std::pair<std::string, std::string>> lines;
         for (int i = 0; i < kNumFactoryPresets; ++i)
         {

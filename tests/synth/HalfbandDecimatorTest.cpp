@@ -1,4 +1,5 @@
 #include "synth/HalfbandDecimator.h"
+#include "../SimdLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -83,14 +84,12 @@ struct ReferenceDecimator
 
 // Full-scale noise split into calls of awkward lengths (across the internal
 // chunk boundaries) gives exactly the plain 64-bit filter's output, in the
-// portable version and in the widest one the processor runs.
+// portable version and on every SIMD level the processor runs.
 TEST (HalfbandDecimator, MatchesThePlainIntegerFilterForAnyCallLengths)
 {
     constexpr int32_t limit = (1 << 27) - 1;
-    for (const bool widest : { false, true })
-    {
+    forEachSimdLevel ([&] (SimdLevel level) {
         HalfbandDecimator decimator;
-        decimator.useWidestVersion (widest);
         decimator.reset();
         ReferenceDecimator reference;
         uint32_t x = 12345;
@@ -109,9 +108,9 @@ TEST (HalfbandDecimator, MatchesThePlainIntegerFilterForAnyCallLengths)
                 for (int i = 0; i < length; ++i)
                     ASSERT_EQ (out[static_cast<size_t> (i)],
                                reference.step (in[static_cast<size_t> (2 * i)], in[static_cast<size_t> (2 * i + 1)]))
-                        << (widest ? "widest" : "portable") << " version, length " << length << " output " << i;
+                        << simdLevelName (level) << ", length " << length << " output " << i;
             }
-    }
+    });
 }
 
 // A pair of channels gives each its own filter's output, whether the two

@@ -2,7 +2,7 @@
 // and that a pad sounds exactly as its sound does with the kit off.
 
 #include "EngineTestUtils.h"
-#include "VoicePaths.h"
+#include "../SimdLevels.h"
 #include "presets/FactoryPresetTable.h"
 
 #include <gtest/gtest.h>
@@ -85,9 +85,9 @@ TEST (Kit, APadPlaysItsSoundAsTheKitOffInstrumentPlaysNote60)
         ASSERT_GE (preset, 0) << name;
         for (double rate : { 44100.0, 48000.0, 96000.0 })
             for (int velocity : { 30, 127 })
-                for (VoicePath path : runnableVoicePaths())
+                for (SimdLevel path : runnableSimdLevels())
                 {
-                    VoicePathScope scope (path);
+                    SimdLevelScope scope (path);
                     SynthEngine single;
                     single.prepare (rate, 512);
                     KitEngine kit (rate);
@@ -108,7 +108,7 @@ TEST (Kit, APadPlaysItsSoundAsTheKitOffInstrumentPlaysNote60)
                     kit.engine.noteOn (77, velocity, 1);
                     ASSERT_EQ (padsSounding (kit.engine), std::set<int> { 6 });
                     EXPECT_EQ (renderSeconds (single, 0.4), renderSeconds (kit.engine, 0.4))
-                        << name << " at " << rate << " Hz, velocity " << velocity << ", " << voicePathName (path);
+                        << name << " at " << rate << " Hz, velocity " << velocity << ", " << simdLevelName (path);
                 }
     }
 }
@@ -212,9 +212,9 @@ TEST (Kit, PadsRenderTheirOwnSoundsWhetherOrNotTheirNeighboursShareThem)
 {
     constexpr int kSamples = 3000;
     for (const bool sameSound : { true, false })
-        for (VoicePath path : runnableVoicePaths())
+        for (SimdLevel path : runnableSimdLevels())
         {
-            VoicePathScope scope (path);
+            SimdLevelScope scope (path);
             // Pads 1 and 2 (both sounding, or only one of them) into the voice buses.
             const auto render = [sameSound] (bool first, bool second) {
                 KitEngine kit;
@@ -248,6 +248,6 @@ TEST (Kit, PadsRenderTheirOwnSoundsWhetherOrNotTheirNeighboursShareThem)
                                        second = render (false, true);
             for (size_t i = 0; i < both.size(); ++i)
                 ASSERT_EQ (both[i], first[i] + second[i])
-                    << (sameSound ? "one sound" : "two sounds") << ", " << voicePathName (path) << ", sample " << i;
+                    << (sameSound ? "one sound" : "two sounds") << ", " << simdLevelName (path) << ", sample " << i;
         }
 }

@@ -1,5 +1,5 @@
 #include "../GoldenLines.h"
-#include "VoicePaths.h"
+#include "../SimdLevels.h"
 #include "VoiceTestRig.h"
 
 #include <gtest/gtest.h>
@@ -82,10 +82,10 @@ std::string renderGolden (const GoldenCase& c)
 
 TEST (VoiceGolden, RendersMatchTheStoredData)
 {
-    for (VoicePath path : runnableVoicePaths())
+    for (SimdLevel path : runnableSimdLevels())
     {
-        SCOPED_TRACE (voicePathName (path));
-        VoicePathScope scope (path);
+        SCOPED_TRACE (simdLevelName (path));
+        SimdLevelScope scope (path);
         std::vector<std::pair<std::string, std::string>> lines;
         for (const auto& c : goldenCases())
             lines.emplace_back (c.name, renderGolden (c));

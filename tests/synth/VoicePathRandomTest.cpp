@@ -1,4 +1,4 @@
-#include "VoicePaths.h"
+#include "../SimdLevels.h"
 #include "synth/SynthEngine.h"
 #include "voice/VoiceLanes.h"
 
@@ -178,12 +178,12 @@ struct Outputs
 
 // count samples of each engine, the first on the scalar path and the second
 // on vectorPath, compared bit for bit with every voice memory.
-void renderAndCompare (SynthEngine& scalar, SynthEngine& vector, VoicePath vectorPath, Outputs& outScalar,
+void renderAndCompare (SynthEngine& scalar, SynthEngine& vector, SimdLevel vectorPath, Outputs& outScalar,
                        Outputs& outVector, int count)
 {
-    useVoicePath (VoicePath::Scalar);
+    useSimdLevel (SimdLevel::Scalar);
     scalar.render (outScalar.channels[0].data(), outScalar.channels[1].data(), count);
-    useVoicePath (vectorPath);
+    useSimdLevel (vectorPath);
     vector.render (outVector.channels[0].data(), outVector.channels[1].data(), count);
     for (int c = 0; c < 2; ++c)
         ASSERT_EQ (0, std::memcmp (outScalar.channels[c].data(), outVector.channels[c].data(),
@@ -229,7 +229,7 @@ void setUpRandomKit (SynthEngine& engine, Random random)
     }
 }
 
-void runScenario (uint32_t seed, VoicePath vectorPath, bool shortSounds, bool kit, Coverage& coverage)
+void runScenario (uint32_t seed, SimdLevel vectorPath, bool shortSounds, bool kit, Coverage& coverage)
 {
     Random random { seed * 2654435761u + 1u };
     const double hostRate = random.chance (70) ? 48000.0 : 96000.0;
@@ -291,13 +291,13 @@ void runScenario (uint32_t seed, VoicePath vectorPath, bool shortSounds, bool ki
 
 void runScenarios (bool shortSounds, bool kit = false)
 {
-    const std::vector<VoicePath> paths = runnableVoicePaths();
-    for (VoicePath path : paths)
+    const std::vector<SimdLevel> paths = runnableSimdLevels();
+    for (SimdLevel path : paths)
     {
-        if (path == VoicePath::Scalar)
+        if (path == SimdLevel::Scalar)
             continue;
-        SCOPED_TRACE (voicePathName (path));
-        VoicePathScope scope (path);
+        SCOPED_TRACE (simdLevelName (path));
+        SimdLevelScope scope (path);
         Coverage coverage;
         for (uint32_t seed = 1; seed <= 24; ++seed)
         {
@@ -352,15 +352,15 @@ TEST (VoicePathLanes, FilterChangesInThePlainDecayRenderAsTheScalarPath)
         { "voice filter, noise sounding", 3000.0f, 1, kFiltCutoff, 700.0f },
         { "voice filter, noise ended", 20.0f, 3, kFiltCutoff, 5000.0f },
     };
-    const std::vector<VoicePath> paths = runnableVoicePaths();
-    for (VoicePath path : paths)
+    const std::vector<SimdLevel> paths = runnableSimdLevels();
+    for (SimdLevel path : paths)
     {
-        if (path == VoicePath::Scalar)
+        if (path == SimdLevel::Scalar)
             continue;
-        VoicePathScope scope (path);
+        SimdLevelScope scope (path);
         for (const Change& change : changes)
         {
-            SCOPED_TRACE (testing::Message() << voicePathName (path) << ", " << change.name);
+            SCOPED_TRACE (testing::Message() << simdLevelName (path) << ", " << change.name);
             SynthEngine scalar, vector;
             float values[kNumParams];
             for (int i = 0; i < kNumParams; ++i)
@@ -400,34 +400,56 @@ TEST (VoicePathLanes, FilterChangesInThePlainDecayRenderAsTheScalarPath)
 // the processor cannot run leaves the fastest.
 TEST (VoicePathChoice, TheVariableForcesAPathByName)
 {
-    for (VoicePath path : kAllVoicePaths)
+    for (SimdLevel path : kAllSimdLevels)
     {
-        VoicePath read = VoicePath::Scalar;
-        ASSERT_TRUE (voicePathFromName (voicePathName (path), read));
+        SimdLevel read = SimdLevel::Scalar;
+        ASSERT_TRUE (simdLevelFromName (simdLevelName (path), read));
         EXPECT_EQ (read, path);
     }
-    VoicePath untouched = VoicePath::Avx2;
-    EXPECT_FALSE (voicePathFromName ("AVX2", untouched));
-    EXPECT_FALSE (voicePathFromName ("sse", untouched));
-    EXPECT_FALSE (voicePathFromName (nullptr, untouched));
-    EXPECT_EQ (untouched, VoicePath::Avx2);
+    SimdLevel untouched = SimdLevel::Avx2;
+    EXPECT_FALSE (simdLevelFromName ("AVX2", untouched));
+    EXPECT_FALSE (simdLevelFromName ("sse", untouched));
+    EXPECT_FALSE (simdLevelFromName (nullptr, untouched));
+    EXPECT_EQ (untouched, SimdLevel::Avx2);
 
-    const char* given = std::getenv (kVoicePathVariable);
-    const std::string outside = given != nullptr ? given : "";
-    ::unsetenv (kVoicePathVariable);
-    const VoicePath fastest = voicePathAtStart();
-    ::setenv (kVoicePathVariable, "scalar", 1);
-    EXPECT_EQ (voicePathAtStart(), VoicePath::Scalar);
-    for (VoicePath path : runnableVoicePaths())
+    // The older name means the same while the newer one is unset, and the
+    // newer one wins where both are set.
+    struct Outside
     {
-        ::setenv (kVoicePathVariable, voicePathName (path), 1);
-        EXPECT_EQ (voicePathAtStart(), path);
+        const char* name;
+        bool set;
+        std::string value;
+    };
+    std::vector<Outside> outside;
+    for (const char* variable : { kSimdLevelVariable, kOlderSimdLevelVariable })
+    {
+        const char* given = std::getenv (variable);
+        outside.push_back ({ variable, given != nullptr, given != nullptr ? given : "" });
+        ::unsetenv (variable);
     }
-    ::setenv (kVoicePathVariable, "turbo", 1);
-    EXPECT_EQ (voicePathAtStart(), fastest);
-    ::unsetenv (kVoicePathVariable);
-    if (given != nullptr) // as the run was started
-        ::setenv (kVoicePathVariable, outside.c_str(), 1);
+    const SimdLevel fastest = simdLevelAtStart();
+    for (const char* variable : { kSimdLevelVariable, kOlderSimdLevelVariable })
+    {
+        SCOPED_TRACE (variable);
+        ::setenv (variable, "scalar", 1);
+        EXPECT_EQ (simdLevelAtStart(), SimdLevel::Scalar);
+        for (SimdLevel path : runnableSimdLevels())
+        {
+            ::setenv (variable, simdLevelName (path), 1);
+            EXPECT_EQ (simdLevelAtStart(), path);
+        }
+        ::setenv (variable, "turbo", 1);
+        EXPECT_EQ (simdLevelAtStart(), fastest);
+        ::unsetenv (variable);
+    }
+    ::setenv (kOlderSimdLevelVariable, simdLevelName (fastest), 1);
+    ::setenv (kSimdLevelVariable, "scalar", 1);
+    EXPECT_EQ (simdLevelAtStart(), SimdLevel::Scalar);
+    for (const Outside& o : outside) // as the run was started
+        if (o.set)
+            ::setenv (o.name, o.value.c_str(), 1);
+        else
+            ::unsetenv (o.name);
 }
 
 // Which voices the lanes take: whole groups, and a last group only when it
@@ -437,19 +459,19 @@ TEST (VoicePathChoice, LanesTakeOnlyGroupsOfTheFewestVoicesOrMore)
 {
     struct Case
     {
-        VoicePath path;
+        SimdLevel path;
         int voices, fewest, inLanes;
     };
     const Case cases[] = {
-        { VoicePath::Avx2, 3, 4, 0 },     { VoicePath::Avx2, 4, 4, 4 },
-        { VoicePath::Avx2, 7, 4, 4 },     { VoicePath::Avx2, 8, 4, 8 },
-        { VoicePath::Avx2, 6, 2, 6 },     { VoicePath::Avx2, 8, 5, 0 },
-        { VoicePath::Avx2, 2, 1, 2 },     { VoicePath::Avx512, 2, 3, 0 },
-        { VoicePath::Avx512, 3, 3, 3 },   { VoicePath::Avx512, 9, 3, 8 },
-        { VoicePath::Avx512, 11, 3, 11 }, { VoicePath::Avx512, 24, 3, 24 },
-        { VoicePath::Avx512, 17, 1, 17 }, { VoicePath::Avx512Multiply, 10, 3, 8 },
+        { SimdLevel::Avx2, 3, 4, 0 },     { SimdLevel::Avx2, 4, 4, 4 },
+        { SimdLevel::Avx2, 7, 4, 4 },     { SimdLevel::Avx2, 8, 4, 8 },
+        { SimdLevel::Avx2, 6, 2, 6 },     { SimdLevel::Avx2, 8, 5, 0 },
+        { SimdLevel::Avx2, 2, 1, 2 },     { SimdLevel::Avx512, 2, 3, 0 },
+        { SimdLevel::Avx512, 3, 3, 3 },   { SimdLevel::Avx512, 9, 3, 8 },
+        { SimdLevel::Avx512, 11, 3, 11 }, { SimdLevel::Avx512, 24, 3, 24 },
+        { SimdLevel::Avx512, 17, 1, 17 }, { SimdLevel::Avx512Multiply, 10, 3, 8 },
     };
     for (const Case& c : cases)
         EXPECT_EQ (voicesForLanes (c.path, c.voices, c.fewest), c.inLanes)
-            << voicePathName (c.path) << ", " << c.voices << " voices, fewest " << c.fewest;
+            << simdLevelName (c.path) << ", " << c.voices << " voices, fewest " << c.fewest;
 }

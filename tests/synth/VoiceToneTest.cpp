@@ -1,4 +1,4 @@
-#include "VoicePaths.h"
+#include "../SimdLevels.h"
 #include "VoiceTestRig.h"
 
 #include "voice/Oscillator.h"
@@ -93,8 +93,8 @@ TEST (VoiceTone, PitchIncrementIsLimitedToHalfTheRate)
 // the bend carries it across that edge within a block.
 TEST (VoiceTone, PitchesPastTheTableRenderAlikeOnEveryPath)
 {
-    const auto render = [] (VoicePath path) {
-        const VoicePathScope scope (path);
+    const auto render = [] (SimdLevel path) {
+        const SimdLevelScope scope (path);
         VoiceRig rig;
         rig.useSineTone();
         rig.set ({ { kBendAmount, 24.0f }, { kBendTime, 30.0f } });
@@ -103,9 +103,9 @@ TEST (VoiceTone, PitchesPastTheTableRenderAlikeOnEveryPath)
         Voice& voice = rig.play (60);
         return rig.renderVoiceLeft (voice, 6000);
     };
-    const auto reference = render (VoicePath::Scalar);
-    for (VoicePath path : runnableVoicePaths())
-        EXPECT_EQ (render (path), reference) << voicePathName (path);
+    const auto reference = render (SimdLevel::Scalar);
+    for (SimdLevel path : runnableSimdLevels())
+        EXPECT_EQ (render (path), reference) << simdLevelName (path);
 }
 
 TEST (VoiceTone, SteppedAtFullShapeHasSixLevels)
