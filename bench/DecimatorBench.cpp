@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace kavorex
+{
 namespace
 {
 void decimateSecond (benchmark::State& state, bool widest)
@@ -41,3 +43,4 @@ void BM_HalfbandDecimatorPortable (benchmark::State& state)
 
 BENCHMARK (BM_HalfbandDecimator)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_HalfbandDecimatorPortable)->Unit (benchmark::kMicrosecond);
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include "../dsp/FixedPoint.h"
 
+namespace kavorex
+{
 namespace
 {
 constexpr double kQ26 = 67108864.0;
@@ -136,3 +138,4 @@ void MasterEq::process (int32_t* left, int32_t* right, int count, Version versio
     if (k < n)
         runSections<1> (active + k, left, right, count);
 }
+} // namespace kavorex

@@ -19,6 +19,8 @@
 
 #include <immintrin.h>
 
+namespace kavorex
+{
 bool MasterEq::hasVectorVersion() noexcept
 {
     return processorHasAvx2();
@@ -127,14 +129,18 @@ template <int Sections>
                                            static_cast<int32_t> (lane (s.y2, channel)), lane (s.error, channel) };
     }
 }
+} // namespace kavorex
 
 #else
 
+namespace kavorex
+{
 bool MasterEq::hasVectorVersion() noexcept
 {
     return false;
 }
 
 void MasterEq::runVector (Stage* const*, int, int32_t*, int32_t*, int) noexcept {}
+} // namespace kavorex
 
 #endif

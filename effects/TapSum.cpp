@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 namespace
 {
 // One tap over the run, in at most two contiguous pieces.
@@ -53,3 +55,4 @@ TapSum::Function TapSum::fastest() noexcept
 #endif
     return portable;
 }
+} // namespace kavorex

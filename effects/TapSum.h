@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // Weighted sums of delayed reads from a power-of-two ring over a run of
 // consecutive positions:
 //     sums[j] += sum over i of gains[i] * ring[(first + j - delays[i]) & mask], 0 <= j < count.
@@ -27,3 +29,4 @@ struct TapSum
     // Whether fastest() uses instructions beyond the portable version.
     static bool hasFasterVersion() noexcept;
 };
+} // namespace kavorex

@@ -1,5 +1,7 @@
 #include "KeyboardBridge.h"
 
+namespace kavorex
+{
 namespace
 {
 constexpr int kShowHz = 30;
@@ -131,3 +133,4 @@ void KeyboardBridge::showHostNotes()
     state.processNextMidiBuffer (changes, 0, 0, false);
     showingHostNotes = false;
 }
+} // namespace kavorex

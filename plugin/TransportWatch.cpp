@@ -1,5 +1,7 @@
 #include "TransportWatch.h"
 
+namespace kavorex
+{
 bool TransportWatch::startsWith (const juce::Optional<juce::AudioPlayHead::PositionInfo>& report,
                                  int blockSamples) noexcept
 {
@@ -24,3 +26,4 @@ bool TransportWatch::startsWith (const juce::Optional<juce::AudioPlayHead::Posit
     previousBlock = blockSamples;
     return starts;
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kavorex
+{
 VoicePath voicePathAtStart() noexcept
 {
     VoicePath forced = VoicePath::Scalar;
@@ -81,3 +83,4 @@ void useVoicePath (VoicePath path) noexcept
     chosenPath.store (static_cast<int> (voicePathAvailable (path) ? path : VoicePath::Scalar),
                       std::memory_order_relaxed);
 }
+} // namespace kavorex

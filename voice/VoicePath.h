@@ -1,5 +1,7 @@
 #pragma once
 
+namespace kavorex
+{
 // The instruction sets the voices can be rendered with. Every path gives the
 // same bits; the scalar path runs everywhere and is the reference.
 enum class VoicePath : int
@@ -53,3 +55,4 @@ VoicePath voicePathAtStart() noexcept;
 // Chooses the path for the whole process (tests and benchmarks compare them);
 // a path the processor cannot run falls back to the scalar one.
 void useVoicePath (VoicePath path) noexcept;
+} // namespace kavorex

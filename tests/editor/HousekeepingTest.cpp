@@ -5,6 +5,8 @@
 
 #include "controls/Knob.h"
 
+namespace kavorex
+{
 namespace
 {
 // The desktop's trash folders of the test account, removed or made.
@@ -154,3 +156,4 @@ TEST (Housekeeping, ASavedSoundStaysInSightAndUnknownCategoriesHaveTheirHeading)
     ASSERT_NE (other, items.end());
     EXPECT_EQ (*(other + 1), "on:Odd");
 }
+} // namespace kavorex

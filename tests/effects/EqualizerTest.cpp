@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 using namespace effects_test;
 
 TEST (Equalizer, DefaultDesignIsIdentityAndLeavesTheSignalUntouched)
@@ -228,3 +230,4 @@ TEST (Equalizer, VectorVersionMatchesThePortableOne)
         }
     }
 }
+} // namespace kavorex

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace kavorex
+{
 // Both versions of the tap sum against a direct evaluation of its definition, on
 // full-scale samples and on runs that cross the end of the ring.
 TEST (TapSum, EveryVersionMatchesTheDefinition)
@@ -52,3 +54,4 @@ TEST (TapSum, EveryVersionMatchesTheDefinition)
     if (! TapSum::hasFasterVersion())
         GTEST_SKIP() << "this processor runs only the portable version";
 }
+} // namespace kavorex

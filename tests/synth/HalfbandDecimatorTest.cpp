@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+namespace kavorex
+{
 TEST (HalfbandDecimator, CoefficientsAreSymmetricHalfbandWithUnityGainPlusTen)
 {
     int64_t sum = 0;
@@ -151,3 +153,4 @@ TEST (HalfbandDecimator, PairGivesEachChannelItsOwnOutput)
         }
     }
 }
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace kavorex
+{
 // The voice paths this processor runs: the tests that prove the bits repeat
 // their renders on each.
 inline std::vector<VoicePath> runnableVoicePaths()
@@ -24,3 +26,4 @@ struct VoicePathScope
     VoicePathScope (const VoicePathScope&) = delete;
     VoicePathScope& operator= (const VoicePathScope&) = delete;
 };
+} // namespace kavorex
