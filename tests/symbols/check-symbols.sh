@@ -51,7 +51,8 @@ case $mode in
     own=$(nm --defined-only -g "$@" 2> /dev/null | awk 'NF == 3 && $2 ~ /^[TDRB]$/' | names_of)
     [ -n "$own" ] || { echo "no definitions found in $*" >&2; exit 1; }
     present=$(nm --defined-only "$binary" | names_of)
-    outside=$(LC_ALL=C comm -12 <(echo "$own") <(echo "$present") | c++filt \
+    # AddressSanitizer's one-definition indicators name the datum they guard.
+    outside=$(LC_ALL=C comm -12 <(echo "$own") <(echo "$present") | sed 's/^__odr_asan\.//' | c++filt \
       | sed -E 's/^((non-)?virtual thunk to |(typeinfo( name)?|vtable|VTT|construction vtable|guard variable|TLS init function|thread-local wrapper routine) for )+//' \
       | grep -v '^kavorex::' || true)
     if [ -n "$outside" ]; then
