@@ -16,6 +16,8 @@
 
 #include <chrono>
 
+namespace kavorex
+{
 namespace
 {
 constexpr int kBanks = 100;
@@ -87,3 +89,4 @@ void Report_27_AHundredUserBanks (benchmark::State& state)
 } // namespace
 
 BENCHMARK (Report_27_AHundredUserBanks)->Iterations (1)->Unit (benchmark::kMillisecond);
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <juce_events/juce_events.h>
 
+namespace kavorex
+{
 // Once for the process: an empty temporary HOME, then JUCE. The library is left
 // to the end of the process: its registry of objects to delete at shutdown is
 // created after this (with the first processor), so it would already be gone
@@ -17,3 +19,4 @@ inline void ensureBenchEnvironment()
     }();
     static_cast<void> (ready);
 }
+} // namespace kavorex

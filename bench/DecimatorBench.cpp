@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace kavorex
+{
 namespace
 {
 // On the level in use, or on the scalar one.
@@ -44,3 +46,4 @@ void BM_HalfbandDecimatorPortable (benchmark::State& state)
 
 BENCHMARK (BM_HalfbandDecimator)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_HalfbandDecimatorPortable)->Unit (benchmark::kMicrosecond);
+} // namespace kavorex

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace kavorex
+{
 namespace
 {
 // A factory kit in a whole view; state.range (0): 1 Modern, 0 Retro (80s).
@@ -70,3 +72,4 @@ void Report_23_PadLightOnAHit (benchmark::State& state)
 
 BENCHMARK (Report_22_SelectPad)->Arg (1)->Arg (0)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_23_PadLightOnAHit)->Arg (1)->Arg (0)->Unit (benchmark::kMicrosecond);
+} // namespace kavorex

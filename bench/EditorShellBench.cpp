@@ -14,6 +14,8 @@
 
 #include <string>
 
+namespace kavorex
+{
 namespace
 {
 // state.range (0): 1 Modern, 0 Retro (80s).
@@ -66,3 +68,4 @@ void Report_14_IdleViewTick (benchmark::State& state)
 BENCHMARK (Report_12_OpenEditor)->Arg (1)->Arg (0)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_13_PaintWholeView)->ArgsProduct ({ { 1, 0 }, { 1, 0 } })->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_14_IdleViewTick)->Arg (1)->Arg (0)->Unit (benchmark::kMicrosecond);
+} // namespace kavorex

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+namespace kavorex
+{
 namespace
 {
 // Stands in for the window: remembers that a repaint was asked for.
@@ -145,3 +147,4 @@ void Report_11_EqGraphRepaint (benchmark::State& state)
 BENCHMARK (Report_9_ViewsTickWhilePlaying)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_10_ViewsTickIdle)->Unit (benchmark::kMicrosecond);
 BENCHMARK (Report_11_EqGraphRepaint)->Unit (benchmark::kMillisecond);
+} // namespace kavorex

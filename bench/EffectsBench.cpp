@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace kavorex
+{
 // Cost of the master chain per second of stereo audio at 48 kHz: one iteration
 // renders one second in blocks of 256, so the time per iteration divided by one
 // second is the share of a core.
@@ -95,3 +97,4 @@ void BM_IdleDefaults (benchmark::State& state)
 BENCHMARK (BM_FullChain)->DenseRange (0, 6)->ArgName ("revType")->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_DefaultReverbAlone)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_IdleDefaults)->Unit (benchmark::kMillisecond);
+} // namespace kavorex

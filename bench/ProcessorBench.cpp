@@ -17,6 +17,8 @@
 #include <memory>
 #include <utility>
 
+namespace kavorex
+{
 namespace
 {
 void setAllDefaults (KavorexProcessor& processor)
@@ -280,3 +282,4 @@ BENCHMARK (Report_15_AllSoundOffCallback)
     ->Args ({ 384000, 1 })
     ->Args ({ 384000, 16 })
     ->Iterations (12);
+} // namespace kavorex

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+namespace kavorex
+{
 constexpr double kHostRate = 48000.0;
 constexpr int kBlock = 256;
 constexpr int kBlocksPerSecond = 188; // 188 x 256 = 48128 samples, just over one second
@@ -56,3 +58,4 @@ inline std::unique_ptr<KavorexProcessor> preparedProcessor()
     processor->prepareToPlay (kHostRate, kBlock);
     return processor;
 }
+} // namespace kavorex

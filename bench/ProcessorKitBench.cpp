@@ -9,6 +9,8 @@
 
 #include "presets/FactoryKits.h"
 
+namespace kavorex
+{
 namespace
 {
 constexpr int kBlocksPerStep = 23; // a sixteenth at 125 bpm, in blocks of 256
@@ -106,3 +108,4 @@ BENCHMARK (Report_17_KitPatternEachPadOnItsOwnOutput)->Unit (benchmark::kMillise
 BENCHMARK (Report_18_SilentKit)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_19_SingleSoundSamePattern)->ArgName ("kit")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_20_KitStateRoundTrip)->Unit (benchmark::kMillisecond);
+} // namespace kavorex

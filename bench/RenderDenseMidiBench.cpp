@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace kavorex
+{
 namespace
 {
 constexpr int kRate = 48000;
@@ -47,3 +49,4 @@ void RenderTool_DenseMidi (benchmark::State& state)
 } // namespace
 
 BENCHMARK (RenderTool_DenseMidi)->ArgName ("block")->Arg (512)->Arg (4096)->Unit (benchmark::kMillisecond);
+} // namespace kavorex

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace kavorex
+{
 namespace
 {
 void Report_24_LearnTheFactoryBank (benchmark::State& state)
@@ -46,3 +48,4 @@ void Report_26_VaryLarge (benchmark::State& state)
 BENCHMARK (Report_24_LearnTheFactoryBank)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_25_Randomize)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_26_VaryLarge)->Unit (benchmark::kMillisecond);
+} // namespace kavorex

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace kavorex
+{
 namespace
 {
 // Every report says which SIMD level its rows measured (a row that names a
@@ -145,3 +147,4 @@ BENCHMARK_CAPTURE (renderThroughEngine, default_voice, kDefaultSound, 0, 1)->Uni
 BENCHMARK_CAPTURE (renderThroughEngine, heaviest, kHeaviest, 1, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderThroughEngine, heaviest_x24, kHeaviest, 1, 24)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (renderThroughEngine, heaviest_x24_lanes, kHeaviest, 1, 24, kLanes)->Unit (benchmark::kMillisecond);
+} // namespace kavorex

@@ -3,6 +3,8 @@
 #include "../params/ParamTable.h"
 #include "../skin/SkinLook.h"
 
+namespace kavorex
+{
 namespace
 {
 constexpr int kCaptionHeight = 14;
@@ -42,3 +44,4 @@ void Choice::resized()
     const int rest = h - top;
     combo.setBounds (3, top + (rest - kBoxHeight) / 2 - 6, juce::jmax (0, getWidth() - 6), kBoxHeight);
 }
+} // namespace kavorex

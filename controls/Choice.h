@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace kavorex
+{
 // A caption above a drop-down list of one parameter's choices.
 class Choice : public juce::Component
 {
@@ -25,3 +27,4 @@ public:
     juce::String name;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
 };
+} // namespace kavorex

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 constexpr double kSixtyDb = 0.001; // the level every decay reaches at its time
@@ -173,3 +175,4 @@ juce::String formatDuration (double seconds)
         return juce::String (seconds, seconds < 2.0 ? 2 : 1) + " s";
     return juce::String (static_cast<int> (std::nearbyint (1000.0 * seconds))) + " ms";
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace kavorex
+{
 // The envelopes of the current sound in continuous form, for the envelope
 // view: the engine's laws in floating point and seconds. A picture, not a
 // model of the integer engine sample for sample.
@@ -32,3 +34,4 @@ std::vector<EnvelopeLayer> buildEnvelopeLayers (const float (&params)[kNumParams
 
 // "250 ms" below a second, "1.50 s" below two, "2.5 s" from two on.
 juce::String formatDuration (double seconds);
+} // namespace kavorex

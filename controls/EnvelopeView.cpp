@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 constexpr float kLabelStrip = 14.0f;
@@ -180,3 +182,4 @@ void EnvelopeView::addMotion (std::vector<float>& key, double time) const
     const bool playing = elapsed >= 0.0 && elapsed < envelopeWindow (params);
     key.push_back (playing ? static_cast<float> (elapsed) : -1.0f);
 }
+} // namespace kavorex

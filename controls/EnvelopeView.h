@@ -2,6 +2,8 @@
 
 #include "VizBase.h"
 
+namespace kavorex
+{
 // "ENVELOPES": the envelopes of the current sound over time, with a playhead
 // that runs across after each hit and brightens what has been played.
 class EnvelopeView : public VizBase
@@ -19,3 +21,4 @@ public:
 protected:
     void addMotion (std::vector<float>& key, double time) const override;
 };
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include "../params/ParamTable.h"
 
+namespace kavorex
+{
 const EqBand eqBands[kNumEqBands] = {
     { "LC", kEqLcFreq, EqBand::none, EqBand::none, kEqLcSlope, 0xffb0b0b8 },
     { "LS", kEqLowFreq, kEqLowGain, EqBand::none, EqBand::none, 0xffe0242e },
@@ -17,3 +19,4 @@ const EqBand& eqBandFor (int band) noexcept
 {
     return eqBands[band < 0 ? 0 : (band >= kNumEqBands ? kNumEqBands - 1 : band)];
 }
+} // namespace kavorex

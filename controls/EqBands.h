@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // The eight equalizer bands as the editor shows them: what each node and band
 // button drives. Every band has a frequency and exactly one of gain or slope.
 struct EqBand
@@ -24,3 +26,4 @@ extern const EqBand eqBands[kNumEqBands];
 
 // The row of a band, the index clamped to 0..7 so that no caller can read past the table.
 const EqBand& eqBandFor (int band) noexcept;
+} // namespace kavorex

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 const char* const kPositionHelp =
@@ -119,3 +121,4 @@ void EqControls::resized()
         left -= width;
     }
 }
+} // namespace kavorex

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace kavorex
+{
 // The equalizer panel beside the graph: the on switch, the position before or
 // after the reverb, one button per band and the controls of the selected band.
 class EqControls : public juce::Component
@@ -36,3 +38,4 @@ public:
 private:
     void addBand (int band);
 };
+} // namespace kavorex

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace kavorex
+{
 namespace
 {
 constexpr float kLn1000 = 6.9077554f;
@@ -223,3 +225,4 @@ void EqGraph::paintNodes (juce::Graphics& g) const
         g.drawText (band.label, square.expanded (2.0f, 0.0f), juce::Justification::centred, false);
     }
 }
+} // namespace kavorex

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <vector>
 
+namespace kavorex
+{
 class EqControls;
 
 // The combined response of the eight equalizer bands over a frequency and gain
@@ -56,3 +58,4 @@ private:
 
     std::array<std::atomic<float>*, kNumParams> rawValues {};
 };
+} // namespace kavorex

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 constexpr float kHitRadius = 14.0f;
@@ -92,3 +94,4 @@ void EqGraph::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDet
     const float q = raw (band.qParam) * std::pow (kQStepPerNotch, 4.0f * wheel.deltaY);
     ParamAccess::setAsGesture (state, band.qParam, juce::jlimit (kMinQ, kMaxQ, q));
 }
+} // namespace kavorex

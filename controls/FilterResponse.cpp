@@ -3,6 +3,8 @@
 #include <cmath>
 #include <complex>
 
+namespace kavorex
+{
 namespace
 {
 constexpr double kLowest = 30.0, kHighest = 20000.0;
@@ -98,3 +100,4 @@ void drawFilterResponse (juce::Graphics& g, juce::Rectangle<float> plot, int typ
                                      filterPlotY (plot, 0.0));
     g.fillEllipse (juce::Rectangle<float> (8, 8).withCentre (marker));
 }
+} // namespace kavorex

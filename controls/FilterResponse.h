@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace kavorex
+{
 // The magnitude responses of the voice's filters as the filter view draws
 // them: the engine's state-variable filter in analogue form.
 enum class FilterShape
@@ -39,3 +41,4 @@ void drawFilterResponse (juce::Graphics&, juce::Rectangle<float> plot, int type,
 // Alphas of a curve at a level: what the view's repaint decision compares.
 float filterFillAlpha (float level) noexcept;
 float filterStrokeAlpha (float level) noexcept;
+} // namespace kavorex

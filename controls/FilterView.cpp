@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 constexpr float kLabelStrip = 14.0f;
@@ -132,3 +134,4 @@ void FilterView::addMotion (std::vector<float>& key, double time) const
         key.push_back (curve.style.filled ? alphaByte (filterFillAlpha (curve.style.level)) : -1.0f);
     }
 }
+} // namespace kavorex

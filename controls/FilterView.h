@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace kavorex
+{
 // "FILTERS": the noise filter and the voice filter at their current cutoffs,
 // with key tracking of the latest note and, for four seconds after a hit, the
 // envelope sweep of that hit.
@@ -43,3 +45,4 @@ protected:
 
 // "850 Hz" below 1 kHz, "4.0 kHz" from there on.
 juce::String filterFrequencyText (double f);
+} // namespace kavorex

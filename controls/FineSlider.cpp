@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 bool fineModifierHeld (const juce::MouseEvent& e)
@@ -135,3 +137,4 @@ void FineSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWhe
     const ScopedDragNotification gesture (*this);
     setValue (juce::jlimit (getMinimum(), getMaximum(), next), juce::sendNotificationSync);
 }
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace kavorex
+{
 // The rotary slider inside every knob. With Ctrl or Alt held it moves in fine,
 // unit-aware steps: while dragging one step per 4 units of pointer travel, and
 // one step per wheel event. Alt is handed on to the library slider as Ctrl, so
@@ -35,3 +37,4 @@ private:
     // would cap a fine drag near the top after a few steps.
     juce::Point<float> fineDragStart, pointer;
 };
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 constexpr float kActiveLevel = 0.01f;     // a link below this carries no signal
@@ -257,3 +259,4 @@ void FlowView::addMotion (std::vector<float>& key, double time) const
     if (moving)
         key.push_back (static_cast<float> (std::fmod (kHighlightSpeed * time, 1.0)));
 }
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace kavorex
+{
 // One block of the signal-flow diagram, built anew for every picture.
 struct FlowBlock
 {
@@ -48,3 +50,4 @@ public:
 protected:
     void addMotion (std::vector<float>& key, double time) const override;
 };
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 constexpr float kCaptionHeight = 14.0f;
@@ -76,3 +78,4 @@ void GrMeter::paint (juce::Graphics& g)
     g.setFont (skinFontFor (*this, 9.5f, 0));
     g.drawText (readoutText (value), readout, juce::Justification::centred, true);
 }
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace kavorex
+{
 // A small vertical gain-reduction meter: the caption, twelve segments of 1.5 dB
 // filling from the top, and the value as a number. It keeps only the value it
 // shows; the main view's timer feeds it through poll().
@@ -31,3 +33,4 @@ public:
     std::function<float()> valueSource;
     float value = 0.0f;
 };
+} // namespace kavorex

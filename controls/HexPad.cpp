@@ -2,6 +2,8 @@
 
 #include "../skin/SkinLook.h"
 
+namespace kavorex
+{
 namespace
 {
 constexpr float kStartAngle = juce::MathConstants<float>::pi / 6.0f; // two vertical sides
@@ -106,3 +108,4 @@ void HexPad::paint (juce::Graphics& g)
         juce::Rectangle<float> (2.0f, 2.0f + geo.innerHeight - geo.captionHeight, geo.innerWidth, geo.captionHeight),
         juce::Justification::centred, true);
 }
+} // namespace kavorex

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace kavorex
+{
 // A hexagonal trigger pad: pressing it plays its note (60 on channel 1 unless
 // told otherwise, as a kit's selected pad does) through the processor's
 // keyboard state, louder the closer to the centre; releasing ends it.
@@ -49,3 +51,4 @@ private:
     };
     Geometry geometry() const;
 };
+} // namespace kavorex

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 constexpr int kCaptionHeight = 14;
@@ -155,3 +157,4 @@ void Knob::paint (juce::Graphics& g)
     g.setColour (juce::Colour (p.display));
     g.fillRoundedRectangle (valueWell().toFloat(), 2.0f);
 }
+} // namespace kavorex

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace kavorex
+{
 // A rotary control bound to one parameter: its name above, the dial, and a
 // value box below that takes typed values on double-click. The component id is
 // the parameter id.
@@ -49,3 +51,4 @@ public:
 private:
     juce::Rectangle<int> valueWell() const;
 };
+} // namespace kavorex

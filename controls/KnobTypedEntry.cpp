@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace kavorex
+{
 namespace
 {
 constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
@@ -106,3 +108,4 @@ void Knob::labelTextChanged (juce::Label* label)
     updateValueLabel();
     repaint();
 }
+} // namespace kavorex

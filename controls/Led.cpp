@@ -2,6 +2,8 @@
 
 #include "../params/ParamTable.h"
 
+namespace kavorex
+{
 namespace
 {
 constexpr int kSwitchHeight = 40;
@@ -21,3 +23,4 @@ void Led::resized()
 {
     button.setBounds (0, (getHeight() - kSwitchHeight) / 2, getWidth(), kSwitchHeight);
 }
+} // namespace kavorex

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace kavorex
+{
 // An on/off switch for a Bool parameter; the skin draws the lamp or switch and its caption.
 class Led : public juce::Component
 {
@@ -20,3 +22,4 @@ public:
     WithParameterMenu<juce::ToggleButton> button;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
 };
+} // namespace kavorex

@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace kavorex
+{
 // What the live views read from a running instance, all of it safe to read on
 // the message thread while the audio thread plays: the parameters' current
 // values, the engine settings and the values the engine publishes every block.
@@ -14,3 +16,4 @@ struct LiveSource
     const EngineSettings& settings;
     const EngineMonitor& monitor;
 };
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include "../params/PadParams.h"
 #include "../skin/SkinLook.h"
 
+namespace kavorex
+{
 namespace
 {
 constexpr int kSwitchWidth = 16;
@@ -243,3 +245,4 @@ void PadCell::release()
     if (onRelease != nullptr)
         onRelease (pad);
 }
+} // namespace kavorex

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+namespace kavorex
+{
 // What a pad cell shows besides its switches.
 struct PadFace
 {
@@ -104,3 +106,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadCell)
 };
+} // namespace kavorex

@@ -1,5 +1,7 @@
 #include "PadStrip.h"
 
+namespace kavorex
+{
 PadStrip::PadStrip (juce::AudioProcessorValueTreeState& state, juce::MidiKeyboardState& keyboardState,
                     const EngineMonitor& engineMonitor)
     : keyboard (keyboardState), monitor (engineMonitor)
@@ -89,3 +91,4 @@ void PadStrip::stop()
         keyboard.noteOff (playingChannel, playingNote, 0.0f);
     playingNote = -1;
 }
+} // namespace kavorex

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+namespace kavorex
+{
 // A kit's sixteen pads in two rows of eight, where the keyboard is when the
 // kit is off. Clicking a pad selects it and plays it through the keyboard
 // state (louder nearer the centre); each pad's light flashes on every hit the
@@ -49,3 +51,4 @@ private:
     void stop();
     void setLit (int pad, bool lit);
 };
+} // namespace kavorex

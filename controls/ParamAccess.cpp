@@ -2,6 +2,8 @@
 
 #include "../params/ParamTable.h"
 
+namespace kavorex
+{
 namespace
 {
 juce::RangedAudioParameter* parameterAt (const juce::AudioProcessorValueTreeState& state, int index)
@@ -48,3 +50,4 @@ void setAsGesture (juce::AudioProcessorValueTreeState& state, int index, float v
     endGesture (state, index);
 }
 } // namespace ParamAccess
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace kavorex
+{
 // Reading and writing parameters by index the way the editor's own displays
 // do: plain (raw) values, and writes that reach the host as its own parameter
 // changes. A parameter the state does not hold reads as its default and
@@ -19,3 +21,4 @@ void endGesture (juce::AudioProcessorValueTreeState& state, int index);
 // begin, set, end: one complete change as a host sees an edit.
 void setAsGesture (juce::AudioProcessorValueTreeState& state, int index, float v);
 } // namespace ParamAccess
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace kavorex
+{
 // A control bound to one host parameter that hands a right-click (the
 // platform's context click) to onParameterMenu, for the parameter's own menu
 // (MIDI learn), instead of acting on the control.
@@ -47,3 +49,4 @@ public:
             ControlBase::mouseUp (e);
     }
 };
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 StarButton::StarButton() : juce::Button ("favourite")
 {
     setClickingTogglesState (false); // the preset manager holds the state; the owner shows it
@@ -50,3 +52,4 @@ void StarButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
         g.strokePath (star, juce::PathStrokeType (1.2f, juce::PathStrokeType::curved));
     }
 }
+} // namespace kavorex

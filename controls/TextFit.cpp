@@ -1,5 +1,7 @@
 #include "TextFit.h"
 
+namespace kavorex
+{
 TextFit fitText (const juce::String& text, float width, float wanted, float floor,
                  const std::function<juce::Font (float height)>& fontOfHeight)
 {
@@ -18,3 +20,4 @@ TextFit fitText (const juce::String& text, float width, float wanted, float floo
     fit.cut = true;
     return fit;
 }
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace kavorex
+{
 // A text fitted into a width: its font shrinks from the height wanted, in
 // half steps, down to a floor before the text is cut, so that a long name
 // stays whole while it can still be read.
@@ -16,3 +18,4 @@ struct TextFit
 
 TextFit fitText (const juce::String& text, float width, float wanted, float floor,
                  const std::function<juce::Font (float height)>& fontOfHeight);
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace kavorex
+{
 VizBase::VizBase (const LiveSource& source) : monitor (source.monitor), settings (source.settings)
 {
     for (int i = 0; i < kNumParams; ++i)
@@ -117,3 +119,4 @@ juce::Rectangle<float> VizBase::paintFrame (juce::Graphics& g, const juce::Strin
                 juce::Justification::centredLeft, true);
     return contentArea();
 }
+} // namespace kavorex

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace kavorex
+{
 // The common ground of the Modern skin's three live panels: the frame and
 // title, noticing new hits, and signal levels that jump up at once and fall
 // back smoothly over the 30 Hz ticks.
@@ -81,3 +83,4 @@ private:
     std::atomic<float>* values[kNumParams] {};
     std::vector<float> shownKey, nextKey;
 };
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 Wheel::Wheel (const juce::String& labelText, bool isBipolar) : label (labelText), bipolar (isBipolar) {}
 
 void Wheel::setByUser (float newValue)
@@ -81,3 +83,4 @@ void Wheel::paint (juce::Graphics& g)
     g.setColour (juce::Colour (p.accent));
     g.fillRoundedRectangle (body.getX() + 2.0f, thumbCentre - 2.5f, body.getWidth() - 4.0f, 5.0f, 1.5f);
 }
+} // namespace kavorex

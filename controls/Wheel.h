@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace kavorex
+{
 // A vertical performance wheel in a slot. Bipolar (-1..+1) wheels spring back
 // to the centre when released, unipolar (0..1) ones stay where they are left.
 // It only reports its position; the owner stores it where the engine reads it.
@@ -27,3 +29,4 @@ public:
 private:
     void setByUser (float newValue);
 };
+} // namespace kavorex

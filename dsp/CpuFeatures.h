@@ -1,5 +1,7 @@
 #pragma once
 
+namespace kavorex
+{
 // Whether the processor runs AVX2 (and with it SSE4.2) or the AVX-512 subsets
 // the voices use: the DSP keeps a portable version of every loop that has a
 // faster one, and chooses at run time. Reads a word the runtime filled at
@@ -61,3 +63,4 @@ inline bool processorIsAmd() noexcept
     return false;
 }
 #endif
+} // namespace kavorex

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace kavorex
+{
 // Fixed-point helpers shared by the voices and the effects.
 // Samples are Q24 in 32 bits; every stage saturates to +-(2^27 - 1).
 
@@ -80,3 +82,4 @@ inline int32_t roundToInt32 (double x) noexcept
         return INT32_MIN;
     return static_cast<int32_t> (std::llround (x));
 }
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // The per-sample kernels for the scalar code (SampleKernels.inl), with the
 // scalar forms of their vocabulary: plain 64-bit arithmetic.
 
@@ -87,3 +89,4 @@ static_assert (kVoiceFilterInputLimit + kSampleLimit <= INT32_MAX);
 static_assert (kSampleLimit + (kVoiceFilterInputLimit + kSampleLimit) / 2 <= INT32_MAX);
 
 #include "SampleKernels.inl"
+} // namespace kavorex

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <initializer_list>
 
+namespace kavorex
+{
+
 SimdLevel simdLevelAtStart() noexcept
 {
     for (const char* variable : { kSimdLevelVariable, kOlderSimdLevelVariable })
@@ -87,3 +90,4 @@ void useSimdLevel (SimdLevel level) noexcept
     chosenLevel.store (static_cast<int> (simdLevelAvailable (level) ? level : SimdLevel::Scalar),
                        std::memory_order_relaxed);
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace kavorex
+{
 // Two-pole state-variable filter in the trapezoidal (topology-preserving) form,
 // Q24 coefficients. The voices use it as noise and voice filter, with the
 // cutoff from a pitch table and a variable resonance; the reverb as its tone
@@ -101,3 +103,4 @@ struct StateVariableFilter
 
     SvfOutputs step (int64_t x) noexcept { return svfStep (coefs, state, x); }
 };
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 void buildEprom (int8_t* table)
@@ -50,3 +52,4 @@ uint32_t gainFromLog2 (int32_t level) noexcept
 {
     return gainFromLog2 (sharedTables().exp2, level);
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // Constant lookup tables shared by every engine, built once per process under a
 // one-time guard before anything renders, read-only afterwards.
 
@@ -48,3 +50,4 @@ inline uint32_t gainFromLog2 (const uint32_t* exp2, int32_t level) noexcept
     const uint32_t slope = exp2[index + 1] - exp2[index];
     return (base + ((slope * fraction) >> 4)) >> shift;
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 #include "../skin/RetroLogo.h"
 #include "../skin/SkinLook.h"
 
+namespace kavorex
+{
 // The program ships as VST3, LV2 and standalone: the line names those formats.
 const char* const AboutOverlay::kVersionLine = "Version 1.0  |  VST3 / LV2 / Standalone  |  Integer DSP engine";
 const char* const AboutOverlay::kInspirationLine = "Inspired by the drum machines of the early 1980s";
@@ -157,3 +159,4 @@ bool AboutOverlay::keyPressed (const juce::KeyPress& key)
     setVisible (false);
     return true;
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace kavorex
+{
 // The about card over the darkened view, in the current skin's style. Its two
 // children take their own clicks: the donation text, which can be selected and
 // copied but not edited, and the link to the maker's web site. A click anywhere
@@ -36,3 +38,4 @@ private:
     void paintCard (juce::Graphics&, bool modern);
     void paintLines (juce::Graphics&, bool modern);
 };
+} // namespace kavorex

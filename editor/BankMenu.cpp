@@ -5,6 +5,8 @@
 
 #include "../plugin/KavorexProcessor.h"
 
+namespace kavorex
+{
 namespace
 {
 enum BankMenuItem
@@ -125,3 +127,4 @@ void BankMenu::handle (int result)
         }
     }
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include "PresetDialogs.h"
 
+namespace kavorex
+{
 // The preset bar's bank menu: the current preset (save, rename, delete, init,
 // randomize, vary, favourite) and the banks (new, import, export, delete, the
 // folder, a rescan).
@@ -18,3 +20,4 @@ private:
     ViewContext view;
     PresetDialogs& presetDialogs;
 };
+} // namespace kavorex

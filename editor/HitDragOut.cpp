@@ -4,6 +4,8 @@
 
 #include "../plugin/KavorexProcessor.h"
 
+namespace kavorex
+{
 HitSpec HitDragOut::specFor (int pad, juce::String& soundName) const
 {
     HitSpec spec;
@@ -70,3 +72,4 @@ void HitDragOut::rendered (const juce::File& file, const juce::String& error)
     if (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
         juce::DragAndDropContainer::performExternalDragDropOfFiles ({ file.getFullPathName() }, false, &source);
 }
+} // namespace kavorex

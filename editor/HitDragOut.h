@@ -6,6 +6,8 @@
 
 #include <map>
 
+namespace kavorex
+{
 class KavorexProcessor;
 
 // Dragging a hit out of the editor: the pad's hit (kit on) or the sound's (kit
@@ -30,3 +32,4 @@ private:
     juce::Component& source;                         // the view, where the drag starts
     std::map<juce::String, juce::File> renderedHits; // by the sound and spec rendered
 };
+} // namespace kavorex

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 KavorexEditor::KavorexEditor (KavorexProcessor& p) : juce::AudioProcessorEditor (p), processor (p)
 {
     applyingScale = true;
@@ -119,3 +121,4 @@ void KavorexEditor::timerCallback()
     stopTimer();
     saveWindowScale (processor.windowScale());
 }
+} // namespace kavorex

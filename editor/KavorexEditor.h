@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace kavorex
+{
 class KavorexProcessor;
 
 // The plug-in window. It holds one MainView at the design size of 1240 x 800
@@ -36,3 +38,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KavorexEditor)
 };
+} // namespace kavorex

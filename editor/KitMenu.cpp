@@ -8,6 +8,8 @@
 #include "../plugin/KavorexProcessor.h"
 #include "../presets/FactoryKits.h"
 
+namespace kavorex
+{
 namespace
 {
 enum KitMenuItem
@@ -291,3 +293,4 @@ void KitMenu::exportKitFile (const juce::File& file)
     if (! written)
         ViewDialogs::showWarning ("Could not write the kit file.");
 }
+} // namespace kavorex

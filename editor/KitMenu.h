@@ -2,6 +2,8 @@
 
 #include "ViewContext.h"
 
+namespace kavorex
+{
 // The preset bar's kit menu: kit mode, the factory kits and the user's kit
 // files, and the dialogs that save, rename, import and export them.
 class KitMenu
@@ -38,3 +40,4 @@ private:
 
     ViewContext view;
 };
+} // namespace kavorex

@@ -7,6 +7,8 @@
 #include "../plugin/KavorexProcessor.h"
 #include "../skin/SkinLook.h"
 
+namespace kavorex
+{
 namespace
 {
 enum LearnMenuItem
@@ -98,3 +100,4 @@ void LearnMenu::showHint()
         learningControl = nullptr;
     hint.setVisible (listening);
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include "ViewContext.h"
 
+namespace kavorex
+{
 // A control's own menu (right-click a knob, list or switch): MIDI learn, and
 // the hint that lies across the control while its parameter listens for a
 // controller.
@@ -25,3 +27,4 @@ private:
     juce::Component& controls; // the view, which holds the controls and the hint
     juce::Component::SafePointer<juce::Component> learningControl;
 };
+} // namespace kavorex

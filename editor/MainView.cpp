@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 MainView::MainView (KavorexProcessor& p, bool modern)
     : isModern (modern), activeLook (modern ? static_cast<juce::LookAndFeel*> (&modernLook)
                                             : static_cast<juce::LookAndFeel*> (&retroLook)),
@@ -269,3 +271,4 @@ void MainView::timerCallback()
         }
     }
 }
+} // namespace kavorex

@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+namespace kavorex
+{
 class Choice;
 class KavorexProcessor;
 class Knob;
@@ -193,3 +195,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainView)
 };
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include "../plugin/KavorexProcessor.h"
 
+namespace kavorex
+{
 void MainView::undo()
 {
     processor.history().undo();
@@ -38,3 +40,4 @@ bool MainView::keyPressed (const juce::KeyPress& key)
         return false;
     return true;
 }
+} // namespace kavorex

@@ -7,6 +7,8 @@
 #include "../controls/Knob.h"
 #include "../plugin/KavorexProcessor.h"
 
+namespace kavorex
+{
 void MainView::connectPadStrip()
 {
     padStrip.onSelect = [this] (int pad) {
@@ -102,3 +104,4 @@ void MainView::showPad (int pad)
             viz->showPad (state, boundPad);
     presetBar.showPadName();
 }
+} // namespace kavorex

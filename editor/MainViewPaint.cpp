@@ -2,6 +2,8 @@
 #include "../skin/RetroLogo.h"
 #include "../skin/SkinLook.h"
 
+namespace kavorex
+{
 namespace
 {
 juce::Font boldSans (float height, float kerning)
@@ -216,3 +218,4 @@ void MainView::paintKitName (juce::Graphics& g)
     g.setFont (fittingFont (skinFontFor (*this, 12.5f, 2), name, nameArea.getWidth(), 9.5f));
     g.drawText (name, nameArea, juce::Justification::centredLeft, true);
 }
+} // namespace kavorex

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 int totalWeight (const Section& section)
@@ -262,3 +264,4 @@ void MainView::setPage (int page)
     fxTab.setToggleState (page == 2, juce::dontSendNotification);
     backdrop.repaint(); // the page's panels and caption
 }
+} // namespace kavorex

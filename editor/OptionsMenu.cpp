@@ -3,6 +3,8 @@
 #include "../io/Settings.h"
 #include "../plugin/KavorexProcessor.h"
 
+namespace kavorex
+{
 namespace
 {
 enum OptionsMenuItem
@@ -96,3 +98,4 @@ void OptionsMenu::handle (int result)
             requests.scaleChanged();
     }
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include "ViewContext.h"
 
+namespace kavorex
+{
 // The preset bar's options menu: undo and redo, the engine settings, the
 // window size and the skin.
 class OptionsMenu
@@ -27,3 +29,4 @@ private:
     const bool modern;
     Requests requests;
 };
+} // namespace kavorex

@@ -7,6 +7,8 @@
 
 #include "../plugin/KavorexProcessor.h"
 
+namespace kavorex
+{
 namespace
 {
 enum PadMenuItem
@@ -197,3 +199,4 @@ void PadMenu::showRenameDialog (int pad)
         }
     });
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace kavorex
+{
 // A pad's menu (right-click on a pad): its sound from the current bank, copy,
 // paste and swap, its name, note, choke group and output, mute and solo.
 // Each choice is one undo step named after what it did to the pad.
@@ -23,3 +25,4 @@ private:
     ViewContext view;
     std::optional<KitPadData> clipboard; // what Copy Sound took
 };
+} // namespace kavorex

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 namespace
 {
 constexpr int kFavouritesId = 1000; // after the categories, whose ids follow their order
@@ -266,3 +268,4 @@ bool PresetBar::TypeAhead::keyPressed (const juce::KeyPress& key, juce::Componen
     bar.typeIntoSearch (juce::String::charToString (character));
     return true;
 }
+} // namespace kavorex

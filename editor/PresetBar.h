@@ -4,6 +4,8 @@
 
 #include "../controls/StarButton.h"
 
+namespace kavorex
+{
 // The preset bar: the bank, category and preset selectors, the step, save,
 // bank, kit, options and about buttons and the favourite star. It lies over
 // the view's top strip at the view's origin, so its controls stand where the
@@ -71,3 +73,4 @@ private:
     Actions actions;
     juce::String pendingSearchText;
 };
+} // namespace kavorex

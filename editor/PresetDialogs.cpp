@@ -3,6 +3,8 @@
 #include "../io/NameText.h"
 #include "../plugin/KavorexProcessor.h"
 
+namespace kavorex
+{
 void PresetDialogs::showNewBankDialog()
 {
     auto* dialog = new juce::AlertWindow ("NEW BANK", "Name of the new bank:", juce::MessageBoxIconType::NoIcon,
@@ -90,3 +92,4 @@ void PresetDialogs::exportChosenFile (const juce::File& file)
     if (! view.processor.presets().exportBank (file.withFileExtension (".kvbank")))
         ViewDialogs::showWarning ("Could not write the bank file.");
 }
+} // namespace kavorex

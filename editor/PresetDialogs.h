@@ -2,6 +2,8 @@
 
 #include "ViewContext.h"
 
+namespace kavorex
+{
 // The dialogs and file choosers of presets and banks: save and rename a
 // preset, a new bank, import and export a bank.
 class PresetDialogs
@@ -21,3 +23,4 @@ public:
 private:
     ViewContext view;
 };
+} // namespace kavorex

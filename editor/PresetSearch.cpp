@@ -2,6 +2,8 @@
 
 #include "../skin/SkinLook.h"
 
+namespace kavorex
+{
 PresetSearch::PresetSearch (const PresetManager& manager) : presets (manager)
 {
     field.setTextToShowWhenEmpty ("Search presets", juce::Colours::grey);
@@ -131,3 +133,4 @@ void PresetSearch::paint (juce::Graphics& g)
         g.drawText (preset.category, area.reduced (7, 0), juce::Justification::centredRight, true);
     }
 }
+} // namespace kavorex

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+namespace kavorex
+{
 // Finding a preset by typing: a field, and under it the presets of the current
 // bank whose name holds the text (in any case, across every category), as
 // they are typed. Up and Down move through them, Return loads the highlighted
@@ -49,3 +51,4 @@ private:
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
     void textEditorFocusLost (juce::TextEditor&) override;
 };
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include "../presets/PresetManager.h"
 
+namespace kavorex
+{
 juce::PopupMenu buildSoundMenu (const Bank& bank, int firstItem)
 {
     juce::PopupMenu sounds;
@@ -16,3 +18,4 @@ juce::PopupMenu buildSoundMenu (const Bank& bank, int firstItem)
     }
     return sounds;
 }
+} // namespace kavorex

@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+namespace kavorex
+{
 // The view's still background (header, panels, captions, the keyboard's frame)
 // as the bottom child, kept in an image at the screen's scale. Every repaint
 // of a control repaints the background under it; copied from the image, that
@@ -25,3 +27,4 @@ public:
 private:
     std::function<void (juce::Graphics&)> paintBackground;
 };
+} // namespace kavorex

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace kavorex
+{
 class KavorexProcessor;
 
 // What a piece of the main view (a menu with its dialogs, a drag) may use of
@@ -17,3 +19,4 @@ struct ViewContext
     ViewDialogs& dialogs;
     std::function<void()> syncKit;
 };
+} // namespace kavorex

@@ -1,5 +1,7 @@
 #include "ViewDialogs.h"
 
+namespace kavorex
+{
 ViewDialogs::ViewDialogs (juce::Component& v, juce::LookAndFeel& l) : view (v), look (l) {}
 
 ViewDialogs::~ViewDialogs()
@@ -143,3 +145,4 @@ void ViewDialogs::chooseFile (const juce::String& title, const juce::File& start
                 onChosen (file);
         });
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace kavorex
+{
 // The dialogs, messages and file choosers of the main view: each dialog is a
 // modal child of the view, centred on it and drawn in its skin, and keeps the
 // keyboard while it is open.
@@ -63,3 +65,4 @@ private:
     FocusKeeper focusKeeper { *this };
     std::unique_ptr<juce::FileChooser> fileChooser; // the running import or export chooser
 };
+} // namespace kavorex

@@ -1,5 +1,7 @@
 #include "ViewMenus.h"
 
+namespace kavorex
+{
 juce::PopupMenu ViewMenus::create() const
 {
     juce::PopupMenu menu;
@@ -33,3 +35,4 @@ void ViewMenus::dismiss()
     if (open)
         juce::PopupMenu::dismissAllActiveMenus();
 }
+} // namespace kavorex

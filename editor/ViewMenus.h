@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace kavorex
+{
 // The main view's popup menus, drawn in its skin. A chosen item reaches its
 // handler once the menu has gone; a dismissed menu, or one whose view is gone,
 // reaches nobody.
@@ -25,3 +27,4 @@ private:
     juce::LookAndFeel& look;
     bool open = false; // a menu drawn with the view's look-and-feel is showing
 };
+} // namespace kavorex

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 void Compressor::prepare (double rate) noexcept
 {
     sampleRate = rate;
@@ -99,3 +101,4 @@ float Compressor::process (int32_t* left, int32_t* right, int count) noexcept
     }
     return count > 0 ? static_cast<float> (maxEnvelope * (1.0 / 65536.0) * 6.0206) : 0.0f;
 }
+} // namespace kavorex

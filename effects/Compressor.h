@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // Stereo-linked feed-forward compressor with a 6 dB soft knee. Levels and gains
 // are computed in the Q16 log2 domain, so the detector needs no logarithm.
 class Compressor
@@ -50,3 +52,4 @@ private:
     bool on = false;
     int32_t threshold = 0, slope = 0, attack = 0, release = 0, makeup = 0, mix = 32768;
 };
+} // namespace kavorex

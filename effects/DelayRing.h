@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kavorex
+{
 // A power-of-two ring of Q24 samples with its own write counter. Position p is
 // element p & mask, so reads never need a bounds check; the counter wraps freely
 // in unsigned arithmetic.
@@ -66,3 +68,4 @@ struct AllpassDiffuser
         return clampSample (z - ((coefficient * static_cast<int64_t> (v)) >> 15));
     }
 };
+} // namespace kavorex

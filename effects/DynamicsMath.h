@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace kavorex
+{
 // |x| for every 32-bit x, INT32_MIN included; a loop of these runs as vectors.
 inline uint32_t magnitudeOf (int32_t x) noexcept
 {
@@ -26,3 +28,4 @@ inline int32_t onePoleCoefficient (double milliseconds, double sampleRate) noexc
     const double coefficient = k > 1.0 ? 1.0 - std::exp (-1.0 / k) : 1.0 - std::exp (-1.0);
     return roundToInt32 (coefficient * 1073741824.0);
 }
+} // namespace kavorex

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace kavorex
+{
 EffectsChain::EffectsChain()
 {
     // Valid memory from the start, so even a chain that is never prepared is safe to run.
@@ -200,3 +202,4 @@ void EffectsChain::clearEffectMemory() noexcept
 {
     reverb.clearMemory();
 }
+} // namespace kavorex

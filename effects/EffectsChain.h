@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // The master chain after the voice sum: equalizer, compressor and reverb in the
 // order eqPos selects, then the limiter, then the output stage.
 // Works in place on two Q24 arrays at the host rate.
@@ -82,3 +84,4 @@ private:
 
 // One output sample of the soft clipper (knee at 0.75 full scale).
 int32_t softClip (int64_t y) noexcept;
+} // namespace kavorex

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <complex>
 
+namespace kavorex
+{
 namespace
 {
 constexpr double kPi = 3.14159265358979323846;
@@ -168,3 +170,4 @@ double eqResponseDb (const EqSections& sections, double frequency, double sample
         h *= (s.b0 + s.b1 * z1 + s.b2 * z2) / (1.0 + s.a1 * z1 + s.a2 * z2);
     return 20.0 * std::log10 (std::max (std::abs (h), 1.0e-9));
 }
+} // namespace kavorex

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 constexpr int64_t kUnity = int64_t { 1 } << 24;
@@ -190,3 +192,4 @@ float Limiter::process (int32_t* left, int32_t* right, int count) noexcept
     }
     return reductionDb (minGain);
 }
+} // namespace kavorex

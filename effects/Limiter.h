@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kavorex
+{
 // Look-ahead brick-wall limiter: the gain for a peak is reached while the peak
 // still travels through the delay, and the ceiling is a hard bound at the output.
 class Limiter
@@ -76,3 +78,4 @@ private:
     std::vector<int32_t> delayLeft, delayRight; // lookAheadLength + 1 samples each
     int writeIndex = 0;
 };
+} // namespace kavorex

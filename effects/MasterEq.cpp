@@ -3,6 +3,8 @@
 #include "../dsp/FixedPoint.h"
 #include "../dsp/SimdLevel.h"
 
+namespace kavorex
+{
 namespace
 {
 constexpr double kQ26 = 67108864.0;
@@ -137,3 +139,4 @@ void MasterEq::process (int32_t* left, int32_t* right, int count) noexcept
     if (k < n)
         runSections<1> (active + k, left, right, count);
 }
+} // namespace kavorex

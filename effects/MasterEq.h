@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace kavorex
+{
 // One second-order section, (b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2).
 struct EqSection
 {
@@ -73,3 +75,4 @@ private:
     Stage stages[kNumEqSections];
     int numActive = 0;
 };
+} // namespace kavorex

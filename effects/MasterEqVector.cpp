@@ -19,6 +19,8 @@
 
 #include <immintrin.h>
 
+namespace kavorex
+{
 namespace
 {
 constexpr int kChunk = 64;
@@ -122,9 +124,13 @@ template <int Sections>
                                            static_cast<int32_t> (lane (s.y2, channel)), lane (s.error, channel) };
     }
 }
+} // namespace kavorex
 
 #else
 
+namespace kavorex
+{
 void MasterEq::runVector (Stage* const*, int, int32_t*, int32_t*, int) noexcept {}
+} // namespace kavorex
 
 #endif

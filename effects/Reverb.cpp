@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 namespace
 {
 int64_t trunc64 (double x) noexcept
@@ -125,3 +127,4 @@ void Reverb::process (int32_t* left, int32_t* right, int count) noexcept
         count -= done;
     }
 }
+} // namespace kavorex

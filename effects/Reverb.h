@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // Stereo reverb with seven types. Six share one network: mono input, predelay,
 // four allpass diffusers and an 8-line feedback delay network (Householder
 // matrix, damped lines, two slowly modulated lines); "Gated" adds a gate on the
@@ -228,3 +230,4 @@ private:
     int gateHoldLength = 0, gateHoldCounter = 0, gateRamp = 0;
     int32_t gateGain = 0, gateAttackStep = 0, gateReleaseStep = 0; // Q15
 };
+} // namespace kavorex

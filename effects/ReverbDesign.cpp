@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 // Line delays in ms before the size factor, by type.
@@ -187,3 +189,4 @@ void Reverb::computeCoefficients() noexcept
     wetGain = roundToInt32 (s.amount / 100.0 * 32768.0 * 1.2);
     dryGain = roundToInt32 (s.dry / 100.0 * 32768.0);
 }
+} // namespace kavorex

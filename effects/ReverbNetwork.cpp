@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 // The feedback network runs in blocks of samples. Within a block no line is
 // read at a position the same block writes (the block is never longer than a
 // read's distance behind the write position), so each stage can run over the
@@ -305,3 +307,4 @@ int Reverb::runNetwork (bool gated, int32_t* left, int32_t* right, int count) no
         return gated ? runWidest<true> (left, right, count) : runWidest<false> (left, right, count);
     return gated ? run<true> (left, right, count) : run<false> (left, right, count);
 }
+} // namespace kavorex

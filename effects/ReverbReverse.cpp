@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 // "Reverse" works in chunks: the chunk's coloured input goes into the predelay
 // memory first, then each tap is read over the whole chunk so that it streams
 // through contiguous memory, then the diffusers, filters and mix run per sample.
@@ -62,3 +64,4 @@ int Reverb::runReverse (int32_t* left, int32_t* right, int count) noexcept
     output.storeTo (*this);
     return count;
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 // A reverb whose every ring and signal state is zero, fed silence, gives silence
 // and writes only zeros: all that changes are the positions of the rings, the
 // modulation phases and the counters. Those are advanced here in one step, so an
@@ -52,3 +54,4 @@ void Reverb::turnThroughSilence (int count) noexcept
         }
     }
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kavorex
+{
 // Rings that are sized alike and always advance together (the reverb's lines,
 // its input diffusers, its output diffusers), viewed through locals for the
 // length of one block. One counter and one mask then serve the whole group, and
@@ -115,3 +117,4 @@ struct DiffuserChain
             stage.ring.counter = rings.counter;
     }
 };
+} // namespace kavorex

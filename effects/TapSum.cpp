@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 namespace
 {
 // One tap over the run, in at most two contiguous pieces.
@@ -49,3 +51,4 @@ TapSum::Function TapSum::forLevel (SimdLevel level) noexcept
     (void) level;
     return portable;
 }
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // Weighted sums of delayed reads from a power-of-two ring over a run of
 // consecutive positions:
 //     sums[j] += sum over i of gains[i] * ring[(first + j - delays[i]) & mask], 0 <= j < count.
@@ -26,3 +28,4 @@ struct TapSum
     // The version for a SIMD level: the AVX2 one above the scalar level.
     static Function forLevel (SimdLevel level) noexcept;
 };
+} // namespace kavorex

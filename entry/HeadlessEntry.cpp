@@ -5,7 +5,10 @@
 
 #include "../plugin/KavorexProcessor.h"
 
+namespace kavorex
+{
 juce::AudioProcessorEditor* KavorexProcessor::createEditor()
 {
     return nullptr;
 }
+} // namespace kavorex

@@ -7,10 +7,13 @@
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new KavorexProcessor();
+    return new kavorex::KavorexProcessor();
 }
 
+namespace kavorex
+{
 juce::AudioProcessorEditor* KavorexProcessor::createEditor()
 {
     return new KavorexEditor (*this);
 }
+} // namespace kavorex

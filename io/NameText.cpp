@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace kavorex
+{
 namespace
 {
 bool isWhiteSpace (juce::juce_wchar c) noexcept
@@ -84,3 +86,4 @@ juce::String safeFileName (const juce::String& name, const juce::String& fallbac
     const int device = reservedDeviceNameLength (legal);
     return device > 0 ? legal.substring (0, device) + "_" + legal.substring (device) : legal;
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace kavorex
+{
 // Names that come from outside (kit, bank and preset files, host states, typed
 // into the editor) may hold anything; they end up in menus, in new files and in
 // the lines of an SFZ file.
@@ -22,3 +24,4 @@ juce::String cleanName (const juce::String& name);
 // extension: "Aux" becomes "Aux_", "con.x" "con_.x"). `fallback`, a plain name,
 // when nothing is left.
 juce::String safeFileName (const juce::String& name, const juce::String& fallback);
+} // namespace kavorex

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace kavorex
+{
 namespace
 {
 bool isSpace (char c) noexcept
@@ -113,3 +115,4 @@ int parseClampedInt (std::string_view text, int low, int high, int fallback) noe
         return high;
     return static_cast<int> (*value);
 }
+} // namespace kavorex

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+namespace kavorex
+{
 // Readers for numbers that come from outside (bank files, host states, the
 // settings file, command lines). The library's own number reading overflows a
 // signed int on a long exponent or digit string; these cannot, and they do not
@@ -23,3 +25,4 @@ std::optional<long long> parseWholeNumber (std::string_view text) noexcept;
 // (or a number with a fraction, truncated as before) held to [low, high];
 // fallback when the text is not a number at all.
 int parseClampedInt (std::string_view text, int low, int high, int fallback) noexcept;
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+namespace kavorex
+{
 namespace
 {
 // Why the bytes were refused. Only a refused text is looked at again, so what is
@@ -90,3 +92,4 @@ juce::String describeXmlRefusal (XmlRefusal refusal, const juce::String& kind)
     }
     return "the file is not well-formed XML";
 }
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace kavorex
+{
 // Every XML text that comes from outside (bank files, host states, the settings
 // file) reaches the library's parser through here, after the checks of
 // XmlPrecheck.h on exactly the bytes the parser then reads.
@@ -40,3 +42,4 @@ std::unique_ptr<juce::XmlElement> parseCheckedXmlFile (const juce::File& file, j
 // The reason as a file message gives it, for a file of the named kind ("kit",
 // "bank"): "the file is not UTF-8 text (kit files are UTF-8 XML)".
 juce::String describeXmlRefusal (XmlRefusal refusal, const juce::String& kind);
+} // namespace kavorex

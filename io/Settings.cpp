@@ -3,6 +3,8 @@
 #include "NumberText.h"
 #include "SafeXml.h"
 
+namespace kavorex
+{
 namespace
 {
 const char* const kSettingsTag = "KavorexSettings";
@@ -80,3 +82,4 @@ void saveSkin (int skin)
 {
     writeSetting ("skin", skin == 1 ? "retro" : "modern");
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace kavorex
+{
 // The program's data folder ("Kavorex" in the user's documents folder), created
 // when missing; it holds the settings file and the user banks.
 juce::File getDataFolder();
@@ -17,3 +19,4 @@ int loadWindowScale();
 void saveWindowScale (int scale);
 bool loadSkinIsRetro();
 void saveSkin (int skin);
+} // namespace kavorex

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace kavorex
+{
 namespace
 {
 // Every byte of the path but the unreserved characters of a URI and '/' as %XX.
@@ -107,3 +109,4 @@ bool moveFileToTrash (const juce::File& file)
         return true;
     return moveIntoHomeTrash (file) || file.moveToTrash();
 }
+} // namespace kavorex

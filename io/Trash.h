@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace kavorex
+{
 // Moves a file into the desktop's trash so that a file manager can put it back:
 // into the home trash ($XDG_DATA_HOME/Trash, by default ~/.local/share/Trash)
 // under a name free there, with info/<name>.trashinfo telling where it came
@@ -19,3 +21,4 @@ juce::File homeTrashFolder();
 // The text of a .trashinfo file for a file that was at `path` (absolute) and
 // was deleted at `when`, local time.
 juce::String trashInfoText (const juce::String& path, juce::Time when);
+} // namespace kavorex

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
+namespace kavorex
+{
 namespace
 {
 // The characters XML allows: no control characters but tab, line feed and
@@ -342,3 +344,4 @@ bool xmlIsSafeToParse (const char* text, size_t length) noexcept
 {
     return isXmlText (text, length) && xmlStructureIsSafe (text, length);
 }
+} // namespace kavorex

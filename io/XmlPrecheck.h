@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace kavorex
+{
 // The library's XML parser has several faults that a damaged bank file or a
 // hostile host state can reach: it recurses once per nested element (a document
 // nested some hundred thousand levels deep overflows the stack), it loops for
@@ -43,3 +45,4 @@ bool isXmlText (const char* text, size_t length) noexcept;
 
 // The structure check and the character check: the text can be handed to the parser.
 bool xmlIsSafeToParse (const char* text, size_t length) noexcept;
+} // namespace kavorex

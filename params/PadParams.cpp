@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace kavorex
+{
 namespace
 {
 // The specs after the table's rows, built once. The ids and names are stored
@@ -92,3 +94,4 @@ int findHostParamIndex (const char* id)
     const auto found = map.find (std::string_view (id));
     return found == map.end() ? -1 : found->second;
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include "ParamTable.h"
 
+namespace kavorex
+{
 // The host parameters of a kit. A kit holds up to sixteen sounds, the pads. A
 // pad's sound is the first 52 rows of the parameter table (tone to pan); the
 // rows after them (equalizer, dynamics, reverb, master volume) stay one for
@@ -45,3 +47,4 @@ int padOfHostParam (int hostIndex) noexcept;
 
 // Index of the host parameter with this id, or -1.
 int findHostParamIndex (const char* id);
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 constexpr int kNumChokeGroups = 8;
 constexpr int kNumOutputs = 16; // Main, then Out 2 .. Out 16
 constexpr int kMaxPadNameLength = 32;
@@ -40,3 +42,4 @@ inline PadSettings defaultPadSettings (int pad) noexcept
     s.chokeGroup = (pad == 2 || pad == 3 || pad == 9) ? 1 : 0;
     return s;
 }
+} // namespace kavorex

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace kavorex
+{
 // One row a line, the columns aligned.
 // clang-format off
 const ParamSpec kParamSpecs[kNumParams] = {
@@ -150,3 +152,4 @@ std::string_view shortChoiceName (int index, int option) noexcept
         return optionOf ("off|LP|BP|HP", option); // lower case, like the other blocks' "off"
     return choiceName (index, option);
 }
+} // namespace kavorex

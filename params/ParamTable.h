@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace kavorex
+{
 // The 98 host parameters, defined once. A row's position is its parameter index,
 // the handle used by the host layout, the engine, presets and the editor.
 // Plain C++: the DSP library reads parameter values by index without any framework.
@@ -149,3 +151,4 @@ float clampParamValue (int index, float value) noexcept;
 std::string_view choiceName (int index, int option) noexcept;
 // The same for the narrow blocks of the signal-flow view, which shorten a few.
 std::string_view shortChoiceName (int index, int option) noexcept;
+} // namespace kavorex

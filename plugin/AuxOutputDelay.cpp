@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 void AuxOutputDelay::prepare (int longestDelay)
 {
     capacity = std::max (1, longestDelay) + 1;
@@ -46,3 +48,4 @@ void AuxOutputDelay::process (const SynthEngine::OutputPair* pairs, int count, i
     }
     writeIndex = static_cast<int> ((int64_t { writeIndex } + count) % capacity);
 }
+} // namespace kavorex

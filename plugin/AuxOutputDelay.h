@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace kavorex
+{
 // Holds the kit's outputs after Main back by the delay Main's limiter gives
 // Main (its look-ahead, while it is on). A host compensates all of a
 // plug-in's outputs by the one latency the plug-in reports, so the dry
@@ -30,3 +32,4 @@ private:
         return memory.data() + static_cast<size_t> (index) * static_cast<size_t> (capacity);
     }
 };
+} // namespace kavorex

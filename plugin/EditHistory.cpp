@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace kavorex
+{
 bool EditHistory::KitChanges::any() const noexcept
 {
     return mode || kitName || std::any_of (pads.begin(), pads.end(), [] (std::uint8_t fields) { return fields != 0; });
@@ -267,3 +269,4 @@ void EditHistory::clear()
     undoSteps.clear();
     redoSteps.clear();
 }
+} // namespace kavorex

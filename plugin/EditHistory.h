@@ -13,6 +13,8 @@
 #include <deque>
 #include <vector>
 
+namespace kavorex
+{
 // The instance's undo history (message thread only). Every edit a user makes
 // is one step: a control's gesture from press to release (a drag, a typed
 // value, a double-click to the default, a choice, an equalizer node), or a
@@ -159,3 +161,4 @@ private:
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override;
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
 };
+} // namespace kavorex

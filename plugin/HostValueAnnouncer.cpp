@@ -1,5 +1,7 @@
 #include "HostValueAnnouncer.h"
 
+namespace kavorex
+{
 HostValueAnnouncer::HostValueAnnouncer (juce::AudioProcessor& p) : processor (p) {}
 
 HostValueAnnouncer::~HostValueAnnouncer()
@@ -51,3 +53,4 @@ void HostValueAnnouncer::announceChunk (int count)
         stopTimer();
     }
 }
+} // namespace kavorex

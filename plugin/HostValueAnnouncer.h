@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+namespace kavorex
+{
 // An LV2 host learns a parameter's value only when the plug-in reports it as
 // changed (the wrapper sends a patch:Set for each one reported), so a host that
 // has just made the instance, restored a state or changed the program would
@@ -47,3 +49,4 @@ private:
     uint32_t blocksAtLastChunk = 0;
     int next = -1; // the next parameter to report; -1 while none is due
 };
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 // The main stereo output, then (in the plug-ins) Out 2 .. Out 16, disabled
 // until the host asks for them, so that a host first shows a plain stereo
 // instrument. The standalone program plays Main only.
@@ -136,3 +138,4 @@ void KavorexProcessor::updateSoundTarget()
 {
     presetManager.setSoundTarget (kitSettings.kitMode() ? kitSettings.selectedPad() : -1);
 }
+} // namespace kavorex

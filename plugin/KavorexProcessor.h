@@ -24,6 +24,8 @@
 #include <optional>
 #include <vector>
 
+namespace kavorex
+{
 // The plug-in's audio processor: the 910 host parameters (the 98 of the
 // instrument's own sound and master section, then the kit's further pads), the
 // engine, the keyboard state the editor plays through, and the engine and kit
@@ -253,3 +255,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KavorexProcessor)
 };
+} // namespace kavorex

@@ -1,5 +1,7 @@
 #include "KeyboardBridge.h"
 
+namespace kavorex
+{
 namespace
 {
 // The keyboard state forgets notes played more than this long before its newest.
@@ -128,3 +130,4 @@ void KeyboardBridge::showHostNotes()
     state.processNextMidiBuffer (changes, 0, 0, false);
     showingHostNotes = false;
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
+namespace kavorex
+{
 // The way between the editor's keyboard state and the audio thread, without
 // its lock. The on-screen keyboard and pads play through a
 // juce::MidiKeyboardState, whose own merge into a block (processNextMidiBuffer)
@@ -71,3 +73,4 @@ private:
     std::array<std::atomic<uint16_t>, 128> hostHeld {};
     std::array<uint16_t, 128> shownHeld {};
 };
+} // namespace kavorex

@@ -1,5 +1,7 @@
 #include "KitSettings.h"
 
+namespace kavorex
+{
 void KitSettings::reset()
 {
     setKitMode (false);
@@ -92,3 +94,4 @@ KitSettings::LearntNote KitSettings::takeLearntNote() noexcept
         return {};
     return { packed >> 16, (packed >> 8) & 0xff, packed & 0xff };
 }
+} // namespace kavorex

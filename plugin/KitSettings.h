@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+namespace kavorex
+{
 // The kit's settings that are not host parameters: whether the kit is on, and
 // each pad's note, channel, output and choke group, written by the editor, the
 // tools and a restored state and taken by the audio thread at its next block;
@@ -88,3 +90,4 @@ private:
 
     static int clampPad (int pad) noexcept { return juce::jlimit (0, kNumPads - 1, pad); }
 };
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include "../io/NumberText.h"
 
+namespace kavorex
+{
 namespace
 {
 int intFromTree (const juce::ValueTree& tree, const char* key, int low, int high, int fallback)
@@ -72,3 +74,4 @@ void kitFromTree (const juce::ValueTree& tree, KitSettings& kit)
     kit.setSeparateOutputs (intFromTree (tree, "separateOutputs", 0, 1, byDefault) == 1);
     kit.setKitMode (intFromTree (tree, "mode", 0, 1, 0) == 1);
 }
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+namespace kavorex
+{
 // The kit in a plug-in state: <KIT mode="1" selected="0"> with a <PAD> per
 // pad (index, name, note, channel, output, choke). The pads' sounds, mute and
 // solo are host parameters and travel with the others. "separateOutputs" is
@@ -17,3 +19,4 @@ juce::ValueTree kitToTree (const KitSettings& kit);
 // missing one at its default; an invalid tree (a state from before kits)
 // restores the default kit, off.
 void kitFromTree (const juce::ValueTree& tree, KitSettings& kit);
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include "../effects/Limiter.h"
 
+namespace kavorex
+{
 namespace
 {
 constexpr const char* kLimiterOnId = "limOn";
@@ -50,3 +52,4 @@ void LatencyReport::timerCallback()
     if (stale.load())
         update();
 }
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+namespace kavorex
+{
 // Keeps the latency the processor reports to its host equal to the one the
 // chain has: the limiter's look-ahead, L + 1 samples, while it is on, and
 // nothing while it is off. Hosts with delay compensation then line every hit
@@ -35,3 +37,4 @@ private:
     std::atomic<bool> stale { false };
     double preparedRate = 0.0; // none yet: nothing is reported before a rate is known
 };
+} // namespace kavorex

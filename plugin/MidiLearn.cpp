@@ -1,5 +1,7 @@
 #include "MidiLearn.h"
 
+namespace kavorex
+{
 namespace
 {
 const juce::Identifier kControllerType { "CC" }, kNumberKey { "number" }, kParamKey { "param" };
@@ -166,3 +168,4 @@ void MidiLearn::endGesture (Slot& slot)
     slot.inGesture = false;
     slot.gestureParameter = -1;
 }
+} // namespace kavorex

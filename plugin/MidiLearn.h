@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdint>
 
+namespace kavorex
+{
 // Controllers a user taught to move parameters: MIDI learn. A controller
 // moves one parameter (on any channel), and a parameter follows one controller.
 //
@@ -101,3 +103,4 @@ private:
     void endGesture (Slot& slot);
     void timerCallback() override { forwardMovedValues(); }
 };
+} // namespace kavorex

@@ -1,5 +1,7 @@
 #include "ParamChangeFlags.h"
 
+namespace kavorex
+{
 ParamChangeFlags::ParamChangeFlags (juce::AudioProcessorValueTreeState& stateToWatch)
     : state (stateToWatch), watches (static_cast<size_t> (kNumHostParams))
 {
@@ -26,3 +28,4 @@ uint32_t ParamChangeFlags::groupOf (int hostIndex) noexcept
         return 1u << padOfHostParam (hostIndex);
     return kOwnRows;
 }
+} // namespace kavorex

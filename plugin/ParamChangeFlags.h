@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kavorex
+{
 // Tells the audio thread which groups of host parameters changed since it last
 // looked, so that a block reads only those instead of all 910: the instrument's
 // own rows (pad 1's sound and the master section), each further pad's sound,
@@ -48,3 +50,4 @@ private:
     std::vector<Watch> watches;
     std::atomic<uint32_t> pending { kAll };
 };
+} // namespace kavorex

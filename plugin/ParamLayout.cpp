@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace kavorex
+{
 namespace
 {
 juce::String nearestInteger (float value)
@@ -136,3 +138,4 @@ juce::AudioProcessorValueTreeState::ParameterLayout KavorexProcessor::createLayo
         layout.add (makeParameter (hostParamSpec (i)));
     return layout;
 }
+} // namespace kavorex

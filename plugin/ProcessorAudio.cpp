@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 void KavorexProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     blockCapacity = std::max (maximumBlockSize, 512);
@@ -255,3 +257,4 @@ void KavorexProcessor::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffe
 {
     // Double precision is refused (supportsDoublePrecisionProcessing is false).
 }
+} // namespace kavorex

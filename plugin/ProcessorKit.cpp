@@ -4,6 +4,8 @@
 
 #include "../presets/FactoryKits.h"
 
+namespace kavorex
+{
 namespace
 {
 float valueOrDefault (const std::map<juce::String, float>& values, int row)
@@ -221,3 +223,4 @@ bool KavorexProcessor::isOutputEnabled (int output) const
     const auto* bus = getBus (false, output);
     return bus != nullptr && bus->isEnabled() && padsUseTheirOutputs();
 }
+} // namespace kavorex

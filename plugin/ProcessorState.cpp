@@ -10,6 +10,8 @@
 
 #include <limits>
 
+namespace kavorex
+{
 int KavorexProcessor::getNumPrograms()
 {
     return juce::jmax (1, static_cast<int> (presetManager.currentBankRef().presets.size()));
@@ -268,3 +270,4 @@ void KavorexProcessor::setCurrentProgramStateInformation (const void* data, int 
 {
     setStateInformation (data, sizeInBytes);
 }
+} // namespace kavorex

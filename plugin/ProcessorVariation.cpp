@@ -2,6 +2,8 @@
 
 #include "KavorexProcessor.h"
 
+namespace kavorex
+{
 namespace
 {
 // One for the whole process: it learns from the factory bank, which every
@@ -41,3 +43,4 @@ void KavorexProcessor::varySound (VaryAmount amount, juce::int64 seed)
     presetManager.markSoundEdited();
     presetManager.sendChangeMessage();
 }
+} // namespace kavorex

@@ -1,5 +1,7 @@
 #include "TransportWatch.h"
 
+namespace kavorex
+{
 TransportWatch::Start TransportWatch::startsWith (const juce::Optional<juce::AudioPlayHead::PositionInfo>& report,
                                                    int blockSamples) noexcept
 {
@@ -25,3 +27,4 @@ TransportWatch::Start TransportWatch::startsWith (const juce::Optional<juce::Aud
     previousBlock = blockSamples;
     return starts;
 }
+} // namespace kavorex

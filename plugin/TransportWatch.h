@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // Tells from what the host's play head reports when its transport starts: from
 // stopped to playing, or, while playing, a jump back to an earlier place (a
 // loop that wraps, or the user moving the playback back). A render that
@@ -41,3 +43,4 @@ private:
     int64_t expectedStart = 0; // where this block should start, carried on from the last report
     int previousBlock = 0;
 };
+} // namespace kavorex

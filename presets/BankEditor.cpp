@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 bool BankEditor::change (int index, const std::function<void (Bank&)>& edit)
 {
     if (index <= 0 || index >= static_cast<int> (banks.size()))
@@ -111,3 +113,4 @@ juce::File BankEditor::freeBankFile (const juce::String& bankName)
     // A bank called "../x", "a/b" or ".." still lands inside the data folder, and never as a hidden file.
     return getDataFolder().getNonexistentChildFile (safeFileName (bankName, "User"), ".kvbank", false);
 }
+} // namespace kavorex

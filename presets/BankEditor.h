@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace kavorex
+{
 // The writing side of an instance's banks: every change is written to the
 // bank's file first and takes the bank's place (for every instance) only once
 // written. It knows nothing of the selection; its results are indices into
@@ -39,3 +41,4 @@ private:
     static juce::File freeBankFile (const juce::String& bankName);
     static juce::String numberedName (const juce::String& name, const std::function<bool (const juce::String&)>& taken);
 };
+} // namespace kavorex

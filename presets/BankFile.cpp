@@ -4,6 +4,8 @@
 #include "../io/NumberText.h"
 #include "../io/SafeXml.h"
 
+namespace kavorex
+{
 bool writeBankFile (const Bank& bank, const juce::File& file)
 {
     juce::XmlElement root ("KavorexBank");
@@ -72,3 +74,4 @@ bool readBankFile (const juce::File& file, Bank& bank, juce::String& error)
     }
     return true;
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include "Preset.h"
 
+namespace kavorex
+{
 // Writes the bank as a "KavorexBank" XML document. The library writes to a
 // temporary file first, so a failed write leaves the old file as it was.
 bool writeBankFile (const Bank& bank, const juce::File& file);
@@ -15,3 +17,4 @@ bool readBankFile (const juce::File& file, Bank& bank);
 // large for a bank").
 constexpr const char* kNotABankFile = "not a bank file";
 bool readBankFile (const juce::File& file, Bank& bank, juce::String& error);
+} // namespace kavorex

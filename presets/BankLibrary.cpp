@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 std::shared_ptr<BankLibrary> BankLibrary::shared()
 {
     static std::mutex sharing;
@@ -166,3 +168,4 @@ void BankLibrary::announce()
                 listener->bankLibraryChanged();
     });
 }
+} // namespace kavorex

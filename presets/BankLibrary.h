@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace kavorex
+{
 // Every bank the instances of one process share: the factory bank and the user
 // banks of the data folder, read once per process and held as compact presets.
 //
@@ -74,3 +76,4 @@ private:
     void change (const std::function<void (std::vector<std::shared_ptr<const Bank>>&)>& edit);
     void announce();
 };
+} // namespace kavorex

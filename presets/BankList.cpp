@@ -1,5 +1,7 @@
 #include "BankList.h"
 
+namespace kavorex
+{
 BankList::BankList (std::shared_ptr<BankLibrary> l) : library (std::move (l)), held (library->snapshot()) {}
 
 std::shared_ptr<const BankLibrary::Snapshot> BankList::loaded() const
@@ -47,3 +49,4 @@ void BankList::removeSessionBank (size_t index)
 {
     session.erase (session.begin() + static_cast<std::ptrdiff_t> (index - loaded()->banks.size()));
 }
+} // namespace kavorex

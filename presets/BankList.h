@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+namespace kavorex
+{
 // The banks one instance sees, read-only: the process's library (the factory
 // bank first, then the user banks) and after them the banks added for this
 // instance's session only (a bank file a render names, never written to the
@@ -74,3 +76,4 @@ private:
     // The list once the user banks are in.
     std::shared_ptr<const BankLibrary::Snapshot> loaded() const;
 };
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include "../params/ParamTable.h"
 
+namespace kavorex
+{
 // The pads follow the drum map: kick, snare, closed hat, open hat, clap, low
 // tom, high-mid tom, high tom, rim, pedal hat, crash, ride, low-mid tom, floor
 // tom, cowbell, tambourine.
@@ -88,3 +90,4 @@ int findFactoryKit (const juce::String& name)
             return i;
     return -1;
 }
+} // namespace kavorex

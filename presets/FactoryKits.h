@@ -3,6 +3,8 @@
 #include "KitFile.h"
 #include "Preset.h"
 
+namespace kavorex
+{
 // The built-in kits, each assembled from sounds of the factory bank (by name)
 // on the drum map, under names of their own.
 struct FactoryKitRecord
@@ -21,3 +23,4 @@ KitData makeFactoryKit (const FactoryKitRecord& record, const Bank& factoryBank)
 
 // Index of the factory kit with this name (in any case), or -1.
 int findFactoryKit (const juce::String& name);
+} // namespace kavorex

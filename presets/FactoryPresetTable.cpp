@@ -6,6 +6,8 @@
 
 #include "../params/ParamTable.h"
 
+namespace kavorex
+{
 // The built-in sounds: each record lists only what differs from the defaults.
 const FactoryPresetRecord kFactoryPresets[kNumFactoryPresets] = {
     // Kick
@@ -292,3 +294,4 @@ const FactoryPresetRecord kFactoryPresets[kNumFactoryPresets] = {
     { "NOISE FLUTE", "Synth", { { kToneWave, 0 }, { kTonePitch, 523.25f }, { kToneShape, 0 }, { kToneLevel, 70 }, { kBendAmount, 0 }, { kClickLevel, 0 }, { kNoiseLevel, 40 }, { kNoiseFilter, 2 }, { kNoiseCutoff, 523.2f }, { kNoiseReso, 60 }, { kNoiseTrack, 100 }, { kNoiseAttack, 60 }, { kNoiseDecay, 3000 }, { kAmpAttack, 60 }, { kAmpDecay, 6000 }, { kAmpCurve, 100 }, { kAmpMode, 1 }, { kAmpRelease, 250 }, { kAmpVel, 50 }, { kDrive, 0 }, { kModDest, 4 }, { kLevel, 89.2f }, { kLimDrive, 2 }, { kRevType, 3 } } },
     { "FUNK BASS", "Synth", { { kToneWave, 4 }, { kTonePitch, 65.41f }, { kToneShape, 20 }, { kToneLevel, 90 }, { kBendAmount, 0 }, { kNoiseLevel, 0 }, { kAmpDecay, 500 }, { kAmpVel, 50 }, { kFiltType, 1 }, { kFiltCutoff, 500 }, { kFiltReso, 50 }, { kFiltEnv, 3 }, { kFiltDecay, 100 }, { kDrive, 0 }, { kModDest, 3 }, { kLevel, 65.2f }, { kRevOn, 0 } } },
 };
+} // namespace kavorex

@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 
+namespace kavorex
+{
 // One parameter value that differs from its default.
 struct FactoryOverride
 {
@@ -45,3 +47,4 @@ struct FactoryPresetRecord
 constexpr int kNumFactoryPresets = 276;
 
 extern const FactoryPresetRecord kFactoryPresets[kNumFactoryPresets];
+} // namespace kavorex

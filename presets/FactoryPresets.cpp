@@ -2,6 +2,8 @@
 
 #include "../params/ParamTable.h"
 
+namespace kavorex
+{
 Bank buildFactoryBank()
 {
     Bank bank;
@@ -23,3 +25,4 @@ Bank buildFactoryBank()
     }
     return bank;
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 
 #include <set>
 
+namespace kavorex
+{
 namespace
 {
 void writeValues (juce::XmlElement& parent, const std::map<juce::String, float>& values)
@@ -189,3 +191,4 @@ std::optional<KitData> readKitFile (const juce::File& file, juce::String& error)
     }
     return kitFromXml (*root, error);
 }
+} // namespace kavorex

@@ -9,6 +9,8 @@
 #include <map>
 #include <optional>
 
+namespace kavorex
+{
 // A kit as a file holds it: sixteen pads, each a sound (plain values by
 // parameter id, the 52 rows of a pad's sound), a name, a trigger note and
 // channel, an output, a choke group, mute and solo; and the master section
@@ -70,3 +72,4 @@ bool writeKitFile (const KitData& kit, const juce::File& file);
 std::optional<KitData> readKitFile (const juce::File& file, juce::String& error);
 // The same for a document already parsed.
 std::optional<KitData> kitFromXml (const juce::XmlElement& root, juce::String& error);
+} // namespace kavorex

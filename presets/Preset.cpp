@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace kavorex
+{
 namespace
 {
 // The table's rows in the code-point order of their ids.
@@ -89,3 +91,4 @@ bool PresetValues::operator== (const PresetValues& other) const
             return false;
     return true;
 }
+} // namespace kavorex

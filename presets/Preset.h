@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace kavorex
+{
 // A preset's values by parameter id, held compactly: one number per row of
 // the parameter table with a mark for each row the preset names, and apart
 // from them any id the table does not know (a bank file of a newer or foreign
@@ -65,3 +67,4 @@ struct Bank
     bool readOnly = false;
     std::vector<Preset> presets;
 };
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include "../io/Settings.h"
 
+namespace kavorex
+{
 namespace
 {
 constexpr const char* kFavouritesSetting = "favourites";
@@ -46,3 +48,4 @@ void PresetFavourites::update (const juce::String& removed, const juce::String& 
         keys.addIfNotAlreadyThere (added);
     writeSetting (kFavouritesSetting, keys.joinIntoString ("\n"));
 }
+} // namespace kavorex

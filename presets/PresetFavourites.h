@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace kavorex
+{
 // The presets the user starred, by bank name and preset name, kept in the
 // settings file so that every instance and every later session sees them.
 class PresetFavourites
@@ -23,3 +25,4 @@ private:
     static juce::StringArray read();
     void update (const juce::String& removed, const juce::String& added);
 };
+} // namespace kavorex

@@ -5,6 +5,8 @@
 #include "../io/Settings.h"
 #include "BankFile.h"
 
+namespace kavorex
+{
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state)
     : valueTreeState (state), bankList (BankLibrary::shared())
 {
@@ -38,7 +40,7 @@ void PresetManager::bankLibraryChanged()
 
 juce::File PresetManager::getDataFolder()
 {
-    return ::getDataFolder();
+    return kavorex::getDataFolder();
 }
 
 juce::StringArray PresetManager::getCategories()
@@ -340,3 +342,4 @@ Preset PresetManager::capturePreset (const juce::String& name, const juce::Strin
             preset.values[kParamSpecs[i].id] = value->load();
     return preset;
 }
+} // namespace kavorex

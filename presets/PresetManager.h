@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace kavorex
+{
 // The instrument's sounds: the factory bank, the user banks of the data folder,
 // the current selection and the category filter. Every change is announced
 // with an (asynchronous) change message. Each job has a class of its own:
@@ -148,3 +150,4 @@ private:
     bool currentPresetIsEditable() const;
     void bankLibraryChanged() override;
 };
+} // namespace kavorex

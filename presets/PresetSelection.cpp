@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 int PresetSelection::clampedBank() const
 {
     if (bankIndex <= 0)
@@ -125,3 +127,4 @@ std::vector<int> PresetSelection::find (const juce::String& text) const
             found.push_back (static_cast<int> (i));
     return found;
 }
+} // namespace kavorex

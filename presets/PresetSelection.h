@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+namespace kavorex
+{
 // Where one instance stands in its banks: the current bank and preset, the
 // category filter, and the name and category shown while no stored preset is
 // current (after Init Preset, a new bank, a preset gone from its bank).
@@ -65,3 +67,4 @@ private:
     juce::String soundName { "INIT" };
     juce::String soundCategory { "Kick" };
 };
+} // namespace kavorex

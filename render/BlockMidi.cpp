@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+namespace kavorex
+{
 namespace
 {
 // The bytes a channel message (status 0x80..0xef) takes in the buffer, as
@@ -48,3 +50,4 @@ void fillBlockMidi (const std::vector<HostEvent>& events, size_t& next, juce::in
         last = std::max (last, position);
     }
 }
+} // namespace kavorex

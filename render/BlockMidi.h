@@ -2,6 +2,8 @@
 
 #include "RenderScript.h"
 
+namespace kavorex
+{
 // Fills `midi` with the events from `next` on that fall in the host block of
 // `blockSize` samples from `blockStart`, each at its position in the block, and
 // moves `next` past them. The events come in time order, so each is appended
@@ -12,3 +14,4 @@
 // in their order.
 void fillBlockMidi (const std::vector<HostEvent>& events, size_t& next, juce::int64 blockStart, int blockSize,
                     juce::MidiBuffer& midi);
+} // namespace kavorex

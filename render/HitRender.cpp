@@ -5,6 +5,8 @@
 #include "Renderer.h"
 #include "WavOutput.h"
 
+namespace kavorex
+{
 namespace
 {
 void setSwitch (KavorexProcessor& processor, int hostIndex, bool on)
@@ -74,3 +76,4 @@ juce::File HitRenderer::freeRenderFile (const juce::String& soundName)
 {
     return rendersFolder().getNonexistentChildFile (safeFileName (soundName, "Hit"), ".wav", false);
 }
+} // namespace kavorex

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+namespace kavorex
+{
 // One sound's hit as an audio file, rendered as the render tool renders a
 // preset: velocity 100, until the output falls silent, starting on the hit
 // (the limiter's look-ahead dropped), 32-bit float WAV.
@@ -58,3 +60,4 @@ private:
     std::atomic<int> running { 0 };
     std::atomic<bool> onMessageThread { false };
 };
+} // namespace kavorex

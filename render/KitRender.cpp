@@ -6,6 +6,8 @@
 #include "Renderer.h"
 #include "WavOutput.h"
 
+namespace kavorex
+{
 namespace
 {
 constexpr int kSoloOutput = 1; // Out 2: the pad being rendered alone
@@ -179,3 +181,4 @@ bool exportKit (const RenderOptions& options, std::ostream& progress, juce::Stri
     progress << sfzFile.getFileName() << '\n';
     return true;
 }
+} // namespace kavorex

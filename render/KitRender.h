@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace kavorex
+{
 // --stems DIR: renders the performance once as the main mix (DIR/Main.wav,
 // without the limiter's look-ahead, so that it lines up with the stems),
 // then once for every pad with that pad alone on an output of its own, dry
@@ -21,3 +23,4 @@ bool writeStems (const RenderOptions& options, std::ostream& progress, juce::Str
 // again. Every pad is exported: mute and solo are ignored, and the pads they
 // would have silenced are named in the progress.
 bool exportKit (const RenderOptions& options, std::ostream& progress, juce::String& error, bool& badInput);
+} // namespace kavorex

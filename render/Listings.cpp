@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace kavorex
+{
 std::string formatExactFloat (float value)
 {
     // The shortest form that reads back as the same float, independent of the C locale.
@@ -24,3 +26,4 @@ void listPresets (const KavorexProcessor& processor, const juce::String& categor
         if (category.isEmpty() || presets[i].category == category)
             out << i << '\t' << presets[i].category.toStdString() << '\t' << presets[i].name.toStdString() << '\n';
 }
+} // namespace kavorex

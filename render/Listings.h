@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace kavorex
+{
 // "ID VALUE" for every parameter, in parameter order, with the values the
 // processor will read at its next block.
 void printParameters (const KavorexProcessor& processor, std::ostream& out);
@@ -14,3 +16,4 @@ void listPresets (const KavorexProcessor& processor, const juce::String& categor
 
 // The shortest decimal text that reads back as the same 32-bit float.
 std::string formatExactFloat (float value);
+} // namespace kavorex

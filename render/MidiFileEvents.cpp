@@ -1,5 +1,7 @@
 #include "MidiFileEvents.h"
 
+namespace kavorex
+{
 bool readMidiFileEvents (const juce::File& file, std::vector<TimedMidi>& events, juce::String& error)
 {
     juce::FileInputStream stream (file);
@@ -21,3 +23,4 @@ bool readMidiFileEvents (const juce::File& file, std::vector<TimedMidi>& events,
         }
     return true;
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 
 #include <set>
 
+namespace kavorex
+{
 namespace
 {
 struct ExportItem
@@ -82,3 +84,4 @@ bool exportAllPresets (const RenderOptions& options, std::ostream& progress, juc
         progress << "no presets to export\n";
     return true;
 }
+} // namespace kavorex

@@ -3,6 +3,8 @@
 #include "presets/BankFile.h"
 #include "presets/FactoryKits.h"
 
+namespace kavorex
+{
 namespace
 {
 // Adds the bank for the session only: the file is read, never imported into the
@@ -168,3 +170,4 @@ bool configureProcessor (KavorexProcessor& processor, const RenderOptions& optio
         processor.setBendRange (*options.bendRange);
     return true;
 }
+} // namespace kavorex

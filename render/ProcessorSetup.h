@@ -3,6 +3,8 @@
 #include "RenderOptions.h"
 #include "plugin/KavorexProcessor.h"
 
+namespace kavorex
+{
 // Brings a new processor into the state the options describe, as a host and a
 // user would before playback: the bank, the preset (or the defaults), the
 // --set values, then the engine settings. `presetIndex` >= 0 picks a preset of
@@ -16,3 +18,4 @@ void applyAssignment (KavorexProcessor& processor, const Assignment& assignment)
 
 // True when the text names a bank file rather than a bank.
 bool isBankFilePath (const juce::String& bank);
+} // namespace kavorex

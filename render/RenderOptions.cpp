@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 // Times and lengths beyond an hour are surely typing mistakes, and keeping them
@@ -442,3 +444,4 @@ juce::String usageText()
            "  --export-kit DIR             each pad's hit at five velocities and DIR/<kit>.sfz mapping them\n"
            "  (--stems and --export-kit render every pad: mute and solo are for auditioning and are ignored)\n";
 }
+} // namespace kavorex

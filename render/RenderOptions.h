@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+namespace kavorex
+{
 // What a value assignment changes: one of the host parameters (the 98 of the
 // sound and master section, and the kit's further pads), or one of the three
 // engine settings that are not host parameters.
@@ -103,3 +105,4 @@ std::optional<AssignmentTarget> findAssignmentTarget (const juce::String& id);
 
 // The usage text printed by --help.
 juce::String usageText();
+} // namespace kavorex

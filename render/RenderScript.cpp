@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kavorex
+{
 juce::int64 hostSampleAt (double seconds, int rate)
 {
     return static_cast<juce::int64> (std::llround (seconds * static_cast<double> (rate)));
@@ -39,3 +41,4 @@ bool collectEvents (const RenderOptions& options, std::vector<TimedMidi>& events
             return false;
     return true;
 }
+} // namespace kavorex

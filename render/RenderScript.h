@@ -2,6 +2,8 @@
 
 #include "RenderOptions.h"
 
+namespace kavorex
+{
 // A MIDI message placed on the host's timeline.
 struct HostEvent
 {
@@ -36,3 +38,4 @@ RenderScript makeRenderScript (const std::vector<TimedMidi>& events, const std::
 // The command line's events followed by those of its MIDI files. False, with a
 // message, when a MIDI file cannot be read.
 bool collectEvents (const RenderOptions& options, std::vector<TimedMidi>& events, juce::String& error);
+} // namespace kavorex

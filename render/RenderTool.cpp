@@ -9,6 +9,8 @@
 #include "Renderer.h"
 #include "WavOutput.h"
 
+namespace kavorex
+{
 namespace
 {
 int report (std::ostream& err, const juce::String& message, int status)
@@ -85,3 +87,4 @@ int runRenderTool (const juce::StringArray& args, std::ostream& out, std::ostrea
         return report (err, error, kStatusFailed);
     return kStatusOk;
 }
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace kavorex
+{
 // Exit statuses of kavorex-render.
 enum RenderToolStatus : int
 {
@@ -15,3 +17,4 @@ enum RenderToolStatus : int
 // The whole tool: the arguments after the program name in, listings and
 // progress to `out`, messages to `err`. Needs JUCE's message manager.
 int runRenderTool (const juce::StringArray& args, std::ostream& out, std::ostream& err);
+} // namespace kavorex

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 // Counts the run of quiet samples from the last event on and reports where the
@@ -93,3 +95,4 @@ juce::AudioBuffer<float> renderWithProcessor (KavorexProcessor& processor, int r
     }
     return output;
 }
+} // namespace kavorex

@@ -3,6 +3,8 @@
 #include "RenderScript.h"
 #include "plugin/KavorexProcessor.h"
 
+namespace kavorex
+{
 // How long a render runs.
 struct RenderLength
 {
@@ -24,3 +26,4 @@ struct RenderLength
 juce::AudioBuffer<float> renderWithProcessor (KavorexProcessor& processor, int rate, int blockSize,
                                               const RenderScript& script, const RenderLength& length, int outputBus = 0,
                                               bool onTheGrid = false);
+} // namespace kavorex

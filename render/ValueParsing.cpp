@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace kavorex
+{
 namespace
 {
 // Command-line numbers are the whole argument: no white space around them.
@@ -27,7 +29,7 @@ std::optional<long long> parseWholeNumber (const juce::String& text)
     if (hasSurroundingSpace (text))
         return std::nullopt;
     const std::string digits = text.toStdString();
-    return ::parseWholeNumber (std::string_view (digits));
+    return kavorex::parseWholeNumber (std::string_view (digits));
 }
 
 std::optional<double> parseTime (const juce::String& text)
@@ -37,3 +39,4 @@ std::optional<double> parseTime (const juce::String& text)
         return std::nullopt;
     return value;
 }
+} // namespace kavorex

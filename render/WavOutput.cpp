@@ -2,6 +2,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+namespace kavorex
+{
 bool writeWavFile (const juce::File& target, const juce::AudioBuffer<float>& audio, int rate, int bits,
                    juce::String& error)
 {
@@ -40,3 +42,4 @@ bool writeWavFile (const juce::File& target, const juce::AudioBuffer<float>& aud
     }
     return true;
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include "SkinDrawing.h"
 
+namespace kavorex
+{
 namespace
 {
 constexpr std::uint32_t kRed = 0xffe0242e;
@@ -145,3 +147,4 @@ void LookAndFeel80s::positionComboBoxText (juce::ComboBox& box, juce::Label& lab
     label.setBounds (4, 1, box.getWidth() - 20, box.getHeight() - 2);
     label.setFont (getComboBoxFont (box));
 }
+} // namespace kavorex

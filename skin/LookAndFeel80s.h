@@ -2,6 +2,8 @@
 
 #include "SkinLook.h"
 
+namespace kavorex
+{
 // The "Retro (80s)" skin: red, amber and black hardware, knobs with a grip ring.
 class LookAndFeel80s : public juce::LookAndFeel_V4, public SkinLook
 {
@@ -26,3 +28,4 @@ public:
     const SkinPalette& palette() const override { return skinPalette; }
     juce::Font skinFont (float height, int weight) const override;
 };
+} // namespace kavorex

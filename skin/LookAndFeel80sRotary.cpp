@@ -5,6 +5,8 @@
 
 #include "SkinDrawing.h"
 
+namespace kavorex
+{
 void LookAndFeel80s::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
                                        float startAngle, float endAngle, juce::Slider& slider)
 {
@@ -52,3 +54,4 @@ void LookAndFeel80s::drawRotarySlider (juce::Graphics& g, int x, int y, int widt
     g.setColour (juce::Colours::white);
     g.fillPath (pointer, juce::AffineTransform::rotation (valueAngle).translated (cx, cy));
 }
+} // namespace kavorex

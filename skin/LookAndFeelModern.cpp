@@ -4,6 +4,8 @@
 
 #include "InterFonts.h"
 
+namespace kavorex
+{
 namespace
 {
 constexpr std::uint32_t kTeal = 0xff35d0ba;
@@ -190,3 +192,4 @@ juce::Font LookAndFeelModern::getLabelFont (juce::Label& label)
 {
     return label.getFont();
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include "SkinLook.h"
 
+namespace kavorex
+{
 // The "Modern" skin: flat dark panels, teal accents and the Inter typeface,
 // loaded from font data compiled into the program.
 class LookAndFeelModern : public juce::LookAndFeel_V4, public SkinLook
@@ -36,3 +38,4 @@ private:
     // Inter Regular, Medium and SemiBold, made once; fonts only set the height.
     juce::Typeface::Ptr regularFace, mediumFace, boldFace;
 };
+} // namespace kavorex

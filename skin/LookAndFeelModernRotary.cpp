@@ -5,6 +5,8 @@
 
 #include "SkinDrawing.h"
 
+namespace kavorex
+{
 void LookAndFeelModern::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
                                           float startAngle, float endAngle, juce::Slider& slider)
 {
@@ -40,3 +42,4 @@ void LookAndFeelModern::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     g.drawLine (cx + 0.35f * k * dx, cy + 0.35f * k * dy, cx + 0.82f * k * dx, cy + 0.82f * k * dy,
                 juce::jmax (1.8f, 0.045f * side));
 }
+} // namespace kavorex

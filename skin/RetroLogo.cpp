@@ -1,5 +1,7 @@
 #include "RetroLogo.h"
 
+namespace kavorex
+{
 juce::Path hexagon (juce::Point<float> centre, float radius)
 {
     juce::Path p;
@@ -93,3 +95,4 @@ void drawRetroLogo (juce::Graphics& g, juce::Rectangle<float> area)
                 juce::Rectangle<float> (tx + 4.0f, b.getBottom() + 1.0f, widthBudget, 0.22f * h),
                 juce::Justification::centredLeft, false);
 }
+} // namespace kavorex

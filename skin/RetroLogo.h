@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace kavorex
+{
 // The hexagon both skins build their emblems from: six sides, a corner at the top.
 juce::Path hexagon (juce::Point<float> centre, float radius);
 
@@ -9,3 +11,4 @@ juce::Path hexagon (juce::Point<float> centre, float radius);
 // "KAVOREX" with scan lines, and the subtitle. Drawn in the header and on the
 // about card.
 void drawRetroLogo (juce::Graphics& g, juce::Rectangle<float> area);
+} // namespace kavorex

@@ -1,5 +1,7 @@
 #include "SkinDrawing.h"
 
+namespace kavorex
+{
 namespace SkinDrawing
 {
 std::uint32_t withAlpha (std::uint32_t argb, float alpha)
@@ -43,3 +45,4 @@ void drawSwitchCaption (juce::Graphics& g, const juce::Button& button, juce::Rec
     g.drawText (button.getButtonText(), area, juce::Justification::centredTop, true);
 }
 } // namespace SkinDrawing
+} // namespace kavorex

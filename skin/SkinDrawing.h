@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // Drawing steps both skins share.
 namespace SkinDrawing
 {
@@ -43,3 +45,4 @@ juce::Font retroFont (float height, bool bold);
 void drawSwitchCaption (juce::Graphics& g, const juce::Button& button, juce::Rectangle<int> area,
                         const juce::Font& font, juce::Colour colour);
 } // namespace SkinDrawing
+} // namespace kavorex

@@ -1,5 +1,7 @@
 #include "SkinLook.h"
 
+namespace kavorex
+{
 namespace
 {
 const SkinLook* skinOf (const juce::Component& component)
@@ -22,3 +24,4 @@ juce::Font skinFontFor (const juce::Component& component, float height, int weig
         return skin->skinFont (height, weight);
     return juce::Font (height, weight == 0 ? juce::Font::plain : juce::Font::bold);
 }
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace kavorex
+{
 // The part of a skin's look-and-feel that the program's own components read:
 // its palette and its fonts. Both skins derive from juce::LookAndFeel_V4 and
 // from this, so a component reaches them through its look-and-feel.
@@ -31,3 +33,4 @@ const SkinPalette& skinPaletteFor (const juce::Component& component);
 // The skin's font; without a skin, the default font of that height, bold for
 // any weight above 0.
 juce::Font skinFontFor (const juce::Component& component, float height, int weight);
+} // namespace kavorex

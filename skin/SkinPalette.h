@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // The colours a skin gives the program's own components, as 0xAARRGGBB.
 // Components turn a field into a juce::Colour where they draw with it.
 struct SkinPalette
@@ -33,3 +35,4 @@ inline constexpr SkinPalette kModernPalette { 0xff111317, 0xff191c21, 0xff1f2329
 
 // What a component gets before a skin is installed on it: everything transparent.
 inline constexpr SkinPalette kNoSkinPalette {};
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+namespace kavorex
+{
 // What the engine publishes for the editor's views and meters: written by the
 // audio thread once per block, read by the message thread at any time. Each
 // value is its own atomic, so a reader may see one block's peak beside the
@@ -29,3 +31,4 @@ struct EngineMonitor
     std::atomic<float> limGainReduction { 0.0f };
     std::atomic<float> outputPeak { 0.0f };
 };
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+namespace kavorex
+{
 // The engine's settings that are not host parameters, and the wheels: written
 // by the editor, the tools and (for the wheels) the audio thread's MIDI, read
 // by the audio thread at the start of every block and by the editor's views.
@@ -17,3 +19,4 @@ struct EngineSettings
     std::atomic<float> pitchWheel { 0.0f }; // -1..1
     std::atomic<float> modWheel { 0.0f };   // 0..1
 };
+} // namespace kavorex

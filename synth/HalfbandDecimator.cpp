@@ -10,6 +10,8 @@
 #include <iterator>
 #include <type_traits>
 
+namespace kavorex
+{
 namespace
 {
 constexpr int64_t sumOfMagnitudes()
@@ -189,3 +191,4 @@ void HalfbandDecimator::process (const int32_t* in, int32_t* out, int outCount) 
             processChunk<2> (in + 2 * done, out + done, n);
     }
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // 63-tap halfband low-pass that brings the oversampled voice bus back to the
 // host rate: two input samples in, one out.
 //
@@ -54,3 +56,4 @@ private:
     void processChunk (const int32_t* in, int32_t* out, int outCount) noexcept;
     void processChunkAvx2 (const int32_t* in, int32_t* out, int outCount) noexcept;
 };
+} // namespace kavorex

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kavorex
+{
 SynthEngine::SynthEngine() : laneScratch (std::make_unique<VoiceLaneScratch>())
 {
     sharedTables(); // build the shared tables before anything can render
@@ -402,3 +404,4 @@ void SynthEngine::render (float* left, float* right, int count, const OutputPair
         for (int output = 1; output < kNumOutputs; ++output)
             renderAuxOutput (output, aux, count);
 }
+} // namespace kavorex

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace kavorex
+{
 struct VoiceLaneScratch;
 
 // The integer drum engine: 24 voices, oversampling below 70 kHz, the halfband
@@ -226,3 +228,4 @@ private:
     void publishMonitorValues() noexcept;
     void publishChainMeters() noexcept;
 };
+} // namespace kavorex

@@ -3,6 +3,8 @@
 
 #include "SynthEngine.h"
 
+namespace kavorex
+{
 void SynthEngine::setKitMode (bool on) noexcept
 {
     if (on == kitOn)
@@ -87,3 +89,4 @@ void SynthEngine::kitNoteOn (int note, int velocity, int channel) noexcept
         startVoice (padVoiceParams (pad), kKitReferenceNote, velocity, pad, note);
     }
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace kavorex
+{
 namespace
 {
 void fillSilence (const SynthEngine::OutputPair& out, int count) noexcept
@@ -146,3 +148,4 @@ void SynthEngine::silenceAuxOutputs (const OutputPair* aux, int count) noexcept
         if (aux[output - 1].left != nullptr && aux[output - 1].right != nullptr)
             fillSilence (aux[output - 1], count);
 }
+} // namespace kavorex

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 constexpr double kPi = 3.14159265358979323846;
@@ -191,3 +193,4 @@ void SynthEngine::computeVoiceParams (const float* values, VoiceParams& p) const
     p.modeSmoothCoef = onePoleQ15 (std::min (11000.0, 0.49 * fs), fs);
     p.modeHoldSamples = std::max (1, roundToInt32 (fs / 22050.0));
 }
+} // namespace kavorex

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace kavorex
+{
 // lines holds (key, line) pairs; the key must not contain spaces.
 inline void expectGoldenLines (const std::string& fileName,
                                const std::vector<std::pair<std::string, std::string>>& lines)
@@ -37,3 +39,4 @@ inline void expectGoldenLines (const std::string& fileName,
     for (const auto& [key, line] : lines)
         EXPECT_EQ (line, stored[key]) << key;
 }
+} // namespace kavorex

@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+namespace kavorex
+{
 // Points HOME at a fresh, empty folder for as long as it lives, and removes the
 // folder afterwards, so that a test or benchmark program finds only the factory
 // bank and never reads or writes the real user's documents, settings or trash.
@@ -37,3 +39,4 @@ public:
 private:
     std::string folder;
 };
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace kavorex
+{
 namespace
 {
 constexpr int kChunk = 256;            // internal-rate samples rendered at a time
@@ -50,3 +52,4 @@ double HitPeakMeter::peakDb (const SoundValues& sound)
     engine->allSoundOff();
     return peak == 0 ? kSilentDb : 20.0 * std::log10 (static_cast<double> (peak) / kFullScale);
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace kavorex
+{
 class SynthEngine;
 
 // The peak of a sound's hit, in dB against full scale: the loudest sample of
@@ -27,3 +29,4 @@ private:
     std::unique_ptr<SynthEngine> engine;
     std::vector<int32_t> left, right;
 };
+} // namespace kavorex

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 void widen (SoundSpans& spans, const SoundValues& sound)
@@ -38,3 +40,4 @@ SoundSpans SoundSpans::learn (const Bank& bank, const juce::String& category)
         widen (spans, soundValuesOf (Preset {})); // an empty bank: the defaults alone
     return spans;
 }
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace kavorex
+{
 // What a bank's sounds of one category use, row by row: for a number the
 // lowest and highest value, for a choice or switch each option once per sound
 // that takes it (so that a common option is drawn as often as the bank uses it).
@@ -22,3 +24,4 @@ struct SoundSpans
     // none (a category only a user bank knows).
     static SoundSpans learn (const Bank& bank, const juce::String& category);
 };
+} // namespace kavorex

@@ -1,5 +1,7 @@
 #include "SoundValues.h"
 
+namespace kavorex
+{
 namespace
 {
 juce::NormalisableRange<float> travelRange (int row)
@@ -33,3 +35,4 @@ float valueAtTravel (int row, float travel)
 {
     return clampParamValue (row, travelRange (row).convertFrom0to1 (juce::jlimit (0.0f, 1.0f, travel)));
 }
+} // namespace kavorex

@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace kavorex
+{
 // One sound as plain values of its rows (tone to pan), in table order: what a
 // preset holds for the voice and what a kit pad plays.
 using SoundValues = std::array<float, kNumPadSoundParams>;
@@ -25,3 +27,4 @@ inline bool takesOptions (int row)
 // whose middle of travel is not the middle of their range, as the knobs turn.
 float travelOf (int row, float value);
 float valueAtTravel (int row, float travel);
+} // namespace kavorex

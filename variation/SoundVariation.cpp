@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 // One of the options, each as often as the bank takes it.
@@ -178,3 +180,4 @@ SoundValues SoundVariation::vary (const SoundValues& sound, VaryAmount amount, c
     varied[kLevel] = level < 0.0f ? 100.0f : level;
     return varied;
 }
+} // namespace kavorex

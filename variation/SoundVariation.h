@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+namespace kavorex
+{
 // How far Vary moves a sound.
 enum class VaryAmount
 {
@@ -61,3 +63,4 @@ private:
     // The level that moves the sound's peak to `targetDb`, or a negative level when none within 0..100 % does.
     float levelForPeak (const SoundValues& sound, double targetDb);
 };
+} // namespace kavorex

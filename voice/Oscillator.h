@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <type_traits>
 
+namespace kavorex
+{
 // The tone oscillator's six waves, Q24 (+-2^24). The tone and the skin layer
 // share it; shape moves every wave from its plain form to its most extreme.
 
@@ -147,3 +149,4 @@ inline int32_t oscillator (const VoiceParams& p, const int32_t* sineTable, uint3
     withWave (p.wave, [&] (auto wave) { out = waveSample<decltype (wave)::value> (p, sineTable, x, inc); });
     return out;
 }
+} // namespace kavorex

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <type_traits>
 
+namespace kavorex
+{
 void Voice::start (const VoiceParams& p, int midiNote, int midiVelocity, const uint32_t (&seeds)[kSeedCount]) noexcept
 {
     active = true;
@@ -199,3 +201,4 @@ int32_t Voice::clickEnvelope() const noexcept
 {
     return clickEnv;
 }
+} // namespace kavorex

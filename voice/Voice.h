@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 struct LaneSources;
 
 // The samples a voice renders in one chunk. Each chunk has fixed costs (the
@@ -261,3 +263,4 @@ private:
                                  int32_t filterEnvNow, FilterCoefCache& cache) noexcept;
     int64_t clickSample (const VoiceParams& p, const SharedTables& tables, int32_t clickEnvNow) noexcept;
 };
+} // namespace kavorex

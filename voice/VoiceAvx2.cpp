@@ -20,6 +20,8 @@
 #include <immintrin.h>
 #include <type_traits>
 
+namespace kavorex
+{
 // The helpers take and return whole vectors; they are always inlined into
 // functions of this instruction set, so no call ever passes one.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -32,5 +34,6 @@ constexpr bool kLaneMultiply = false; // AVX2 has no 64-bit multiply
 #include "VoiceVectorPath.inl"
 } // namespace avx2
 KAVOREX_END_TARGET_FUNCTIONS
+} // namespace kavorex
 
 #endif

@@ -19,6 +19,8 @@
 #include <immintrin.h>
 #include <type_traits>
 
+namespace kavorex
+{
 // The helpers take and return whole vectors; they are always inlined into
 // functions of this instruction set, so no call ever passes one.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -70,5 +72,6 @@ constexpr bool kLaneMultiply = true;
 #include "VoiceVectorPath.inl"
 } // namespace avx512multiply
 KAVOREX_END_TARGET_FUNCTIONS
+} // namespace kavorex
 
 #endif

@@ -122,7 +122,7 @@ struct EnvelopeLanes
             // What the voice's passes read, from the envelopes as they start
             // the chunk (they only fall in it).
             const VoiceCall& call = calls[members[l]];
-            const int64_t bend = ::blendQ15<int64_t> (v.bendLin, 32768 - p.bendCurve, v.bendExp, p.bendCurve);
+            const int64_t bend = kavorex::blendQ15<int64_t> (v.bendLin, 32768 - p.bendCurve, v.bendExp, p.bendCurve);
             use[l].bendMoves = bendMovesPitch (call, bend);
             use[l].sideMoves = readsSideEnvelopes (p, call, v.clickEnv, v.sweepEnv, v.filterEnv);
             // The noise envelope only falls (and stays at zero once there): above

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 // The envelope pass of a segment: the repeat that may strike at its first
 // sample, the amplitude and noise envelopes, the click, sweep, filter and bend
 // envelopes, the fade and the end test, into the segment's envelope rows.
@@ -121,3 +123,4 @@ template <bool kBendMoves, bool kSideMoves>
     }
     return end - from;
 }
+} // namespace kavorex

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 // The voice's envelopes and the multi-hit scheduler (per-sample, inlined into
 // the rendering loop).
 
@@ -392,3 +394,4 @@ inline int32_t Voice::stepNoiseEnvelope (const VoiceParams& p) noexcept
     noiseOut = noiseEnv;
     return i;
 }
+} // namespace kavorex

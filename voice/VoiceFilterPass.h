@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kavorex
+{
 // The voice filter's pass of a segment on tone and noise, then the click added.
 
 template <bool kSideMoves>
@@ -52,3 +54,4 @@ template <bool kSideMoves>
         run ([](const SvfCoefs& c, SvfState& s, int64_t x)
                  __attribute__ ((always_inline)) { return svfStep (c, s, x).high; });
 }
+} // namespace kavorex

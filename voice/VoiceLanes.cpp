@@ -3,6 +3,8 @@
 #include "../dsp/CpuFeatures.h"
 #include "VoiceVectorPaths.h"
 
+namespace kavorex
+{
 // The lane code works on vectors of 64-bit lanes, four for AVX2 and eight for
 // AVX-512, each compiled in its instruction set's own source (VoiceAvx2.cpp,
 // VoiceAvx512.cpp); this chooses between them.
@@ -41,3 +43,4 @@ void renderVoicesInLanes (SimdLevel level, Voice* const* voices, int voiceCount,
     for (int v = 0; v < voiceCount; ++v)
         voices[v]->render (p, pitchTable, left, right, count);
 }
+} // namespace kavorex

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // Several voices rendered side by side: each voice runs its sources on its own
 // (they hold every per-voice event: repeats, stage changes, the end and the
 // fade), then the filters and the shaping stages run for all of them at once,
@@ -137,3 +139,4 @@ int voicesForLanes (SimdLevel level, int voiceCount, int fewestPerGroup) noexcep
 void renderVoicesInLanes (SimdLevel level, Voice* const* voices, int voiceCount, const VoiceParams& p,
                           const int32_t* pitchTable, int32_t* left, int32_t* right, int count,
                           VoiceLaneScratch& scratch) noexcept;
+} // namespace kavorex

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // Small integer helpers of the voice's per-sample path: the interpolated sine,
 // the pitch-to-phase-increment conversion and the band-limited step correction.
 
@@ -89,3 +91,4 @@ inline void trackPeak (int32_t& peak, int64_t value) noexcept
 {
     peak = static_cast<int32_t> (peakWith<int64_t> (peak, value));
 }
+} // namespace kavorex

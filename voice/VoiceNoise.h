@@ -3,6 +3,8 @@
 #include "Voice.h"
 #include "VoiceMath.h"
 
+namespace kavorex
+{
 // The noise generator with its seven types, the filters' coefficients and the click
 // (per-sample, inlined into the noise pass).
 
@@ -196,3 +198,4 @@ inline int64_t Voice::clickSample (const VoiceParams& p, const SharedTables& tab
         }
     }
 }
+} // namespace kavorex

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <type_traits>
 
+namespace kavorex
+{
 // The noise pass of a segment: the noise through its filter, scaled by its
 // level and envelope and added to the tone, and the click beside it (with
 // lanes, the filter's input for the lanes instead, and its coefficients where
@@ -185,3 +187,4 @@ template <bool kLanes, bool kSideMoves>
         noiseRun (std::integral_constant<int, kNoiseHp> {});
     call.coefCache = coefCache;
 }
+} // namespace kavorex

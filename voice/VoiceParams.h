@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // The integer voice parameters of the current block, derived from the 98 parameter
 // values, the engine settings and the internal rate (SynthEngine::updateVoiceParams).
 // Formats: Q24 levels, Q30 per-sample multipliers and steps, Q15 gains,
@@ -98,3 +100,4 @@ struct VoiceParams
     int32_t modeSmoothCoef = 0;
     int32_t modeHoldSamples = 1;
 };
+} // namespace kavorex

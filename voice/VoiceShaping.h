@@ -3,6 +3,8 @@
 #include "Oscillator.h"
 #include "Voice.h"
 
+namespace kavorex
+{
 // The shaping stages after the sources: drive, bit and rate reduction, the
 // engine mode's character and the DC blocker. All run at the internal rate.
 // The DC blocker runs in the loop that adds the voice to the buses.
@@ -69,3 +71,4 @@ inline void Voice::shapeChunk (const VoiceParams& p, int64_t* sums, int count) n
     lofiCount = static_cast<int32_t> (m.lofiCount);
     lofiHold = m.lofiHold;
 }
+} // namespace kavorex

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <type_traits>
 
+namespace kavorex
+{
 // The sources and envelopes of a chunk, pass by pass over each segment of it:
 // the envelopes (repeats, bend, amplitude, noise, click, sweep, filter, the
 // fade and the end test), then the tone, then the noise with its filter and
@@ -155,3 +157,4 @@ inline void Voice::renderSourcesFromEnvelopes (const VoiceParams& p, const int32
     withEnvelopeCases (bendMoves, sideMoves, run);
     call.ended = false;
 }
+} // namespace kavorex

@@ -294,7 +294,7 @@ template <int kWave, bool kBendMoves, bool kLayers>
                         (int64_t { p.skinLevel } * waveSample<kWave> (p, sineTable, b.skinX[k], b.skinInc[k])) >> 24;
                 const int n = from + block * kWidth + k;
                 out.raw[n] = exact;
-                out.tone[n] = ::atNarrowLevelAndEnvelope<int64_t> (exact, toneLevel, e.amp[n]);
+                out.tone[n] = kavorex::atNarrowLevelAndEnvelope<int64_t> (exact, toneLevel, e.amp[n]);
             }
 
     if (call.tracksPeaks)

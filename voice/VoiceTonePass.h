@@ -5,6 +5,8 @@
 #include "VoiceNoise.h"
 #include "VoiceToneVector.h"
 
+namespace kavorex
+{
 // The tone pass of a segment: the oscillator with its overtone and skin layers
 // at the bent pitch, scaled by its level and the amplitude envelope.
 
@@ -74,3 +76,4 @@ template <int kWave, bool kBendMoves, bool kLayers>
     call.lastOvertoneInc = lastOvertoneInc;
     call.lastSkinInc = lastSkinInc;
 }
+} // namespace kavorex

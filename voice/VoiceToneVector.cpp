@@ -4,6 +4,8 @@
 #include "Oscillator.h"
 #include "VoiceVectorPaths.h"
 
+namespace kavorex
+{
 // The tone's blocks are compiled in the AVX-512 source (VoiceAvx512.cpp).
 
 template <int kWave, bool kBendMoves, bool kLayers>
@@ -39,3 +41,4 @@ KAVOREX_TONE_VECTORS (kWaveSdsTri)
 KAVOREX_TONE_VECTORS (kWaveSaw)
 KAVOREX_TONE_VECTORS (kWavePulse)
 KAVOREX_TONE_VECTORS (kWaveStepped)
+} // namespace kavorex

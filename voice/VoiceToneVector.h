@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // The tone pass across time on the AVX-512 path: blocks of eight samples of one
 // voice in vector lanes. (On AVX2, blocks of four ran slower than the scalar
 // tone, so that path keeps the scalar one.)
@@ -26,3 +28,4 @@ struct ToneState
 template <int kWave, bool kBendMoves, bool kLayers>
 int renderToneInVectors (const VoiceParams& p, VoiceCall& call, const SourceEnvelopes& e, int from, int to,
                          SourceSignals& out, ToneState& state) noexcept;
+} // namespace kavorex

@@ -3,6 +3,8 @@
 #include "VoiceLanes.h"
 #include "VoiceToneVector.h"
 
+namespace kavorex
+{
 // The entry points of each instruction set's source (VoiceAvx2.cpp,
 // VoiceAvx512.cpp), which the dispatchers in VoiceLanes.cpp and
 // VoiceToneVector.cpp call on the chosen path. Each exists only where the
@@ -27,3 +29,4 @@ template <int kWave, bool kBendMoves, bool kLayers>
 int renderToneBlocks (const VoiceParams& p, VoiceCall& call, const SourceEnvelopes& e, int from, int to,
                       SourceSignals& out, ToneState& state) noexcept;
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 // children, a donation text that can be copied but not changed.
 #include "MainViewTestSupport.h"
 
+namespace kavorex
+{
 namespace
 {
 void click (juce::Component& target, juce::Point<float> at)
@@ -110,3 +112,4 @@ TEST (AboutOverlayTexts, HonestAndForTheFormatsThatShip)
     EXPECT_EQ (overlay.link.getURL().toString (false), "https://lumbrane.example");
     EXPECT_EQ (overlay.link.getButtonText(), "lumbrane.example");
 }
+} // namespace kavorex

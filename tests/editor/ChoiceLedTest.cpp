@@ -5,6 +5,8 @@
 #include "controls/Choice.h"
 #include "controls/Led.h"
 
+namespace kavorex
+{
 TEST (Choice, ListsTheRowsChoicesAndFollowsTheParameterBothWays)
 {
     KavorexProcessor processor;
@@ -88,3 +90,4 @@ TEST (Led, SwitchIs40HighAndVerticallyCentred)
         EXPECT_EQ (juce::Rectangle<int> (0, c.y, 56, 40), led.button.getBounds()) << "height " << c.h;
     }
 }
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include "presets/FactoryKits.h"
 
+namespace kavorex
+{
 namespace
 {
 struct TypingCase
@@ -147,3 +149,4 @@ TEST (DialogTyping, AClickIntoThePresetBoxThenTypingSearches)
     EXPECT_FALSE (search.isVisible());
     EXPECT_EQ (f.processor.presets().currentPreset(), search.matches().at (1));
 }
+} // namespace kavorex

@@ -1,6 +1,8 @@
 // The window: its scale, the delayed save of a dragged size, limits and aspect ratio.
 #include "MainViewTestSupport.h"
 
+namespace kavorex
+{
 TEST (EditorScale, OpensAtTheStoredScaleAndDrawsScaled)
 {
     storeSettings (150, Skin::Modern);
@@ -118,3 +120,4 @@ TEST (EditorScale, TheProcessorMakesTheRealEditor)
     EXPECT_FALSE (kavorexEditor->view->isModern);
     EXPECT_EQ (&kavorexEditor->getLookAndFeel(), kavorexEditor->view->activeLook);
 }
+} // namespace kavorex

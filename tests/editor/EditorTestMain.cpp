@@ -16,6 +16,8 @@
 
 #include <dlfcn.h>
 
+using namespace kavorex;
+
 namespace
 {
 using XErrorHandler = int (*) (void*, void*);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace kavorex
+{
 enum class Skin
 {
     Retro,
@@ -127,6 +129,8 @@ inline ::testing::AssertionResult nearColour (juce::uint32 actual, juce::uint32 
     return ::testing::AssertionSuccess();
 }
 
+} // namespace kavorex
+
 namespace juce
 {
 // The message loop's own step (juce_events), which this plug-in build does not
@@ -134,6 +138,8 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
+namespace kavorex
+{
 // Delivers what the library posted for later, such as a text editor's Return key.
 inline void deliverPostedMessages()
 {
@@ -243,3 +249,4 @@ inline float plain (KavorexProcessor& processor, int index)
 {
     return processor.parameters().getRawParameterValue (kParamSpecs[index].id)->load();
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include "controls/EnvelopeLayers.h"
 #include "controls/EnvelopeView.h"
 
+namespace kavorex
+{
 namespace
 {
 const juce::Rectangle<int> kEnvelopeBounds (12, 58, 560, 214);
@@ -159,3 +161,4 @@ TEST (EnvelopeView, PlayedPartIsBrighterWhilePlaying)
     const auto played = juce::Colour (pixel (render (rig.placed.view), early.x, early.y));
     EXPECT_GT (played.getPerceivedBrightness(), idle.getPerceivedBrightness() + 0.05f);
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include "controls/EqControls.h"
 #include "controls/Knob.h"
 
+namespace kavorex
+{
 namespace
 {
 std::vector<juce::String> visibleControlIds (const EqControls& panel)
@@ -154,3 +156,4 @@ TEST (EqControls, SwitchAndPositionAreBoundToTheirParameters)
     EXPECT_FLOAT_EQ (1.0f, plain (processor, kEqOn));
     EXPECT_EQ ("begin 52|change 52|end 52", recorder.summary());
 }
+} // namespace kavorex

@@ -12,6 +12,8 @@
 #include <map>
 #include <set>
 
+namespace kavorex
+{
 namespace
 {
 constexpr int kBandLC = 0, kBandLS = 1, kBand1 = 2, kBand2 = 3, kBandHS = 6;
@@ -300,3 +302,4 @@ TEST_P (EqGraphLook, DoubleClickResetsABellAndItsNodeDims)
 }
 
 INSTANTIATE_TEST_SUITE_P (BothSkins, EqGraphLook, ::testing::Values (Skin::Retro, Skin::Modern), skinName);
+} // namespace kavorex

@@ -5,6 +5,8 @@
 
 #include "controls/FilterView.h"
 
+namespace kavorex
+{
 namespace
 {
 const juce::Rectangle<int> kFilterBounds (580, 58, 300, 214);
@@ -154,3 +156,4 @@ TEST (FilterView, ResponsesOfTheFourTypes)
     EXPECT_EQ (FilterShape::highPass, filterShapeFor (7));
     EXPECT_EQ (FilterShape::lowPass12, filterShapeFor (1));
 }
+} // namespace kavorex

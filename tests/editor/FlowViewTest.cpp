@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace kavorex
+{
 namespace
 {
 const juce::Rectangle<int> kFlowBounds (888, 58, 340, 214);
@@ -153,3 +155,4 @@ TEST (FlowView, LinksAndGlowLightUpOnlyWithASignal)
     const auto glow = juce::Colour (p.panel).overlaidWith (juce::Colour (VizBase::teal).withAlpha (0.25f * 0.88f));
     EXPECT_TRUE (nearColour (pixel (lit, 10, 49), glow.getARGB(), 2));
 }
+} // namespace kavorex

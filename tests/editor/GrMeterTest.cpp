@@ -6,6 +6,8 @@
 
 #include "controls/GrMeter.h"
 
+namespace kavorex
+{
 namespace
 {
 // A 34 x 120 meter: the segment area is (13, 18, 8, 83).
@@ -95,3 +97,4 @@ TEST (GrMeter, PollRepaintsOnlyWhenTheValueMovedMoreThanAHundredthOfASegment)
         EXPECT_EQ (s.repaints, repaints.takeCount()) << s.source;
     }
 }
+} // namespace kavorex

@@ -5,6 +5,8 @@
 #include "render/Renderer.h"
 #include "render/WavOutput.h"
 
+namespace kavorex
+{
 namespace
 {
 // Lets the message loop run until the view has the file of its latest drag.
@@ -106,3 +108,4 @@ TEST (HitDrag, APadOnItsOwnOutputRendersAloneAndDry)
     EXPECT_EQ (bytesOf (file), renderToolFile (options, folder));
     HitRenderer::rendersFolder().deleteRecursively();
 }
+} // namespace kavorex

@@ -5,6 +5,8 @@
 
 #include "controls/Knob.h"
 
+namespace kavorex
+{
 namespace
 {
 // The desktop's trash folders of the test account, removed or made.
@@ -178,3 +180,4 @@ TEST (Housekeeping, TheViewsTimerLightsTheNotesTheHostPlays)
     EXPECT_FALSE (f.processor.keyboard().isNoteOn (2, 64));
     f.processor.releaseResources();
 }
+} // namespace kavorex

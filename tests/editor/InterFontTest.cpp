@@ -5,6 +5,8 @@
 #include "controls/Knob.h"
 #include "skin/SkinLook.h"
 
+namespace kavorex
+{
 namespace
 {
 juce::Image glyphRun (const juce::Font& font, const juce::String& text = "Kavorex 0123 HIT")
@@ -114,3 +116,4 @@ TEST (InterFont, MenusDialogsAndBoxesOfTheModernSkinUseInter)
         EXPECT_EQ (look.skinFont (c.height, c.weight).getTypefacePtr().get(), c.font.getTypefacePtr().get()) << c.what;
     }
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include "controls/Knob.h"
 #include "presets/FactoryKits.h"
 
+namespace kavorex
+{
 namespace
 {
 // A processor ready to play, with a whole view in one skin and the kit on.
@@ -796,3 +798,4 @@ TEST (PadMenu, ARightClickOnThePresetBoxOffersLoadWithEffectsInKitModeOnly)
         EXPECT_FALSE (f.view.presetBar.presetBox.isPopupActive()) << "the list stays shut";
     }
 }
+} // namespace kavorex

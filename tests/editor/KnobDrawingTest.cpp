@@ -5,6 +5,8 @@
 
 #include "controls/Knob.h"
 
+namespace kavorex
+{
 namespace
 {
 constexpr juce::uint32 kKnobColour = 0xffff6a1a;
@@ -113,3 +115,4 @@ TEST_P (KnobDrawing, ValueBoxShowsTheParameterTextInTheSkinColours)
     EXPECT_FLOAT_EQ (GetParam() == Skin::Modern ? 11.0f : 10.5f, knob.valueLabel.getFont().getHeight());
     EXPECT_EQ (pixel (render (knob), 5, 72), p.display) << "the value well";
 }
+} // namespace kavorex

@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace kavorex
+{
 namespace
 {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -314,3 +316,4 @@ TEST (KnobDefault, AltClickKeepsTheValueAndDoubleClickResets)
     EXPECT_EQ ("begin 1|change 1|end 1", host.summary());
     EXPECT_EQ (juce::String ("120 Hz"), rig.knob.valueLabel.getText());
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 #include "MainViewTestSupport.h"
 #include "RepaintCounter.h"
 
+namespace kavorex
+{
 namespace
 {
 std::vector<juce::Component*> sectionControls (const MainView& view, std::function<bool (int group)> pick)
@@ -245,3 +247,4 @@ TEST (MainViewTimer, AnIdleOpenViewRepaintsNothing)
         EXPECT_GT (counter.takeCount(), 0);
     }
 }
+} // namespace kavorex

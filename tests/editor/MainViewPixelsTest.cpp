@@ -1,6 +1,8 @@
 // The whole view rendered in each skin, read at points a user would notice.
 #include "MainViewTestSupport.h"
 
+namespace kavorex
+{
 namespace
 {
 struct Probe
@@ -77,3 +79,4 @@ TEST (MainViewPixels, APageChangeRedrawsTheKeptBackground)
             differing += pixel (afterChange, x, y) != pixel (drawnFresh, x, y) ? 1 : 0;
     EXPECT_EQ (differing, 0);
 }
+} // namespace kavorex

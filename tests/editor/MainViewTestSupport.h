@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace kavorex
+{
 // The two settings kept outside the plug-in state, set before an editor or view is made.
 inline void storeSettings (int scale, Skin skin)
 {
@@ -225,3 +227,4 @@ struct OnDesktop
     MainView& view;
     juce::int64 time = juce::Time::currentTimeMillis();
 };
+} // namespace kavorex

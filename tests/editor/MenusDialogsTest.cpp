@@ -1,6 +1,8 @@
 // The bank and options menus, the dialogs and the message boxes of the preset bar.
 #include "MainViewTestSupport.h"
 
+namespace kavorex
+{
 namespace
 {
 // The texts of the items that cannot be chosen, in menu order.
@@ -373,3 +375,4 @@ TEST (BankMenu, RandomizeMakesANewSoundOfTheChosenCategoryAndNamesIt)
     deliverPostedMessages();
     EXPECT_EQ (f.view.presetBar.presetBox.getText(), "RANDOM SNARE *");
 }
+} // namespace kavorex

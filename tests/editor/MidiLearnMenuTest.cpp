@@ -6,6 +6,8 @@
 #include "controls/Knob.h"
 #include "controls/Led.h"
 
+namespace kavorex
+{
 namespace
 {
 const juce::ModifierKeys kRightButton { juce::ModifierKeys::rightButtonModifier };
@@ -140,3 +142,4 @@ TEST (MidiLearnMenu, ChoosingLearnAgainStopsListening)
     EXPECT_EQ (f.processor.midiLearn().learningParameter(), -1);
     EXPECT_FALSE (f.view.learnMenu.hint.isVisible());
 }
+} // namespace kavorex

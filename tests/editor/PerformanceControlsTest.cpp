@@ -5,6 +5,8 @@
 #include "controls/HexPad.h"
 #include "controls/Wheel.h"
 
+namespace kavorex
+{
 namespace
 {
 struct WheelRig
@@ -215,3 +217,4 @@ TEST_P (HexPadDrawing, AccentOutlineAndABodyThatLightsUpWhilePressed)
                              accent.brighter (0.3f).interpolatedWith (accent.darker (0.5f), t).getARGB(), 3));
     pad.mouseUp (mouseAt (pad, { 37, 30 }, {}, { 37, 30 }));
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include "controls/Choice.h"
 #include "controls/Knob.h"
 
+namespace kavorex
+{
 TEST (PointerStates, ModernArcBrightensUnderThePointerAndTheValueHighlightsWhileDragged)
 {
     SKIP_WITHOUT_DISPLAY();
@@ -98,3 +100,4 @@ TEST (PointerStates, ComboOutlineShowsHoverInModernAndFocusInRetro)
         EXPECT_EQ (skin == Skin::Retro ? 0xffe0242eu : plainOutline, outline());
     }
 }
+} // namespace kavorex

@@ -1,6 +1,8 @@
 // The preset bar: selectors filled from the preset manager, grouping, the category filter.
 #include "MainViewTestSupport.h"
 
+namespace kavorex
+{
 namespace
 {
 // The preset selector's list: headings in brackets, then "name=id".
@@ -96,3 +98,4 @@ TEST (PresetBar, SelectorsAndArrowsDriveThePresetManager)
     EXPECT_EQ (manager.currentPreset(), 9);
     EXPECT_FALSE (f.view.presetBar.updating);
 }
+} // namespace kavorex

@@ -1,6 +1,8 @@
 // Finding presets by typing, and favourites.
 #include "MainViewTestSupport.h"
 
+namespace kavorex
+{
 namespace
 {
 std::vector<juce::String> namesOf (const PresetManager& manager, const std::vector<int>& indices)
@@ -152,3 +154,4 @@ TEST (Favourites, TwoOpenInstancesKeepEachOthersStars)
     third.presets().setFavourite (5, false);
     third.presets().setFavourite (6, false);
 }
+} // namespace kavorex

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace kavorex
+{
 // Counts the repaint requests a component makes. The library hands every
 // repaint of a visible component to its cached image first, so one installed
 // here sees them all without a window. The component owns the counter.
@@ -31,3 +33,4 @@ private:
     juce::Component& component;
     int requests = 0;
 };
+} // namespace kavorex

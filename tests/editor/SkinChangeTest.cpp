@@ -2,6 +2,8 @@
 // the sound and the presets live in the processor and stay as they were.
 #include "MainViewTestSupport.h"
 
+namespace kavorex
+{
 TEST (SkinChange, RebuildsAsynchronouslyAndLeavesTheSoundAlone)
 {
     for (Skin from : { Skin::Modern, Skin::Retro })
@@ -93,3 +95,4 @@ TEST (SkinChange, TheEditorOpensAndClosesFiftyTimes)
     deliverPostedMessages();
     EXPECT_EQ (processor.presets().currentPreset(), 0);
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include "controls/Choice.h"
 #include "controls/Led.h"
 
+namespace kavorex
+{
 namespace
 {
 struct ColourAt
@@ -156,3 +158,4 @@ TEST_P (SkinDrawing, TextButtonBackgroundByState)
         EXPECT_TRUE (nearColour (inside(), gradientAtRow3 (red.brighter (0.2f), red.darker (0.4f)), 2));
     }
 }
+} // namespace kavorex

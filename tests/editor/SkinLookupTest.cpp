@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace kavorex
+{
 TEST (SkinLookup, WithoutASkinComponentsGetTransparentColoursAndDefaultFonts)
 {
     juce::Component plain;
@@ -84,3 +86,4 @@ TEST (SkinColours, ColoursGivenWithAnAlphaAndThoseLeftAtTheDefault)
                                       juce::TooltipWindow::textColourId, juce::ScrollBar::thumbColourId })
         EXPECT_EQ (base.findColour (id).getARGB(), retro.findColour (id).getARGB()) << std::hex << id;
 }
+} // namespace kavorex

@@ -5,6 +5,8 @@
 
 #include "io/Trash.h"
 
+namespace kavorex
+{
 namespace
 {
 // The dialog the last step opened, its name typed and confirmed.
@@ -59,3 +61,4 @@ TEST (TypedNames, NewBankAndSavedPresetKeepPlainNames)
     EXPECT_EQ (manager.getCurrentPresetName(), "FM SNARE");
     manager.currentBankRef().file.deleteFile();
 }
+} // namespace kavorex

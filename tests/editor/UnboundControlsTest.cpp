@@ -7,6 +7,8 @@
 #include "controls/Knob.h"
 #include "controls/Led.h"
 
+namespace kavorex
+{
 namespace
 {
 // A processor whose state holds one parameter that no control row names.
@@ -67,3 +69,4 @@ TEST (UnboundControls, AreShownButTypedAndDraggedValuesGoNowhere)
     EXPECT_TRUE (recorder.events.empty());
     EXPECT_FLOAT_EQ (0.5f, processor.state.getRawParameterValue ("other")->load());
 }
+} // namespace kavorex

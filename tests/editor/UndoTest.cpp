@@ -8,6 +8,8 @@
 #include "controls/Knob.h"
 #include "presets/FactoryKits.h"
 
+namespace kavorex
+{
 namespace
 {
 // Every host parameter's value and the kit's settings, as an edit leaves them.
@@ -385,3 +387,4 @@ TEST (Undo, AStepPutsBackOnlyTheSettingsItChanged)
         EXPECT_EQ (f.processor.kit().kitName(), "Mine") << forward;
     }
 }
+} // namespace kavorex

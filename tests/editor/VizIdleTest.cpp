@@ -9,6 +9,8 @@
 #include "controls/FilterView.h"
 #include "controls/FlowView.h"
 
+namespace kavorex
+{
 namespace
 {
 struct ThreeViews
@@ -127,3 +129,4 @@ TEST (VizIdle, AViewOpenedAfterNotesWerePlayedTakesItsFirstTickAsAHit)
     EXPECT_NEAR (VizBase::now(), view.triggerTime, 1.0);
     EXPECT_EQ (1, view.lastTriggerCount);
 }
+} // namespace kavorex

@@ -5,6 +5,8 @@
 #include "controls/VizBase.h"
 #include "editor/LiveSourceOf.h"
 
+namespace kavorex
+{
 // A processor with the default sound, playing at 48 kHz in blocks of 256.
 struct PlayingProcessor
 {
@@ -55,3 +57,4 @@ inline int countNear (const juce::Image& image, juce::Rectangle<int> area, juce:
             n += nearColour (pixel (image, x, y), colour, tolerance) ? 1 : 0;
     return n;
 }
+} // namespace kavorex

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 using namespace effects_test;
 
 // The host decides the block size, so no stage may depend on it: the same input
@@ -126,3 +128,4 @@ TEST (BlockSize, WholeChainOutputDoesNotDependOnTheBlockSize)
         EXPECT_EQ (firstDifference (out, reference), -1) << "blocks of " << block;
     }
 }
+} // namespace kavorex

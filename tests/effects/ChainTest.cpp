@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+namespace kavorex
+{
 using namespace effects_test;
 
 namespace
@@ -268,3 +270,4 @@ TEST (EffectsChain, ExtremeParametersAndInputsStayBounded)
         }
     }
 }
+} // namespace kavorex

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 using namespace effects_test;
 
 namespace
@@ -242,3 +244,4 @@ TEST (Limiter, BlockLengthsChangeNothing)
         }
     }
 }
+} // namespace kavorex

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace kavorex
+{
 // Drives the effects chain directly, without voices.
 namespace effects_test
 {
@@ -119,3 +121,4 @@ inline int64_t peakAbs (const std::vector<int32_t>& v, size_t from, size_t to)
     return peak;
 }
 } // namespace effects_test
+} // namespace kavorex

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 using namespace effects_test;
 
 TEST (Equalizer, DefaultDesignIsIdentityAndLeavesTheSignalUntouched)
@@ -238,3 +240,4 @@ TEST (Equalizer, VectorVersionMatchesThePortableOne)
         }
     }
 }
+} // namespace kavorex

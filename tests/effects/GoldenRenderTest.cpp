@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+namespace kavorex
+{
 using namespace effects_test;
 
 // Short renders of the whole chain compared bit for bit with stored results, so
@@ -176,3 +178,4 @@ TEST (EffectsGolden, WholeChainRendersMatchStoredResults)
     for (const auto& c : kCases)
         EXPECT_EQ (rendered[c.name], stored[c.name]) << c.name;
 }
+} // namespace kavorex

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace kavorex
+{
 namespace
 {
 constexpr double kRate = 48000.0;
@@ -148,3 +150,4 @@ TEST (ReverbTail, EndsOnTheSameSampleInAnyBlockSize)
         }
     }
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 using namespace effects_test;
 
 namespace
@@ -248,3 +250,4 @@ TEST (Reverb, RepeatedAllSoundOffLeavesNothingBehind)
             EXPECT_EQ (peakAbs (silence.right, 0, silence.size()), 0) << type << " gap " << gap;
         }
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace kavorex
+{
 // Both versions of the tap sum against a direct evaluation of its definition, on
 // full-scale samples and on runs that cross the end of the ring.
 TEST (TapSum, EveryVersionMatchesTheDefinition)
@@ -52,3 +54,4 @@ TEST (TapSum, EveryVersionMatchesTheDefinition)
     if (runnableSimdLevels().size() == 1)
         GTEST_SKIP() << "this processor runs only the portable version";
 }
+} // namespace kavorex

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+namespace kavorex
+{
 namespace
 {
 // Every parameter's value in one record: the defaults, then the overrides.
@@ -197,3 +199,4 @@ TEST (FactoryTable, FirstRecordIsExactlyTheClassicKick)
         ++i;
     }
 }
+} // namespace kavorex

@@ -13,6 +13,8 @@
 #include <iomanip>
 #include <sstream>
 
+namespace kavorex
+{
 namespace
 {
 constexpr int kPhaseSamples = 8000; // internal-rate samples per phase
@@ -85,3 +87,4 @@ TEST (FactoryVoiceGolden, EveryPresetRendersAsStored)
         expectGoldenLines ("factory_voice_golden.txt", lines);
     }
 }
+} // namespace kavorex

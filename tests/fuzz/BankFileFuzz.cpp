@@ -6,6 +6,8 @@
 #include "FuzzSupport.h"
 #include "presets/BankFile.h"
 
+using namespace kavorex;
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& processor = fuzzProcessor();

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace kavorex
+{
 namespace
 {
 char homePattern[] = "/tmp/kavorex-fuzz-home-XXXXXX";
@@ -73,3 +75,4 @@ bool rendersFinite (KavorexProcessor& processor)
                 return false;
     return true;
 }
+} // namespace kavorex

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kavorex
+{
 // Shared by the fuzz targets: one processor for the whole run, created on first
 // use with HOME in a fresh temporary folder (removed at exit), so that nothing
 // touches the real user's documents.
@@ -19,3 +21,4 @@ bool parametersInRange (KavorexProcessor& processor);
 
 // Renders one short block with a note; true when every sample is finite.
 bool rendersFinite (KavorexProcessor& processor);
+} // namespace kavorex

@@ -9,6 +9,8 @@
 
 #include <string>
 
+using namespace kavorex;
+
 namespace
 {
 // The first id whose value differs between two sets of values (or that only

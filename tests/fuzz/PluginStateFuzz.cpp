@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using namespace kavorex;
+
 namespace
 {
 std::vector<juce::String> bankNames (const KavorexProcessor& processor)

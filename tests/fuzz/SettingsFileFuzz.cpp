@@ -5,6 +5,8 @@
 #include "FuzzSupport.h"
 #include "io/Settings.h"
 
+using namespace kavorex;
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     fuzzProcessor(); // the temporary HOME and the library

@@ -8,6 +8,8 @@
 #include <string>
 #include <iostream>
 
+namespace kavorex
+{
 namespace
 {
 juce::PluginDescription describePlugin()
@@ -302,3 +304,4 @@ TEST (Vst3Host, StateAndProgramsSurviveTheWrapper)
                    source->getParameters()[i]->getCurrentValueAsText())
             << kParamSpecs[i].id;
 }
+} // namespace kavorex

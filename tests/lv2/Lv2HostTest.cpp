@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+namespace kavorex
+{
 namespace
 {
 // Tests never touch the real user's documents: the plug-in's data folder goes
@@ -326,3 +328,4 @@ TEST (Lv2Host, TheHostHearsEveryValueAfterStartAndAfterARestoredState)
                  instance.outputCapacity, instance.largestSequenceBytes, instance.valuesSent);
     EXPECT_LE (instance.largestSequenceBytes, instance.outputCapacity);
 }
+} // namespace kavorex

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace kavorex
+{
 namespace
 {
 LV2_URID mapUri (LV2_URID_Map_Handle handle, const char* uri)
@@ -241,3 +243,4 @@ bool Lv2TestInstance::restoreStateXml (const std::string& xml)
     return state->restore (lilv_instance_get_handle (instance), retrieveState, &retrieval, 0, host.features())
            == LV2_STATE_SUCCESS;
 }
+} // namespace kavorex

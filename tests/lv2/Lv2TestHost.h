@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kavorex
+{
 // A minimal LV2 host: the features the plug-in requires (URID map, options with
 // the block lengths), one instance with every port connected, MIDI in through
 // the atom input.
@@ -79,3 +81,4 @@ private:
     std::vector<uint8_t> pendingEvents;
     std::string stateText;
 };
+} // namespace kavorex

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+namespace kavorex
+{
 namespace
 {
 const double kHostRates[] = { 8000.0,  11025.0, 16000.0, 22050.0,  32000.0,  44100.0,  48000.0,
@@ -155,3 +157,4 @@ TEST (HostAbuse, AllNotesOnAllChannelsAtOnce)
     for (const auto& voice : processor.engine().voices())
         EXPECT_FALSE (voice.active);
 }
+} // namespace kavorex

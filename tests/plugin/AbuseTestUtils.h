@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace kavorex
+{
 // Helpers for the abuse tests: what a careless or broken host may send.
 
 // A normalised value as a host might send it: mostly in range, sometimes far
@@ -64,3 +66,4 @@ inline juce::MidiMessage randomChannelMessage (juce::Random& random)
         default: return juce::MidiMessage::allSoundOff (channel);
     }
 }
+} // namespace kavorex

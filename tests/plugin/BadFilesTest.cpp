@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace kavorex
+{
 namespace
 {
 juce::String validBankText()
@@ -247,3 +249,4 @@ TEST (BadState, NeverCrashesNorTouchesTheBankList)
             ASSERT_TRUE (std::isfinite (buffer.getSample (0, i)) && std::isfinite (buffer.getSample (1, i)));
     }
 }
+} // namespace kavorex

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+namespace kavorex
+{
 namespace
 {
 // Records every plain value the value-tree state announces for each parameter.
@@ -144,3 +146,4 @@ TEST (Concurrency, ControlThreadAgainstTheAudioThread)
             ASSERT_TRUE (written.wasWritten (i, seen[b][static_cast<size_t> (i)]))
                 << kParamSpecs[i].id << " read as " << seen[b][static_cast<size_t> (i)] << " in snapshot " << b;
 }
+} // namespace kavorex

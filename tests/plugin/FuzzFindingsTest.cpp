@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 juce::MemoryBlock corpusFile (const char* relativePath)
@@ -138,3 +140,4 @@ TEST_F (FuzzFindings, ANaNInAStateIsHeldToTheDefaultAndNeverWrittenAgain)
     EXPECT_FALSE (text.containsIgnoreCase ("nan"));
     EXPECT_FALSE (text.containsIgnoreCase ("inf"));
 }
+} // namespace kavorex

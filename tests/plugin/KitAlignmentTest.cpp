@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 namespace
 {
 int onset (const juce::AudioBuffer<float>& buffer, int firstChannel)
@@ -49,3 +51,4 @@ TEST (KitAlignment, APadOnItsOwnOutputStartsWithTheSamePadOnMain)
         EXPECT_NEAR (out2, main, 1);
     }
 }
+} // namespace kavorex

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 namespace
 {
 float plainValue (const KavorexProcessor& processor, int hostIndex)
@@ -336,3 +338,4 @@ TEST (KitPresets, AFactoryKitPlaysEachPadOnItsNote)
     renderBlock (processor, 2, 512); // the faded voices end
     EXPECT_EQ (renderBlock (processor, 2, 512, noteAt (60)).getMagnitude (0, 512), 0.0f);
 }
+} // namespace kavorex

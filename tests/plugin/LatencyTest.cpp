@@ -12,6 +12,8 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
+namespace kavorex
+{
 namespace
 {
 // Runs the message thread's loop for a while, as a host's event loop would.
@@ -77,3 +79,4 @@ TEST (Latency, AChangeOnAnotherThreadIsReportedFromTheMessageThread)
     runMessageLoopFor (400);
     EXPECT_EQ (processor.getLatencySamples(), 0);
 }
+} // namespace kavorex

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace kavorex
+{
 namespace
 {
 using Wrapper = juce::AudioProcessor::WrapperType;
@@ -219,3 +221,4 @@ TEST (Lv2HostValues, EveryValueIsReportedAfterStartRestoreAndProgramChange)
         processor.removeListener (&ear);
     }
 }
+} // namespace kavorex

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kavorex
+{
 namespace
 {
 // What the host hears of the parameters: "begin 3", "change 3", "end 3".
@@ -221,3 +223,4 @@ TEST (MidiLearn, AStateMappingWhatCannotBeLearntIsReadWithoutIt)
         }
     }
 }
+} // namespace kavorex

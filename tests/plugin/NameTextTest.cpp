@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 namespace
 {
 struct NameCase
@@ -95,3 +97,4 @@ TEST (NameText, SafeFileNameFitsALinuxFileNameWithRoomForASuffix)
     EXPECT_TRUE (wide.startsWith (name));
     EXPECT_EQ (name.length(), 66);
 }
+} // namespace kavorex

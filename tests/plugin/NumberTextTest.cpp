@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace kavorex
+{
 TEST (NumberText, FiniteNumbersOnlyAndNoOverflowOnLongText)
 {
     const struct
@@ -63,3 +65,4 @@ TEST (NumberText, WholeNumbersRefuseOverflowAndIntegerSettingsAreHeld)
     for (const auto& c : cases)
         EXPECT_EQ (parseClampedInt (c.text, 0, 2, 9), c.expected) << c.text;
 }
+} // namespace kavorex

@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+namespace kavorex
+{
 // Saved projects and bank files refer to parameters by id and hosts by position:
 // the list in the test data must only ever grow at the end, never change.
 TEST (ParameterSet, IdsAndPositionsMatchTheFrozenList)
@@ -120,3 +122,4 @@ TEST (ParameterSet, HostTextUsesTheUnitRules)
     auto* count = processor.parameters().getParameter ("multiCount");
     EXPECT_EQ (count->getText (count->convertTo0to1 (3.0f), 100), "3.00");
 }
+} // namespace kavorex

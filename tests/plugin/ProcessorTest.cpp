@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 namespace
 {
 // Renders a quiet hit of the first factory preset (its peak far below the
@@ -305,3 +307,4 @@ TEST (Processor, ProcessingBeforePrepareIsSilent)
     processor.processBlock (buffer, midi);
     EXPECT_EQ (buffer.getMagnitude (0, 32), 0.0f);
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include "plugin/KavorexProcessor.h"
 
+namespace kavorex
+{
 // Sets a parameter to a plain value through the host interface.
 inline void setPlainValue (KavorexProcessor& processor, const char* id, float value)
 {
@@ -30,3 +32,4 @@ inline void restoreState (KavorexProcessor& processor, const juce::MemoryBlock& 
 {
     processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 }
+} // namespace kavorex

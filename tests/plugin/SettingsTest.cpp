@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace kavorex
+{
 class SettingsFile : public ::testing::Test
 {
 protected:
@@ -144,3 +146,4 @@ TEST_F (SettingsFile, AWriteRemovesTheTemporaryFilesOfKilledWritersOnceTheyAreOl
     fresh.deleteFile();
     foreign.deleteFile();
 }
+} // namespace kavorex

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace kavorex
+{
 namespace
 {
 juce::MemoryBlock stateOf (const juce::XmlElement& xml)
@@ -235,3 +237,4 @@ TEST (PluginState, NothingOfThePreviousStateLeaksIntoTheNext)
     for (int i = 0; i < kNumHostParams; ++i)
         ASSERT_EQ (used.getParameters()[i]->getValue(), fresh.getParameters()[i]->getValue()) << hostParamSpec (i).id;
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 // System exclusive data that a host passes along with the notes means nothing to
 // the instrument: the block sounds exactly as it would without it.
 TEST (Processor, SystemExclusiveMessagesAreIgnored)
@@ -29,3 +31,4 @@ TEST (Processor, SystemExclusiveMessagesAreIgnored)
             ASSERT_EQ (actual.getSample (ch, i), expected.getSample (ch, i)) << ch << " " << i;
     EXPECT_EQ (b.monitor().triggerCount.load(), 2);
 }
+} // namespace kavorex

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+using namespace kavorex;
+
 int main (int argc, char** argv)
 {
     const TemporaryHome home;

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace kavorex
+{
 namespace
 {
 constexpr double kHostRate = 48000.0;
@@ -364,3 +366,4 @@ TEST (TransportRestart, TheStandaloneRestartsAtTheFirstNoteAfterRest)
         EXPECT_EQ (same, wrapper == juce::AudioProcessor::wrapperType_Standalone) << wrapper;
     }
 }
+} // namespace kavorex

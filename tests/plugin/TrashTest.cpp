@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+namespace kavorex
+{
 namespace
 {
 // XDG_DATA_HOME pointed at a fresh folder for the test, and put back afterwards.
@@ -140,3 +142,4 @@ TEST_F (TrashTest, AnEmptyOrRelativeDataHomeMeansTheDefault)
             << value;
     }
 }
+} // namespace kavorex

@@ -14,6 +14,8 @@
 #include <memory>
 #include <set>
 
+namespace kavorex
+{
 namespace
 {
 SoundVariation& variation()
@@ -235,3 +237,4 @@ TEST (Vary, MarksTheSoundEditedAsOneUndoStepThatComesBackExactly)
     for (int row = 0; row < kNumPadSoundParams; ++row)
         EXPECT_EQ (plainOf (processor, row), after[static_cast<size_t> (row)]) << kParamSpecs[row].id;
 }
+} // namespace kavorex

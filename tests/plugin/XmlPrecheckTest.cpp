@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace kavorex
+{
 namespace
 {
 std::string nested (int depth)
@@ -119,3 +121,4 @@ TEST (XmlPrecheck, BankFilesAndStatesAreFarBelowTheNestingLimit)
         "</Preset>\n</KavorexBank>\n";
     EXPECT_TRUE (xmlIsSafeToParse (bank.data(), bank.size()));
 }
+} // namespace kavorex

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+namespace kavorex
+{
 using BankFile = EmptyDataFolder;
 
 namespace
@@ -143,3 +145,4 @@ TEST_F (BankFile, FailedWriteReturnsFalseAndKeepsTheOldFile)
     EXPECT_FALSE (writeBankFile (small, folder));
     EXPECT_TRUE (folder.isDirectory());
 }
+} // namespace kavorex

@@ -16,6 +16,8 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
+namespace kavorex
+{
 namespace
 {
 void deliverPostedMessages()
@@ -144,3 +146,4 @@ TEST_F (BankLibraryTest, InstancesComeAndGoOnSeveralThreadsWhileAnotherSaves)
     EXPECT_EQ (onDisk.presets.size(), 31u);
     EXPECT_EQ (manager.banks()[1].presets.size(), 31u);
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <set>
 
+namespace kavorex
+{
 namespace
 {
 const Bank& factoryBank()
@@ -99,3 +101,4 @@ TEST (FactoryKits, PadsSitTogether)
         EXPECT_LE (high - low, 3.0) << record.name;
     }
 }
+} // namespace kavorex

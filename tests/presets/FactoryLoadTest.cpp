@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 TEST (FactoryBank, LoadingSetsEverySoundParameterAndKeepsTheVolume)
 {
     KavorexProcessor processor;
@@ -41,3 +43,4 @@ TEST (FactoryBank, LoadingSetsEverySoundParameterAndKeepsTheVolume)
         EXPECT_NEAR (processor.parameters().getRawParameterValue ("masterVol")->load(), -7.0f, 1.0e-3f);
     }
 }
+} // namespace kavorex

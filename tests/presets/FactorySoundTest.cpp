@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace kavorex
+{
 namespace
 {
 constexpr double kSampleRate = 48000.0;
@@ -130,3 +132,4 @@ TEST (FactorySound, EveryPresetSoundsLikeItsCategory)
         }
     }
 }
+} // namespace kavorex

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace kavorex
+{
 using FileMessage = EmptyDataFolder;
 
 namespace
@@ -91,3 +93,4 @@ TEST_F (FileMessage, EachDamagedFileSaysWhatIsWrongWithIt)
     EXPECT_FALSE (readBankFile (dataFile ("missing.kvbank"), loaded, error));
     EXPECT_EQ (error, "no such file");
 }
+} // namespace kavorex

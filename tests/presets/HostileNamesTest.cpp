@@ -6,6 +6,8 @@
 #include "presets/FactoryKits.h"
 #include "presets/KitFile.h"
 
+namespace kavorex
+{
 using HostileNames = EmptyDataFolder;
 
 namespace
@@ -179,3 +181,4 @@ TEST_F (HostileNames, FactoryNamesAndFilesRoundTripUnchanged)
             EXPECT_EQ (processor.kit().padName (pad), juce::String (kFactoryKits[i].sounds[pad]));
     }
 }
+} // namespace kavorex

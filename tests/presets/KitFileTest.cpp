@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace kavorex
+{
 using KitFile = EmptyDataFolder;
 
 namespace
@@ -181,3 +183,4 @@ TEST_F (KitFile, SavedFromOneInstanceLoadsIntoAnother)
     EXPECT_EQ (other.kit().pad (4).output, 6);
     EXPECT_EQ (other.kit().kitName(), "Mine");
 }
+} // namespace kavorex

@@ -1,5 +1,7 @@
 #include "PresetTestUtils.h"
 
+namespace kavorex
+{
 using PresetManagerTest = EmptyDataFolder;
 
 TEST_F (PresetManagerTest, FreshInstanceHasTheFactoryBankWithItsFirstPresetApplied)
@@ -312,3 +314,4 @@ TEST_F (PresetManagerTest, WildValuesInABankAreHeldToTheirRange)
     EXPECT_EQ (plain (processor, "level"), 0.0f);
     EXPECT_TRUE (std::isfinite (plain (processor, "bits")));
 }
+} // namespace kavorex

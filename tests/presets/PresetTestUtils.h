@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 // Each test starts with an empty data folder (inside the test HOME).
 class EmptyDataFolder : public ::testing::Test
 {
@@ -45,3 +47,4 @@ protected:
         return processor.parameters().getRawParameterValue (id)->load();
     }
 };
+} // namespace kavorex

@@ -1,5 +1,7 @@
 #include "PresetTestUtils.h"
 
+namespace kavorex
+{
 using ProgramState = EmptyDataFolder;
 
 TEST_F (ProgramState, ProgramsAreThePresetsOfTheCurrentBank)
@@ -93,3 +95,4 @@ TEST_F (ProgramState, RestoreNamingADeletedBankKeepsTheCurrentBank)
     EXPECT_EQ (restored.presets().currentPreset(), -1);
     EXPECT_EQ (restored.presets().getCurrentPresetName(), "ONLY");
 }
+} // namespace kavorex

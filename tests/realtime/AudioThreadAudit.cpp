@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <new>
 
+namespace kavorex
+{
 namespace
 {
 thread_local bool auditing = false;
@@ -102,6 +104,9 @@ void audit::noteLock() noexcept
     if (auditing)
         ++current.locks;
 }
+} // namespace kavorex
+
+using namespace kavorex;
 
 // The replacements must be seen by the shared libraries too, so they keep
 // the default visibility that the build otherwise hides.

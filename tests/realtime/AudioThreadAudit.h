@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace kavorex
+{
 // Counts heap allocations, frees and mutex locks made by the calling thread while
 // an audit is open. The test binary replaces the global operator new and delete
 // and interposes the pthread mutex functions to feed these counters; other
@@ -32,3 +34,4 @@ void noteAllocation() noexcept;
 void noteFree() noexcept;
 void noteLock() noexcept;
 } // namespace audit
+} // namespace kavorex

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace kavorex
+{
 namespace
 {
 struct Event
@@ -156,3 +158,4 @@ TEST (KeyboardBridge, TheHostsNotesLightTheStateFromTheMessageThread)
     EXPECT_EQ (4, listener.ons) << "nothing changed, nothing shown";
     rig.state.removeListener (&listener);
 }
+} // namespace kavorex

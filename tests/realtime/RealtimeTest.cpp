@@ -16,6 +16,8 @@
 #include <mutex>
 #include <thread>
 
+namespace kavorex
+{
 TEST (AudioThreadAudit, SeesAllocationsAndLocksOfThisThreadOnly)
 {
     std::mutex mutex;
@@ -407,3 +409,4 @@ TEST (AudioThreadKit, RendersWithoutAllocatingOrLocking)
         EXPECT_EQ (counts.locks, 0) << rate;
     }
 }
+} // namespace kavorex

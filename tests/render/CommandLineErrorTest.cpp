@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 namespace
 {
 struct BadLine
@@ -223,3 +225,4 @@ TEST_F (BadCommandLine, DamagedBankAndKitFilesSayWhatIsWrong)
         EXPECT_FALSE (output.exists());
     }
 }
+} // namespace kavorex

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 namespace
 {
 RenderScript scriptFor (const juce::StringArray& args, int rate)
@@ -169,3 +171,4 @@ TEST (EventPlacement, BlocksHoldTheirEventsInTheOrderAddEventGivesThem)
     };
     expectBlocksAsAddEventMakesThem (unusual, 64);
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 namespace
 {
 constexpr const char* kHostileKit = u8"<KavorexKit name=\"../../../tmp/evil/..\" version=\"1\">"
@@ -78,3 +80,4 @@ TEST (HostileNames, KitExportAndStemsStayInTheirFolderWithWholeSfzLines)
     for (const char* stem : { "Main.wav", "01 K it.wav", "02 a b.wav", "03 kcik.wav.wav" })
         EXPECT_TRUE (scratch.file ("stems").getChildFile (stem).existsAsFile()) << stem;
 }
+} // namespace kavorex

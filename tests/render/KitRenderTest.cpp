@@ -8,6 +8,8 @@
 
 #include <map>
 
+namespace kavorex
+{
 namespace
 {
 // What kit-off mode renders for a factory sound at note 60 with every master
@@ -184,3 +186,4 @@ TEST (KitRender, ExportWritesEachPadAtFiveVelocitiesAndAnSfzMappingThem)
     EXPECT_LT (soft.audio.getMagnitude (0, soft.audio.getNumSamples()),
                hard.audio.getMagnitude (0, hard.audio.getNumSamples()));
 }
+} // namespace kavorex

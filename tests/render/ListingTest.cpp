@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 namespace
 {
 // "ID VALUE" lines into a map, in their order.
@@ -163,3 +165,4 @@ TEST (Listing, BankByNameComesFromTheDataFolderAndAppliesItsFirstPreset)
     EXPECT_EQ (std::stof (values[kToneLevel].second), kParamSpecs[kToneLevel].defaultValue);
     EXPECT_EQ (std::stof (values[kNoiseColor].second), 12.0f);
 }
+} // namespace kavorex

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace kavorex
+{
 namespace
 {
 void setPlain (KavorexProcessor& processor, const char* id, float value)
@@ -231,3 +233,4 @@ TEST (RenderOutput, OnTheGridAHitStartsWhereItWasPlayedWithOrWithoutTheLimiter)
             EXPECT_NEAR (onsets[1], onsets[0], 1);
         }
 }
+} // namespace kavorex

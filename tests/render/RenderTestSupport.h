@@ -7,6 +7,8 @@
 
 #include <sstream>
 
+namespace kavorex
+{
 // What one run of the tool printed and returned.
 struct ToolRun
 {
@@ -76,3 +78,4 @@ public:
 private:
     juce::File folder;
 };
+} // namespace kavorex

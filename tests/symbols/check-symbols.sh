@@ -8,6 +8,10 @@
 #   check-symbols.sh absent BINARY ARCHIVE...
 #     The binary defines none of the functions and data that the archives
 #     define: the program links none of their code.
+#   check-symbols.sh namespaced BINARY ARCHIVE...
+#     Every function and datum of the archives that the binary holds lies in
+#     the project's namespace, kavorex: none of ours can clash with a name of
+#     the host's or another plug-in's code.
 set -euo pipefail
 
 mode=$1
@@ -43,8 +47,22 @@ case $mode in
       exit 1
     fi
     ;;
+  namespaced)
+    own=$(nm --defined-only -g "$@" 2> /dev/null | awk 'NF == 3 && $2 ~ /^[TDRB]$/' | names_of)
+    [ -n "$own" ] || { echo "no definitions found in $*" >&2; exit 1; }
+    present=$(nm --defined-only "$binary" | names_of)
+    # AddressSanitizer's one-definition indicators name the datum they guard.
+    outside=$(LC_ALL=C comm -12 <(echo "$own") <(echo "$present") | sed 's/^__odr_asan\.//' | c++filt \
+      | sed -E 's/^((non-)?virtual thunk to |(typeinfo( name)?|vtable|VTT|construction vtable|guard variable|TLS init function|thread-local wrapper routine) for )+//' \
+      | grep -v '^kavorex::' || true)
+    if [ -n "$outside" ]; then
+      echo "$binary holds $(echo "$outside" | wc -l) definitions of $* outside namespace kavorex:" >&2
+      echo "$outside" | head -n 40 >&2
+      exit 1
+    fi
+    ;;
   *)
-    echo "usage: $0 exports BINARY NAME... | absent BINARY ARCHIVE..." >&2
+    echo "usage: $0 exports BINARY NAME... | absent BINARY ARCHIVE... | namespaced BINARY ARCHIVE..." >&2
     exit 2
     ;;
 esac

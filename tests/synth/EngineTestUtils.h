@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+namespace kavorex
+{
 // An engine prepared at a host rate, with long, quiet voices so that allocation
 // tests never see a voice end by itself.
 inline void prepareEngine (SynthEngine& engine, double rate, int capacity = 512)
@@ -31,3 +33,4 @@ inline int activeVoiceCount (const SynthEngine& engine)
         n += voice.active ? 1 : 0;
     return n;
 }
+} // namespace kavorex

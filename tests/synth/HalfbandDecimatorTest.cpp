@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+namespace kavorex
+{
 TEST (HalfbandDecimator, CoefficientsAreSymmetricHalfbandWithUnityGainPlusTen)
 {
     int64_t sum = 0;
@@ -150,3 +152,4 @@ TEST (HalfbandDecimator, PairGivesEachChannelItsOwnOutput)
         }
     }
 }
+} // namespace kavorex

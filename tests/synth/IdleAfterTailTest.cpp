@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+namespace kavorex
+{
 namespace
 {
 constexpr int kBlock = 480;
@@ -64,3 +66,4 @@ TEST (IdleAfterTail, EveryReverbTypeLetsTheEngineIdleAndTheNextNoteSoundsAsInAFr
         EXPECT_EQ (0, std::memcmp (again.data(), first.data(), again.size() * sizeof (float)));
     }
 }
+} // namespace kavorex

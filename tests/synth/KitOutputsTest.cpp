@@ -11,6 +11,8 @@
 #include <cstring>
 #include <limits>
 
+namespace kavorex
+{
 namespace
 {
 constexpr int kBlock = 256;
@@ -157,3 +159,4 @@ TEST (KitOutputs, OutputsNoPadUsesStaySilentAndASilentKitSkipsItsBlocks)
     }
     EXPECT_GT (kit.skippedSilentCalls(), 0u); // once the kick and its decimator have died away
 }
+} // namespace kavorex

@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+namespace kavorex
+{
 namespace
 {
 int findFactory (const char* name)
@@ -251,3 +253,4 @@ TEST (Kit, PadsRenderTheirOwnSoundsWhetherOrNotTheirNeighboursShareThem)
                     << (sameSound ? "one sound" : "two sounds") << ", " << simdLevelName (path) << ", sample " << i;
         }
 }
+} // namespace kavorex

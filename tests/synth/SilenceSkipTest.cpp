@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+namespace kavorex
+{
 // An engine with nothing sounding and every memory at zero skips its blocks.
 // These renders, with long silences between notes, must come out bit for bit as
 // with the skip switched off, for every reverb type and both oversampling cases.
@@ -89,3 +91,4 @@ TEST (SilenceSkip, SkippedSilenceRendersBitForBitAsWithoutTheSkip)
         EXPECT_EQ (skippedWithout, 0u);
     }
 }
+} // namespace kavorex

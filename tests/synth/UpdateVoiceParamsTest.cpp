@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 namespace
 {
 SynthEngine& defaultEngine (SynthEngine& engine, double rate)
@@ -156,3 +158,4 @@ TEST (UpdateVoiceParams, EnvelopeMultipliersAndCurvesStayWhereTheUnsignedStepsAr
             }
         }
 }
+} // namespace kavorex

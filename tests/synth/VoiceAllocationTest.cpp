@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 TEST (EngineFrame, OversamplesBelow70kHzOnly)
 {
     const struct
@@ -215,3 +217,4 @@ TEST (EngineFrame, RendersNothingBeyondItsCapacityAndNothingBeforePrepare)
     unprepared.render (left, right, 4); // capacity 0: writes nothing, must not crash
     EXPECT_EQ (left[0], 1.0f);
 }
+} // namespace kavorex

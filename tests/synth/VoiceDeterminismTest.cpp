@@ -7,6 +7,8 @@
 #include <cstring>
 #include <algorithm>
 
+namespace kavorex
+{
 namespace
 {
 struct Event
@@ -146,3 +148,4 @@ TEST (VoiceDeterminism, ExtremeParametersStayFiniteAndBounded)
         }
     }
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+namespace kavorex
+{
 namespace
 {
 constexpr int64_t kFull = int64_t { 1 } << 30;
@@ -129,3 +131,4 @@ TEST (AmpEnvelope, GateReleasesAndOneShotIgnoresNoteOff)
         EXPECT_NEAR (20.0 * std::log10 (atReleaseTime), -60.0, 0.05) << c.name;
     }
 }
+} // namespace kavorex

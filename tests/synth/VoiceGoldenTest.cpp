@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+namespace kavorex
+{
 // Short renders of one voice per wave and per noise type, compared bit for bit
 // with stored data (tests/data/voice_golden.txt), on every voice path (the
 // single voice is sent through the lanes too).
@@ -92,3 +94,4 @@ TEST (VoiceGolden, RendersMatchTheStoredData)
         expectGoldenLines ("voice_golden.txt", lines);
     }
 }
+} // namespace kavorex

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 namespace
 {
 constexpr int32_t kFull = 1 << 30;
@@ -115,3 +117,4 @@ TEST (MultiHit, NoiseAndAllRetriggerTheirStages)
         }
     }
 }
+} // namespace kavorex

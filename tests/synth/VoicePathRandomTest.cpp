@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kavorex
+{
 // Random scenarios played on two engines, one on the scalar path and one on a
 // vector path, compared bit for bit after every rendering call: the output and
 // every memory of every voice. The scenarios draw all parameters within their
@@ -475,3 +477,4 @@ TEST (VoicePathChoice, LanesTakeOnlyGroupsOfTheFewestVoicesOrMore)
         EXPECT_EQ (voicesForLanes (c.path, c.voices, c.fewest), c.inLanes)
             << simdLevelName (c.path) << ", " << c.voices << " voices, fewest " << c.fewest;
 }
+} // namespace kavorex

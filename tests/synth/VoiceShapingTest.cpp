@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kavorex
+{
 TEST (VoiceShaping, BitReductionKeepsStepsOfTheChosenDepth)
 {
     struct Case
@@ -97,3 +99,4 @@ TEST (VoiceShaping, DriveLimitsToFullScaleWithUnityGainAtZero)
     EXPECT_EQ (voice.drive (p, -(1 << 26)), -(1 << 24));
     EXPECT_NEAR (static_cast<double> (voice.drive (p, 1000)), 10000.0, 2.0);
 }
+} // namespace kavorex

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace kavorex
+{
 // A SynthEngine prepared at a host rate, with helpers to set parameters, start
 // notes and render one voice's bus output directly (no decimator, no effects).
 struct VoiceRig
@@ -106,3 +108,4 @@ inline std::vector<uint32_t> noteSeeds (uint32_t noteStart)
     }
     return seeds;
 }
+} // namespace kavorex

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <set>
 
+namespace kavorex
+{
 namespace
 {
 // Frequency from the rising zero crossings, interpolated between samples.
@@ -151,3 +153,4 @@ TEST (VoiceTone, HardPanGivesThreeDecibelsOnOneSide)
             EXPECT_NEAR (static_cast<double> (hardL[i]) / centreL[i], 46294.0 / 32734.0, 1e-4) << i;
     }
 }
+} // namespace kavorex

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+namespace kavorex
+{
 RenderedSound renderFactoryRecord (const FactoryPresetRecord& record, const BankRenderSettings& settings)
 {
     constexpr int kBlock = 512;
@@ -51,3 +53,4 @@ RenderedSound renderFactoryRecord (const FactoryPresetRecord& record, const Bank
     }
     return sound;
 }
+} // namespace kavorex

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace kavorex
+{
 struct BankRenderSettings
 {
     double sampleRate = 48000.0;
@@ -24,3 +26,4 @@ struct RenderedSound
 
 // Stops early once no voice is left and the output has been silent for a while.
 RenderedSound renderFactoryRecord (const FactoryPresetRecord& record, const BankRenderSettings& settings = {});
+} // namespace kavorex

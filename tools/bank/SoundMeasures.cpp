@@ -4,6 +4,8 @@
 #include <cmath>
 #include <complex>
 
+namespace kavorex
+{
 namespace
 {
 constexpr double kPi = 3.14159265358979323846;
@@ -144,3 +146,4 @@ SoundMeasures measureSound (const std::vector<float>& left, const std::vector<fl
     }
     return m;
 }
+} // namespace kavorex

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace kavorex
+{
 struct SoundMeasures
 {
     double peakDb = -200.0;     // highest sample of either channel, dBFS
@@ -19,3 +21,4 @@ struct SoundMeasures
 
 // Measures a stereo sound (both channels the same length) at the given rate.
 SoundMeasures measureSound (const std::vector<float>& left, const std::vector<float>& right, double sampleRate);
+} // namespace kavorex

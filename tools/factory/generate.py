@@ -100,6 +100,8 @@ def main(out=None):
         "",
         '#include "../params/ParamTable.h"',
         "",
+        "namespace kavorex",
+        "{",
         "// The built-in sounds: each record lists only what differs from the defaults.",
         "const FactoryPresetRecord kFactoryPresets[kNumFactoryPresets] = {",
     ]
@@ -114,6 +116,7 @@ def main(out=None):
         lines.append('    { "%s", "%s", { %s } },' % (name, cat, body))
         count += 1
     lines.append("};")
+    lines.append("} // namespace kavorex")
     assert count == 276, count
     with open(out or os.path.join(ROOT, "presets", "FactoryPresetTable.cpp"), "w") as f:
         f.write("\n".join(lines) + "\n")

@@ -6,6 +6,8 @@
 
 #include <iostream>
 
+using namespace kavorex;
+
 int main (int argc, char** argv)
 {
     // The preset manager announces changes through the message manager; nothing

@@ -17,6 +17,8 @@
 
 #include <iostream>
 
+using namespace kavorex;
+
 namespace
 {
 struct Options
