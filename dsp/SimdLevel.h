@@ -1,5 +1,8 @@
 #pragma once
 
+namespace kavorex
+{
+
 // The instruction sets the DSP can run with, chosen once per process for the
 // voices, the equalizer, the reverb, the decimator and the tap sums. Every
 // level gives the same bits; the scalar level runs everywhere and is the
@@ -62,3 +65,4 @@ SimdLevel simdLevelAtStart() noexcept;
 // Chooses the level for the whole process (tests and benchmarks compare
 // them); a level the processor cannot run falls back to the scalar one.
 void useSimdLevel (SimdLevel level) noexcept;
+} // namespace kavorex

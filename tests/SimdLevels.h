@@ -4,6 +4,9 @@
 
 #include <vector>
 
+namespace kavorex
+{
+
 // The SIMD levels this processor runs: the tests that prove the bits repeat
 // their work on each.
 inline std::vector<SimdLevel> runnableSimdLevels()
@@ -36,3 +39,4 @@ void forEachSimdLevel (Run&& run)
         run (level);
     }
 }
+} // namespace kavorex

@@ -64,7 +64,7 @@ inline int64_t blockDc (int64_t sum, int64_t& dcIn, int64_t& dcOut) noexcept
 inline void Voice::shapeChunk (const VoiceParams& p, int64_t* sums, int count) noexcept
 {
     ShapingMemory<int64_t> m { ratePhase, rateHold, vintageLow, lofiCount, lofiHold };
-    ::shapeChunk (p, m, EverySampleFilled {}, count, sums);
+    kavorex::shapeChunk (p, m, EverySampleFilled {}, count, sums);
     ratePhase = static_cast<uint32_t> (m.ratePhase);
     rateHold = m.rateHold;
     vintageLow = m.vintageLow;
