@@ -14,9 +14,9 @@ struct PadFace
 {
     juce::String name;
     int note = 36;
-    int channel = 0;        // 0: any
-    int output = 0;         // 0: Main, 1..15: Out 2 .. Out 16
-    bool outputOff = false; // routed to an output the host has not switched on, so it plays on Main
+    int channel = 0;          // 0: any
+    int output = 0;           // 0: Main, 1..15: Out 2 .. Out 16
+    bool outputOff = false;   // routed to an output the host has not switched on, so it plays on Main
     bool outputWaits = false; // routed to an output that waits for "Separate outputs", so it plays on Main
     bool selected = false;
     bool learning = false; // waiting for a note to take as its own
@@ -25,8 +25,8 @@ struct PadFace
     bool operator== (const PadFace& other) const
     {
         return name == other.name && note == other.note && channel == other.channel && output == other.output
-               && outputOff == other.outputOff && outputWaits == other.outputWaits && selected == other.selected && learning == other.learning
-               && lit == other.lit;
+               && outputOff == other.outputOff && outputWaits == other.outputWaits && selected == other.selected
+               && learning == other.learning && lit == other.lit;
     }
     bool operator!= (const PadFace& other) const { return ! (*this == other); }
 };

@@ -91,8 +91,8 @@ void PresetBar::refresh()
     categoryBox.addItem (PresetManager::kFavouritesFilter, kFavouritesId);
     const int filterIndex = categories.indexOf (manager.filter()); // exact, case-sensitive
     categoryBox.setSelectedId (manager.filter() == PresetManager::kFavouritesFilter ? kFavouritesId
-                               : filterIndex >= 0                                 ? filterIndex + 2
-                                                                                  : 1,
+                               : filterIndex >= 0                                   ? filterIndex + 2
+                                                                                    : 1,
                                juce::dontSendNotification);
     showStar();
 

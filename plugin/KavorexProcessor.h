@@ -215,7 +215,7 @@ private:
     int mainChannelCount = 2;
     int auxFirstChannel[kNumOutputs - 1] {};
     AuxOutputDelay auxDelay;
-    int limiterDelay = 0; // samples Main's limiter delays Main by while it is on
+    int limiterDelay = 0;       // samples Main's limiter delays Main by while it is on
     bool auxOutputsLive = true; // this block: the pads play on their outputs, not all on Main
     // Where the sound's running state starts again: at each start of the host's
     // transport, and in the standalone, which has none, at the first note after

@@ -232,8 +232,8 @@ void KavorexProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     // them; restarting again would seed the rest of the song differently from
     // a render of it. A jump back (a loop) always starts again.
     auto* transport = getPlayHead();
-    const auto start = transportWatch.startsWith (transport != nullptr ? transport->getPosition() : juce::nullopt,
-                                                  numSamples);
+    const auto start =
+        transportWatch.startsWith (transport != nullptr ? transport->getPosition() : juce::nullopt, numSamples);
     if (start == TransportWatch::Start::jumpBack
         || (start == TransportWatch::Start::fromStop && ! synthEngine.anyVoiceActive()))
         synthEngine.restartRunningState();

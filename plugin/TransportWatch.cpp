@@ -3,7 +3,7 @@
 namespace kavorex
 {
 TransportWatch::Start TransportWatch::startsWith (const juce::Optional<juce::AudioPlayHead::PositionInfo>& report,
-                                                   int blockSamples) noexcept
+                                                  int blockSamples) noexcept
 {
     Start starts = Start::none;
     if (report.hasValue())

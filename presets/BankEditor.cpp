@@ -81,8 +81,7 @@ bool BankEditor::remove (int index, bool forGood)
     return true;
 }
 
-juce::String BankEditor::numberedName (const juce::String& name,
-                                       const std::function<bool (const juce::String&)>& taken)
+juce::String BankEditor::numberedName (const juce::String& name, const std::function<bool (const juce::String&)>& taken)
 {
     if (! taken (name))
         return name;

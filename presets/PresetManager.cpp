@@ -200,8 +200,8 @@ bool PresetManager::deletePreset()
     const bool starred = isFavourite (erased);
     const auto bankName = currentBankRef().name;
     const auto presetName = getCurrentPresetName();
-    const bool written = editor.change (selection.bank(),
-                                        [erased] (Bank& bank) { bank.presets.erase (bank.presets.begin() + erased); });
+    const bool written =
+        editor.change (selection.bank(), [erased] (Bank& bank) { bank.presets.erase (bank.presets.begin() + erased); });
     if (! written)
     {
         sendChangeMessage();

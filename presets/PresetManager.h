@@ -93,8 +93,7 @@ public:
     // A selection put back as an undo step found it, without applying anything
     // or announcing it: the bank (while it is still listed), the preset, the
     // name and category shown for no preset, and whether the sound was edited.
-    void putSelectionBack (int bank, int preset, const juce::String& name, const juce::String& category,
-                           bool edited);
+    void putSelectionBack (int bank, int preset, const juce::String& name, const juce::String& category, bool edited);
 
     // "All", a category, or kFavouritesFilter; set without an announcement.
     const juce::String& filter() const noexcept { return selection.filter(); }

@@ -7,12 +7,15 @@
 #                UndefinedBehaviorSanitizer (no recovery: the first report fails);
 #   build-fuzz/  the libFuzzer targets (clang): their seed corpus replayed and a
 #                bounded, seeded round of mutations.
-# First of all, the committed factory table must be what its generator writes
-# from the designs and level trims, so that neither is edited without the other.
+# First of all, the code must be laid out as .clang-format says, and the
+# committed factory table must be what its generator writes from the designs
+# and level trims, so that neither is edited without the other.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
+
+bash tools/check-format.sh
 
 generated_table=$(mktemp)
 trap 'rm -f "$generated_table"' EXIT

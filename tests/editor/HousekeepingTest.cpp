@@ -20,7 +20,8 @@ void setTrash (bool present)
 
 bool listed (const PresetManager& manager, const juce::String& bankName)
 {
-    return std::any_of (manager.banks().begin(), manager.banks().end(), [&] (const Bank& b) { return b.name == bankName; });
+    return std::any_of (manager.banks().begin(), manager.banks().end(),
+                        [&] (const Bank& b) { return b.name == bankName; });
 }
 } // namespace
 

@@ -247,8 +247,8 @@ TEST (Lv2Host, APadOnOut5PlaysOnTheMainPortsUntilSeparateOutputsIsOn)
         const char* kitAttributes;
         bool onMain;
     };
-    for (const Case& c : { Case { "", true }, Case { " separateOutputs=\"0\"", true },
-                           Case { " separateOutputs=\"1\"", false } })
+    for (const Case& c :
+         { Case { "", true }, Case { " separateOutputs=\"0\"", true }, Case { " separateOutputs=\"1\"", false } })
     {
         Lv2TestInstance instance (host, 48000.0, Lv2TestInstance::Outputs::all);
         ASSERT_NE (instance.instance, nullptr);

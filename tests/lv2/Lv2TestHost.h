@@ -48,7 +48,11 @@ class Lv2TestInstance
 {
 public:
     // The main pair only, or every audio output (outputs[2 * k], [2 * k + 1]: the pair of Out k + 1).
-    enum class Outputs { mainOnly, all };
+    enum class Outputs
+    {
+        mainOnly,
+        all
+    };
 
     Lv2TestInstance (Lv2TestHost& host, double rate, Outputs outputs = Outputs::mainOnly);
     ~Lv2TestInstance();

@@ -47,7 +47,8 @@ int reportedLatency (double rate)
 // every hit lands off the grid by the difference.
 TEST (HostFacing, TheOutputIsLateByExactlyTheLatencyReported)
 {
-    for (const auto& [rate, channels] : { std::pair { 44100.0, 2 }, std::pair { 48000.0, 1 }, std::pair { 96000.0, 2 } })
+    for (const auto& [rate, channels] :
+         { std::pair { 44100.0, 2 }, std::pair { 48000.0, 1 }, std::pair { 96000.0, 2 } })
     {
         const int latency = reportedLatency (rate);
         ASSERT_GT (latency, 0) << rate;

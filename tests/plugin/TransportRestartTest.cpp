@@ -218,7 +218,8 @@ TEST_P (TransportRestart, HitsHandedOverBeforeTheStartAreSeededAsInARender)
                 head->report = positionAt (time >= 0, time);
             const auto buffer = renderBlock (processor, 2, blocks[block], blockMidi (block));
             for (int channel = 0; channel < 2; ++channel)
-                out.insert (out.end(), buffer.getReadPointer (channel), buffer.getReadPointer (channel) + blocks[block]);
+                out.insert (out.end(), buffer.getReadPointer (channel),
+                            buffer.getReadPointer (channel) + blocks[block]);
             time += blocks[block];
         }
         return out;
@@ -261,7 +262,8 @@ TEST_P (TransportRestart, EveryPassOfALoopIsTheSame)
         const size_t onePass = passes.size() / 3;
         const std::vector<float> first (passes.begin(), passes.begin() + static_cast<long> (onePass));
         for (int pass = 1; pass < 3; ++pass)
-            EXPECT_TRUE (std::equal (first.begin(), first.end(), passes.begin() + static_cast<long> (static_cast<size_t> (pass) * onePass)))
+            EXPECT_TRUE (std::equal (first.begin(), first.end(),
+                                     passes.begin() + static_cast<long> (static_cast<size_t> (pass) * onePass)))
                 << "pass " << pass << (sparse ? ", positions sent only at changes" : "");
     }
 }
@@ -361,8 +363,8 @@ TEST (TransportRestart, TheStandaloneRestartsAtTheFirstNoteAfterRest)
             ASSERT_TRUE (processor.engine().isAtRest());
             renderBlock (processor, 2, 1 + hit * 77); // rest for a different time
         }
-        const bool same = std::equal (hits[0].getReadPointer (0), hits[0].getReadPointer (0) + kBlock,
-                                      hits[1].getReadPointer (0));
+        const bool same =
+            std::equal (hits[0].getReadPointer (0), hits[0].getReadPointer (0) + kBlock, hits[1].getReadPointer (0));
         EXPECT_EQ (same, wrapper == juce::AudioProcessor::wrapperType_Standalone) << wrapper;
     }
 }

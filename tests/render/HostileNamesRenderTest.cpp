@@ -40,12 +40,10 @@ TEST (HostileNames, KitExportAndStemsStayInTheirFolderWithWholeSfzLines)
     const auto evil = juce::File ("/tmp/evil");
     const bool evilBefore = evil.exists();
 
-    const auto exported =
-        runTool ({ "--kit", kitFile.getFullPathName(), "--export-kit", scratch.path ("export") });
+    const auto exported = runTool ({ "--kit", kitFile.getFullPathName(), "--export-kit", scratch.path ("export") });
     ASSERT_EQ (exported.status, kStatusOk) << exported.err;
-    const auto stems =
-        runTool ({ "--kit", kitFile.getFullPathName(), "--note", "0:36:100", "--note", "0.1:38:100", "--note",
-                                 "0.2:42:100", "--length", "0.5", "--stems", scratch.path ("stems") });
+    const auto stems = runTool ({ "--kit", kitFile.getFullPathName(), "--note", "0:36:100", "--note", "0.1:38:100",
+                                  "--note", "0.2:42:100", "--length", "0.5", "--stems", scratch.path ("stems") });
     ASSERT_EQ (stems.status, kStatusOk) << stems.err;
 
     EXPECT_EQ (evil.exists(), evilBefore);
