@@ -17,6 +17,8 @@ struct PadSettings
     int chokeGroup = 0; // 0: none; 1..8
     bool mute = false;  // new hits are ignored (sounding voices ring out)
     bool solo = false;  // while any pad is soloed, only soloed pads play
+    float send = kMaxPadSend; // percent of the pad on Main that reaches the reverb
+    int tune = 0;             // semitones: the voice plays as if the note were the reference note + tune
 
     // Every field held to its range.
     PadSettings clamped() const noexcept
@@ -26,6 +28,8 @@ struct PadSettings
         s.channel = std::clamp (channel, 0, 16);
         s.output = std::clamp (output, 0, kNumOutputs - 1);
         s.chokeGroup = std::clamp (chokeGroup, 0, kNumChokeGroups);
+        s.send = send == send ? std::clamp (send, 0.0f, kMaxPadSend) : kMaxPadSend; // a NaN sends all
+        s.tune = std::clamp (tune, -kMaxPadTune, kMaxPadTune);
         return s;
     }
 };
