@@ -66,8 +66,7 @@ float Compressor::process (int32_t* left, int32_t* right, int count) noexcept
     return run<false> (left, right, count, nullptr, nullptr);
 }
 
-float Compressor::process (int32_t* left, int32_t* right, int count, int32_t* followLeft,
-                           int32_t* followRight) noexcept
+float Compressor::process (int32_t* left, int32_t* right, int count, int32_t* followLeft, int32_t* followRight) noexcept
 {
     return run<true> (left, right, count, followLeft, followRight);
 }

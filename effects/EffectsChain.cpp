@@ -231,8 +231,8 @@ void EffectsChain::renderOutput (const int32_t* left, const int32_t* right, floa
 
 bool EffectsChain::restsOnSilence() const noexcept
 {
-    const bool eqRests = ! equalizerRuns()
-                         || (masterEq.restsOnSilence() && (! sendsRunning || unsentEq.restsOnSilence()));
+    const bool eqRests =
+        ! equalizerRuns() || (masterEq.restsOnSilence() && (! sendsRunning || unsentEq.restsOnSilence()));
     return eqRests && compressor.restsOnSilence() && reverb.restsOnSilence()
            && (! limiter.isOn() || limiter.restsOnSilence());
 }

@@ -35,6 +35,7 @@ struct PadParamTable
             addName (pad, "tune", "Tune");
         }
 
+        constexpr float kTuneRange = static_cast<float> (kMaxPadTune);
         specs.reserve (extraCount);
         for (int i = 0; i < extraCount; ++i)
         {
@@ -45,8 +46,7 @@ struct PadParamTable
             else if (hostIndex >= kFirstPadMixParam && (hostIndex - kFirstPadMixParam) % 2 == 0)
                 spec = { -1, nullptr, nullptr, ParamKind::Float, 0.0f, kMaxPadSend, kMaxPadSend, 0.0f, "%", "" };
             else if (hostIndex >= kFirstPadMixParam)
-                spec = { -1, nullptr, nullptr, ParamKind::Int, static_cast<float> (-kMaxPadTune),
-                         static_cast<float> (kMaxPadTune), 0.0f, 0.0f, "st", "" };
+                spec = { -1, nullptr, nullptr, ParamKind::Int, -kTuneRange, kTuneRange, 0.0f, 0.0f, "st", "" };
             spec.id = ids[static_cast<size_t> (i)].c_str();
             spec.name = names[static_cast<size_t> (i)].c_str();
             specs.push_back (spec);

@@ -103,7 +103,8 @@ public:
 
     // Message thread: what the pad menu edits. A pad's contents are its sound,
     // name, reverb send and tune (settings.send, settings.tune); its note,
-    // channel, output, choke group, mute and solo stay with the pad. Every value reaches the host as an edit of its own.
+    // channel, output, choke group, mute and solo stay with the pad. Every
+    // value reaches the host as an edit of its own.
     KitPadData padContents (int pad) const;
     void setPadContents (int pad, const KitPadData& contents);
     void swapPads (int a, int b);

@@ -74,8 +74,8 @@ void SynthEngine::renderOutputVoices (int output, const OutputPair* aux, int32_t
             groupCount = 0;
             std::fill_n (padScratchLeft.data(), count, 0);
             std::fill_n (padScratchRight.data(), count, 0);
-            renderVoiceGroup (padVoices, padCount, padVoiceParams (pad), padScratchLeft.data(),
-                              padScratchRight.data(), count);
+            renderVoiceGroup (padVoices, padCount, padVoiceParams (pad), padScratchLeft.data(), padScratchRight.data(),
+                              count);
             addUnsentPart (padScratchLeft.data(), padScratchRight.data(), kFullSend - padSends[pad], left, right,
                            unsentLeft, unsentRight, count);
             continue;

@@ -197,7 +197,8 @@ TEST_F (KitFile, SendAndTuneAreReadAndOlderFilesSendAllUntuned)
                                               "</KavorexKit>");
     KavorexProcessor processor;
     for (int pad = 0; pad < kNumPads; ++pad)
-        for (const auto [index, value] : { std::pair { padSendParam (pad), 10.0f }, std::pair { padTuneParam (pad), 3.0f } })
+        for (const auto [index, value] :
+             { std::pair { padSendParam (pad), 10.0f }, std::pair { padTuneParam (pad), 3.0f } })
         {
             auto* param = processor.parameters().getParameter (hostParamSpec (index).id);
             param->setValueNotifyingHost (param->convertTo0to1 (value));
@@ -207,8 +208,9 @@ TEST_F (KitFile, SendAndTuneAreReadAndOlderFilesSendAllUntuned)
     auto plain = [&] (int hostIndex) {
         return processor.parameters().getRawParameterValue (hostParamSpec (hostIndex).id)->load();
     };
-    const std::pair<float, float> expected[] = { { 100.0f, 0.0f }, { 30.5f, -5.0f }, { 100.0f, 24.0f },
-                                                  { 0.0f, -24.0f }, { 100.0f, 0.0f } };
+    const std::pair<float, float> expected[] = {
+        { 100.0f, 0.0f }, { 30.5f, -5.0f }, { 100.0f, 24.0f }, { 0.0f, -24.0f }, { 100.0f, 0.0f }
+    };
     for (int pad = 0; pad < 5; ++pad)
     {
         EXPECT_EQ (plain (padSendParam (pad)), expected[pad].first) << "pad " << pad + 1;

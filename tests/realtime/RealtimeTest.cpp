@@ -398,7 +398,8 @@ TEST (AudioThreadKit, RendersWithoutAllocatingOrLocking)
                 const int index = random.nextInt (kNumPadSoundParams);
                 const ParamSpec& spec = kParamSpecs[index];
                 engine.setPadParameter (pad, index, spec.min + random.nextFloat() * (spec.max - spec.min));
-                engine.setParameter (kEqPos, static_cast<float> (block / 50 % 2)); // the sends before and after the equalizer
+                engine.setParameter (kEqPos,
+                                     static_cast<float> (block / 50 % 2)); // the sends before and after the equalizer
                 for (int hit = 0; hit < 3; ++hit)
                     engine.noteOn (36 + random.nextInt (8), 1 + random.nextInt (127), 1 + random.nextInt (16));
                 engine.render (channels.data(), channels.data() + 512, 1 + random.nextInt (512), aux);

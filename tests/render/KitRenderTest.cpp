@@ -191,8 +191,8 @@ TEST (KitRender, ExportWritesEachPadAtFiveVelocitiesAndAnSfzMappingThem)
 // parameters; a tune beyond two octaves is refused.
 TEST (KitRender, PadSendAndTuneFromTheCommandLine)
 {
-    const auto parsed = parseCommandLine ({ "--kit", "Foundry", "--set", "p7_send=30", "--pad-tune", "7=-5", "-o",
-                                            "unused.wav" });
+    const auto parsed =
+        parseCommandLine ({ "--kit", "Foundry", "--set", "p7_send=30", "--pad-tune", "7=-5", "-o", "unused.wav" });
     ASSERT_TRUE (parsed.error.isEmpty()) << parsed.error;
     KavorexProcessor processor;
     juce::String error;

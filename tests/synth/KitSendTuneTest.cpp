@@ -164,6 +164,37 @@ TEST (KitSend, APadAtSendZeroIsNotInTheReverbsInput)
         }
 }
 
+// The sends touch only the reverb's input: with its amount at 0 a kit of
+// several pads renders the same samples whatever they send.
+TEST (KitSend, TheDryPathIsTheSameWhateverTheSends)
+{
+    for (const Master& master : kMasters)
+        for (double rate : { 48000.0, 96000.0 })
+        {
+            auto render = [&] (bool sending) {
+                SynthEngine engine;
+                setUp (engine, rate, true, factory ("CLAP SNARE"), master);
+                engine.setParameter (kRevAmount, 0.0f);
+                for (const char* name : { "PUNCH KICK", "CLOSED HAT" })
+                {
+                    const int pad = name[0] == 'P' ? 1 : 2;
+                    for (const auto& o : factory (name).overrides)
+                        if (o.index < kNumPadSoundParams)
+                            engine.setPadParameter (pad, o.index, o.value);
+                }
+                if (sending)
+                {
+                    setSend (engine, 1, 0.0f);
+                    setSend (engine, 2, 35.0f);
+                }
+                for (int note : { 36, 38, 42 })
+                    engine.noteOn (note, 120);
+                return renderSeconds (engine, 0.4);
+            };
+            EXPECT_EQ (render (true), render (false)) << master.what << ", " << rate;
+        }
+}
+
 // A tuned pad plays what the kit-off instrument plays for the note its tune
 // away from 60: tone, noise filter and voice filter all follow their key tracking.
 TEST (KitTune, ATunedPadPlaysWhatTheKeysPlayForThatNote)
