@@ -2,7 +2,8 @@
 // sixteenths on Main and with every pad on its own output, a silent kit, and
 // the same notes played by today's single-sound instrument (kit off) and by a
 // kit whose sixteen pads all hold that one sound, which isolates what the
-// kit's bookkeeping costs.
+// kit's bookkeeping costs; and the kit on Main with the kick and hats kept
+// out of the reverb (sends below 100 %), which adds the unsent bus.
 // Run: build/bench/kavorex_bench --benchmark_filter="Report_(1[6-9]|20)"
 
 #include "ProcessorBenchSupport.h"
@@ -107,5 +108,20 @@ BENCHMARK (Report_16_KitPatternOnMain)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_17_KitPatternEachPadOnItsOwnOutput)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_18_SilentKit)->Unit (benchmark::kMillisecond);
 BENCHMARK (Report_19_SingleSoundSamePattern)->ArgName ("kit")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+// Kick, hats and the low toms at sends of 0 to 30 %, the rest sending all.
+void Report_16b_KitPatternOnMainWithSends (benchmark::State& state)
+{
+    auto processor = kitProcessor (false);
+    for (const auto [pad, send] : { std::pair { 0, 0.0f }, std::pair { 2, 10.0f }, std::pair { 3, 30.0f },
+                                    std::pair { 9, 10.0f }, std::pair { 13, 20.0f } })
+    {
+        auto* param = processor->parameters().getParameter (hostParamSpec (padSendParam (pad)).id);
+        param->setValueNotifyingHost (param->convertTo0to1 (send));
+    }
+    renderSeconds (state, *processor, playPattern);
+    state.SetLabel (kFactoryKits[0].name);
+}
+
 BENCHMARK (Report_20_KitStateRoundTrip)->Unit (benchmark::kMillisecond);
+BENCHMARK (Report_16b_KitPatternOnMainWithSends)->Unit (benchmark::kMillisecond);
 } // namespace kavorex

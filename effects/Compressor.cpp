@@ -65,6 +65,17 @@ void Compressor::passSilence() noexcept
 
 float Compressor::process (int32_t* left, int32_t* right, int count) noexcept
 {
+    return run<false> (left, right, count, nullptr, nullptr);
+}
+
+float Compressor::process (int32_t* left, int32_t* right, int count, int32_t* followLeft, int32_t* followRight) noexcept
+{
+    return run<true> (left, right, count, followLeft, followRight);
+}
+
+template <bool Follow>
+float Compressor::run (int32_t* left, int32_t* right, int count, int32_t* followLeft, int32_t* followRight) noexcept
+{
     if (! on)
     {
         envelope = 0; // so that switching on starts without reduction
@@ -73,6 +84,11 @@ float Compressor::process (int32_t* left, int32_t* right, int count) noexcept
 
     const uint32_t* exp2 = sharedTables().exp2;
     int32_t maxEnvelope = 0;
+    // Only the wet part carries the makeup, so mix 0 returns the dry signal exactly.
+    const auto apply = [this] (int64_t x, int64_t gain) {
+        const int64_t wet = (x * gain) >> 24;
+        return mix < 32768 ? clampSample (x + (((wet - x) * mix) >> 15)) : clampSample (wet);
+    };
     for (int i = 0; i < count; ++i)
     {
         const int64_t l = left[i], r = right[i];
@@ -85,18 +101,12 @@ float Compressor::process (int32_t* left, int32_t* right, int count) noexcept
         maxEnvelope = std::max (maxEnvelope, envelope);
 
         const int64_t gain = gainFromLog2 (exp2, makeup - envelope);
-        const int64_t wetL = (l * gain) >> 24;
-        const int64_t wetR = (r * gain) >> 24;
-        if (mix < 32768)
+        left[i] = apply (l, gain);
+        right[i] = apply (r, gain);
+        if constexpr (Follow)
         {
-            // Only the wet part carries the makeup, so mix 0 returns the dry signal exactly.
-            left[i] = clampSample (l + (((wetL - l) * mix) >> 15));
-            right[i] = clampSample (r + (((wetR - r) * mix) >> 15));
-        }
-        else
-        {
-            left[i] = clampSample (wetL);
-            right[i] = clampSample (wetR);
+            followLeft[i] = apply (followLeft[i], gain);
+            followRight[i] = apply (followRight[i], gain);
         }
     }
     return count > 0 ? static_cast<float> (maxEnvelope * (1.0 / 65536.0) * 6.0206) : 0.0f;

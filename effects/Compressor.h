@@ -33,6 +33,9 @@ public:
 
     // In place. Returns the block's largest gain reduction in dB (0 when off or empty).
     float process (int32_t* left, int32_t* right, int count) noexcept;
+    // The same, and every gain it applies to a sample of the pair also to that
+    // sample of follow (which does not move the detector).
+    float process (int32_t* left, int32_t* right, int count, int32_t* followLeft, int32_t* followRight) noexcept;
 
     // Whether a silent block would come out silent and leave the detector as it
     // is; passSilence then stands for process on such a block.
@@ -48,6 +51,9 @@ public:
     int32_t envelope = 0; // current smoothed reduction, Q16 log2
 
 private:
+    template <bool Follow>
+    float run (int32_t* left, int32_t* right, int count, int32_t* followLeft, int32_t* followRight) noexcept;
+
     double sampleRate = 44100.0;
     bool on = false;
     int32_t threshold = 0, slope = 0, attack = 0, release = 0, makeup = 0, mix = 32768;

@@ -22,6 +22,8 @@ void EffectsChain::prepare (double rate, int)
     limiter.prepare (rate);
     reverb.prepare (rate);
     masterEq.clearMemory();
+    unsentEq.clearMemory();
+    sendsRunning = false;
     dynamicsDirty = true;
 }
 
@@ -29,6 +31,7 @@ void EffectsChain::restartRunningState() noexcept
 {
     // The compressor's only state, its envelope, is zero at rest.
     masterEq.restartRunningState();
+    unsentEq.restartRunningState();
     limiter.restartRunningState();
     reverb.restartRunningState();
 }
@@ -74,7 +77,9 @@ void EffectsChain::configureEqualizer (const float (&params)[kNumParams]) noexce
         return;
     std::copy (key, key + kEqKeySize, eqKey);
     eqKeyValid = true;
-    masterEq.loadSections (designEqSections (params, sampleRate));
+    const auto sections = designEqSections (params, sampleRate);
+    masterEq.loadSections (sections);
+    unsentEq.loadSections (sections);
 }
 
 void EffectsChain::configureDynamics (const float (&params)[kNumParams]) noexcept
@@ -105,9 +110,56 @@ void EffectsChain::configureDynamics (const float (&params)[kNumParams]) noexcep
 
 void EffectsChain::runEqualizer (int32_t* left, int32_t* right, int count) noexcept
 {
-    if (eqOn < 0.5f || masterEq.activeCount() == 0)
+    if (! equalizerRuns())
         return;
     masterEq.process (left, right, count);
+}
+
+namespace
+{
+// The reverb's input: the bus minus its unsent part, in place of the latter.
+void subtractUnsent (const int32_t* left, const int32_t* right, int32_t* unsentLeft, int32_t* unsentRight,
+                     int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        unsentLeft[i] = clampSample (int64_t { left[i] } - unsentLeft[i]);
+        unsentRight[i] = clampSample (int64_t { right[i] } - unsentRight[i]);
+    }
+}
+} // namespace
+
+void EffectsChain::processEffects (int32_t* left, int32_t* right, int32_t* unsentLeft, int32_t* unsentRight,
+                                   int count) noexcept
+{
+    count = std::max (count, 0);
+    sendsRunning = true;
+    if (eqPos > 0.5f)
+    {
+        subtractUnsent (left, right, unsentLeft, unsentRight, count);
+        reverb.processSend (left, right, unsentLeft, unsentRight, count);
+        runEqualizer (left, right, count);
+        latestMeters.compGainReduction = compressor.process (left, right, count);
+    }
+    else
+    {
+        if (equalizerRuns())
+        {
+            masterEq.process (left, right, count);
+            unsentEq.process (unsentLeft, unsentRight, count);
+        }
+        latestMeters.compGainReduction = compressor.process (left, right, count, unsentLeft, unsentRight);
+        subtractUnsent (left, right, unsentLeft, unsentRight, count);
+        reverb.processSend (left, right, unsentLeft, unsentRight, count);
+    }
+
+    latestMeters.limGainReduction = limiter.isOn() ? limiter.process (left, right, count) : 0.0f;
+}
+
+void EffectsChain::stopSends() noexcept
+{
+    unsentEq.clearMemory();
+    sendsRunning = false;
 }
 
 void EffectsChain::processEffects (int32_t* left, int32_t* right, int count) noexcept
@@ -181,7 +233,8 @@ void EffectsChain::renderOutput (const int32_t* left, const int32_t* right, floa
 
 bool EffectsChain::restsOnSilence() const noexcept
 {
-    const bool eqRests = eqOn < 0.5f || masterEq.activeCount() == 0 || masterEq.restsOnSilence();
+    const bool eqRests =
+        ! equalizerRuns() || (masterEq.restsOnSilence() && (! sendsRunning || unsentEq.restsOnSilence()));
     return eqRests && compressor.restsOnSilence() && reverb.restsOnSilence()
            && (! limiter.isOn() || limiter.restsOnSilence());
 }

@@ -27,6 +27,19 @@ public:
 
     void processEffects (int32_t* left, int32_t* right, int count) noexcept;
 
+    // The chain with reverb sends: unsent is what the voices keep from the
+    // reverb (each pad times 1 - its send), beside the whole bus. The bus takes
+    // the chain as above; the reverb's input is the bus minus the unsent part,
+    // taken where the reverb sits: with the equalizer after the reverb, the bus
+    // as the voices made it; with the equalizer before it, after the
+    // equalizer and the compressor, with the unsent part passed through an
+    // equalizer of its own with the same sections and the compressor's same
+    // gains. The dry path is the bus as processEffects has it; the reverb's
+    // wet part is added to it (reverb.processSend). unsent is overwritten.
+    void processEffects (int32_t* left, int32_t* right, int32_t* unsentLeft, int32_t* unsentRight, int count) noexcept;
+    // Sends are back at 100 %: the unsent part's equalizer starts from silence next time.
+    void stopSends() noexcept;
+
     // Applies the master volume, the soft clipper when the limiter is off,
     // converts to float and measures the output peak.
     void renderOutput (const int32_t* left, const int32_t* right, float* outLeft, float* outRight, int count) noexcept;
@@ -58,6 +71,7 @@ public:
     int32_t masterGainQ24() const noexcept { return masterGain; }
 
     MasterEq masterEq;
+    MasterEq unsentEq; // the same sections, for the unsent part of the bus
     Compressor compressor;
     Limiter limiter;
     Reverb reverb;
@@ -68,6 +82,7 @@ private:
     void configureEqualizer (const float (&params)[kNumParams]) noexcept;
     void configureDynamics (const float (&params)[kNumParams]) noexcept;
     void runEqualizer (int32_t* left, int32_t* right, int count) noexcept;
+    bool equalizerRuns() const noexcept { return eqOn >= 0.5f && masterEq.activeCount() > 0; }
 
     double sampleRate = 44100.0;
     float eqKey[kEqKeySize] {};
@@ -79,6 +94,7 @@ private:
     float eqPos = 0.0f;
     float limOnParam = 1.0f;
     int32_t masterGain = 1 << 24;
+    bool sendsRunning = false; // unsentEq holds what the sends left in it
     Meters latestMeters;
 };
 

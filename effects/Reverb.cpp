@@ -127,4 +127,22 @@ void Reverb::process (int32_t* left, int32_t* right, int count) noexcept
         count -= done;
     }
 }
+
+void Reverb::processSend (int32_t* left, int32_t* right, int32_t* sendLeft, int32_t* sendRight, int count) noexcept
+{
+    if (! stored.on)
+    {
+        process (left, right, count);
+        return;
+    }
+    const int64_t dry = dryGain;
+    dryGain = 0;
+    process (sendLeft, sendRight, count);
+    dryGain = static_cast<int32_t> (dry);
+    for (int i = 0; i < count; ++i)
+    {
+        left[i] = clampSample (((left[i] * dry) >> 15) + sendLeft[i]);
+        right[i] = clampSample (((right[i] * dry) >> 15) + sendRight[i]);
+    }
+}
 } // namespace kavorex

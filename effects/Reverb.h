@@ -74,6 +74,14 @@ public:
     // sample that completes the quiet window, so that the idle skip takes over.
     void process (int32_t* left, int32_t* right, int count) noexcept;
 
+    // The reverb fed by a send: the network takes send (which it overwrites),
+    // and the block keeps its own samples at the dry level with the wet part
+    // added, each rounded as the mix rounds it: the dry part to
+    // (x * dry) >> 15, the wet part as process gives it with the dry level at 0.
+    // A silent send therefore leaves exactly the dry part. Switched off, only
+    // the dry level applies, as in process.
+    void processSend (int32_t* left, int32_t* right, int32_t* sendLeft, int32_t* sendRight, int count) noexcept;
+
     // All-sound-off: zeroes every ring and signal state; counters, modulation
     // phases and coefficients stay. Costs only as much as the samples processed
     // since the last call.

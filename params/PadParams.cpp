@@ -31,7 +31,13 @@ struct PadParamTable
             addName (pad, "mute", "Mute");
             addName (pad, "solo", "Solo");
         }
+        for (int pad = 0; pad < kNumPads; ++pad)
+        {
+            addName (pad, "send", "Send");
+            addName (pad, "tune", "Tune");
+        }
 
+        constexpr float kTuneRange = static_cast<float> (kMaxPadTune);
         specs.reserve (extraCount);
         for (int i = 0; i < extraCount; ++i)
         {
@@ -39,6 +45,10 @@ struct PadParamTable
             ParamSpec spec { -1, nullptr, nullptr, ParamKind::Bool, 0.0f, 1.0f, 0.0f, 0.0f, "", "" };
             if (hostIndex < kFirstPadSwitchParam)
                 spec = kParamSpecs[(hostIndex - kFirstPadSoundParam) % kNumPadSoundParams];
+            else if (hostIndex >= kFirstPadMixParam && (hostIndex - kFirstPadMixParam) % 2 == 0)
+                spec = { -1, nullptr, nullptr, ParamKind::Float, 0.0f, kMaxPadSend, kMaxPadSend, 0.0f, "%", "" };
+            else if (hostIndex >= kFirstPadMixParam)
+                spec = { -1, nullptr, nullptr, ParamKind::Int, -kTuneRange, kTuneRange, 0.0f, 0.0f, "st", "" };
             spec.id = ids[static_cast<size_t> (i)].c_str();
             spec.name = names[static_cast<size_t> (i)].c_str();
             specs.push_back (spec);
@@ -83,7 +93,9 @@ int padOfHostParam (int hostIndex) noexcept
         return -1;
     if (hostIndex < kFirstPadSwitchParam)
         return 1 + (hostIndex - kFirstPadSoundParam) / kNumPadSoundParams;
-    return (hostIndex - kFirstPadSwitchParam) / 2;
+    if (hostIndex < kFirstPadMixParam)
+        return (hostIndex - kFirstPadSwitchParam) / 2;
+    return (hostIndex - kFirstPadMixParam) / 2;
 }
 
 int findHostParamIndex (const char* id)

@@ -13,12 +13,14 @@ constexpr int kMaxPadNameLength = 32;
 // What a pad is besides its sound: when it plays, where it goes and what it cuts.
 struct PadSettings
 {
-    int note = 36;      // 0..127
-    int channel = 0;    // 0: any channel; 1..16
-    int output = 0;     // 0: Main; 1..15: Out 2 .. Out 16
-    int chokeGroup = 0; // 0: none; 1..8
-    bool mute = false;  // new hits are ignored (sounding voices ring out)
-    bool solo = false;  // while any pad is soloed, only soloed pads play
+    int note = 36;            // 0..127
+    int channel = 0;          // 0: any channel; 1..16
+    int output = 0;           // 0: Main; 1..15: Out 2 .. Out 16
+    int chokeGroup = 0;       // 0: none; 1..8
+    bool mute = false;        // new hits are ignored (sounding voices ring out)
+    bool solo = false;        // while any pad is soloed, only soloed pads play
+    float send = kMaxPadSend; // percent of the pad on Main that reaches the reverb
+    int tune = 0;             // semitones: the voice plays as if the note were the reference note + tune
 
     // Every field held to its range.
     PadSettings clamped() const noexcept
@@ -28,6 +30,8 @@ struct PadSettings
         s.channel = std::clamp (channel, 0, 16);
         s.output = std::clamp (output, 0, kNumOutputs - 1);
         s.chokeGroup = std::clamp (chokeGroup, 0, kNumChokeGroups);
+        s.send = send == send ? std::clamp (send, 0.0f, kMaxPadSend) : kMaxPadSend; // a NaN sends all
+        s.tune = std::clamp (tune, -kMaxPadTune, kMaxPadTune);
         return s;
     }
 };

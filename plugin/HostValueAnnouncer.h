@@ -17,8 +17,8 @@ namespace kavorex
 //
 // The reports go out in chunks, the next one only after the audio thread has
 // run another block, so that a block's events never grow past two chunks
-// (about 18 KB) however large the port a host gives: all 910 at once take
-// 64 KB, more than some hosts' event buffers hold, and the wrapper drops what
+// (about 18 KB) however large the port a host gives: all 942 at once take
+// 66 KB, more than some hosts' event buffers hold, and the wrapper drops what
 // does not fit.
 //
 // Other formats ask the processor for its values themselves, and a VST3 host

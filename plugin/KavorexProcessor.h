@@ -26,7 +26,7 @@
 
 namespace kavorex
 {
-// The plug-in's audio processor: the 910 host parameters (the 98 of the
+// The plug-in's audio processor: the 942 host parameters (the 98 of the
 // instrument's own sound and master section, then the kit's further pads), the
 // engine, the keyboard state the editor plays through, and the engine and kit
 // settings that are not host parameters. The same class serves the VST3, LV2
@@ -103,9 +103,10 @@ public:
     void setKitOrigin (const KitOrigin& origin);
     std::optional<KitOrigin> kitOrigin() const;
 
-    // Message thread: what the pad menu edits. A pad's contents are its sound
-    // and name; its note, channel, output, choke group, mute and solo stay with
-    // the pad. Every value reaches the host as an edit of its own.
+    // Message thread: what the pad menu edits. A pad's contents are its sound,
+    // name, reverb send and tune (settings.send, settings.tune); its note,
+    // channel, output, choke group, mute and solo stay with the pad. Every
+    // value reaches the host as an edit of its own.
     KitPadData padContents (int pad) const;
     void setPadContents (int pad, const KitPadData& contents);
     void swapPads (int a, int b);
@@ -242,6 +243,8 @@ private:
     void updateSoundTarget();
     // Begin, set and end: one edit the host records.
     void setAsEdit (int hostIndex, float plain);
+    // A pad's send and tune parameters from the settings, as edits.
+    void setPadMix (int pad, const PadSettings& mix);
     void learnNote (int note) noexcept;
     PadSettings padSettingsNow (int pad) const noexcept;
     // A learnt controller's value, played at once: the engine takes it before

@@ -11,9 +11,9 @@
 namespace kavorex
 {
 // Tells the audio thread which groups of host parameters changed since it last
-// looked, so that a block reads only those instead of all 910: the instrument's
+// looked, so that a block reads only those instead of all of them: the instrument's
 // own rows (pad 1's sound and the master section), each further pad's sound,
-// and the pads' mute and solo switches.
+// and the pads' switches, sends and tunes.
 //
 // A mark is raised after the parameter state has stored the new value (its
 // listeners are called after the store), so the audio thread, taking the

@@ -4,6 +4,7 @@
 #include "KavorexProcessor.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kavorex
 {
@@ -140,6 +141,8 @@ PadSettings KavorexProcessor::padSettingsNow (int pad) const noexcept
     PadSettings padSettings = kitSettings.pad (pad);
     padSettings.mute = paramValuePtrs[padMuteParam (pad)]->load() > 0.5f;
     padSettings.solo = paramValuePtrs[padSoloParam (pad)]->load() > 0.5f;
+    padSettings.send = paramValuePtrs[padSendParam (pad)]->load();
+    padSettings.tune = static_cast<int> (std::lround (paramValuePtrs[padTuneParam (pad)]->load()));
     return padSettings;
 }
 
@@ -155,9 +158,14 @@ void KavorexProcessor::applyLearntValue (int hostIndex, float plain) noexcept
                                      plain);
     else
     {
-        const int pad = (hostIndex - kFirstPadSwitchParam) / 2;
+        const int pad = padOfHostParam (hostIndex);
         PadSettings padSettings = padSettingsNow (pad);
-        (hostIndex == padMuteParam (pad) ? padSettings.mute : padSettings.solo) = plain > 0.5f;
+        if (hostIndex == padSendParam (pad))
+            padSettings.send = plain;
+        else if (hostIndex == padTuneParam (pad))
+            padSettings.tune = static_cast<int> (std::lround (plain));
+        else
+            (hostIndex == padMuteParam (pad) ? padSettings.mute : padSettings.solo) = plain > 0.5f;
         synthEngine.setPadSettings (pad, padSettings);
     }
 }

@@ -32,6 +32,8 @@ KitData KavorexProcessor::currentKit() const
         data.settings = kitSettings.pad (pad);
         data.settings.mute = plain (padMuteParam (pad)) > 0.5f;
         data.settings.solo = plain (padSoloParam (pad)) > 0.5f;
+        data.settings.send = plain (padSendParam (pad));
+        data.settings.tune = juce::roundToInt (plain (padTuneParam (pad)));
         data.source = kitSettings.padSource (pad);
         for (int row = 0; row < kNumPadSoundParams; ++row)
             data.values[kParamSpecs[row].id] = plain (padSoundParam (pad, row));
@@ -51,6 +53,13 @@ void KavorexProcessor::setAsEdit (int hostIndex, float plain)
     }
 }
 
+void KavorexProcessor::setPadMix (int pad, const PadSettings& mix)
+{
+    const PadSettings held = mix.clamped();
+    setAsEdit (padSendParam (pad), held.send);
+    setAsEdit (padTuneParam (pad), static_cast<float> (held.tune));
+}
+
 void KavorexProcessor::loadKit (const KitData& kit)
 {
     for (int pad = 0; pad < kNumPads; ++pad)
@@ -60,6 +69,7 @@ void KavorexProcessor::loadKit (const KitData& kit)
             setAsEdit (padSoundParam (pad, row), valueOrDefault (data.values, row));
         setAsEdit (padMuteParam (pad), data.settings.mute ? 1.0f : 0.0f);
         setAsEdit (padSoloParam (pad), data.settings.solo ? 1.0f : 0.0f);
+        setPadMix (pad, data.settings);
         kitSettings.setPad (pad, data.settings);
         kitSettings.setPadName (pad, data.name);
         kitSettings.setPadSource (pad, data.source);
@@ -129,6 +139,11 @@ KitPadData KavorexProcessor::padContents (int pad) const
     contents.name = kitSettings.padName (pad);
     contents.settings = kitSettings.pad (pad);
     contents.source = kitSettings.padSource (pad);
+    auto plain = [this] (int hostIndex) {
+        return valueTreeState.getRawParameterValue (hostParamSpec (hostIndex).id)->load();
+    };
+    contents.settings.send = plain (padSendParam (pad));
+    contents.settings.tune = juce::roundToInt (plain (padTuneParam (pad)));
     for (int row = 0; row < kNumPadSoundParams; ++row)
         contents.values[kParamSpecs[row].id] =
             valueTreeState.getRawParameterValue (hostParamSpec (padSoundParam (pad, row)).id)->load();
@@ -140,6 +155,7 @@ void KavorexProcessor::setPadContents (int pad, const KitPadData& contents)
     pad = juce::jlimit (0, kNumPads - 1, pad);
     for (int row = 0; row < kNumPadSoundParams; ++row)
         setAsEdit (padSoundParam (pad, row), valueOrDefault (contents.values, row));
+    setPadMix (pad, contents.settings);
     kitSettings.setPadName (pad, contents.name);
     kitSettings.setPadSource (pad, contents.source);
 }

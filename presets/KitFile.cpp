@@ -4,6 +4,7 @@
 #include "../io/NumberText.h"
 #include "../io/SafeXml.h"
 
+#include <algorithm>
 #include <set>
 
 namespace kavorex
@@ -48,6 +49,18 @@ bool readField (const juce::XmlElement& xml, const char* key, int low, int high,
     return true;
 }
 
+// A number attribute held to [low, high]; as readField.
+bool readFloatField (const juce::XmlElement& xml, const char* key, float low, float high, float& field)
+{
+    if (! xml.hasAttribute (key))
+        return true;
+    const auto value = parseFloatValue (xml.getStringAttribute (key).toStdString());
+    if (! value)
+        return false;
+    field = std::clamp (*value, low, high);
+    return true;
+}
+
 bool readPad (const juce::XmlElement& xml, int index, KitPadData& pad)
 {
     PadSettings& s = pad.settings;
@@ -55,7 +68,8 @@ bool readPad (const juce::XmlElement& xml, int index, KitPadData& pad)
     if (! readField (xml, "note", 0, 127, s.note) || ! readField (xml, "channel", 0, 16, s.channel)
         || ! readField (xml, "output", 0, kNumOutputs - 1, s.output)
         || ! readField (xml, "choke", 0, kNumChokeGroups, s.chokeGroup) || ! readField (xml, "mute", 0, 1, mute)
-        || ! readField (xml, "solo", 0, 1, solo) || ! readValues (xml, pad.values))
+        || ! readField (xml, "solo", 0, 1, solo) || ! readFloatField (xml, "send", 0.0f, kMaxPadSend, s.send)
+        || ! readField (xml, "tune", -kMaxPadTune, kMaxPadTune, s.tune) || ! readValues (xml, pad.values))
         return false;
     s.mute = mute != 0;
     s.solo = solo != 0;
@@ -109,6 +123,8 @@ bool writeKitFile (const KitData& kit, const juce::File& file)
         padXml->setAttribute ("choke", pad.settings.chokeGroup);
         padXml->setAttribute ("mute", pad.settings.mute ? 1 : 0);
         padXml->setAttribute ("solo", pad.settings.solo ? 1 : 0);
+        padXml->setAttribute ("send", static_cast<double> (pad.settings.send));
+        padXml->setAttribute ("tune", pad.settings.tune);
         // Only a pad that knows its source says so: other pads are written as they always were.
         for (const auto& [key, text] :
              { std::pair { "sourceBank", pad.source.bank }, std::pair { "sourcePreset", pad.source.preset },

@@ -13,7 +13,8 @@ namespace kavorex
 {
 // A kit as a file holds it: sixteen pads, each a sound (plain values by
 // parameter id, the 52 rows of a pad's sound), a name, a trigger note and
-// channel, an output, a choke group, mute and solo; and the master section
+// channel, an output, a choke group, mute and solo, a reverb send and a tune
+// (a kit written before pads had these sends all and plays untuned); and the master section
 // (the rows after a pad's sound, by id).
 // Where a pad's sound came from: the preset it was loaded from (by bank and
 // preset name, as favourites name presets) and its category. A sound made

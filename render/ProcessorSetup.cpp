@@ -100,6 +100,15 @@ bool applyPadChange (KavorexProcessor& processor, const PadAssignment& change, j
         case PadAssignment::Field::Note: settings.note = change.number; break;
         case PadAssignment::Field::Output: settings.output = change.number; break;
         case PadAssignment::Field::Choke: settings.chokeGroup = change.number; break;
+        case PadAssignment::Field::Tune:
+        {
+            // A host parameter: set as the editor sets it.
+            auto* param = processor.parameters().getParameter (hostParamSpec (padTuneParam (change.pad)).id);
+            param->beginChangeGesture();
+            param->setValueNotifyingHost (param->convertTo0to1 (static_cast<float> (change.number)));
+            param->endChangeGesture();
+            return true;
+        }
     }
     processor.kit().setPad (change.pad, settings);
     return true;

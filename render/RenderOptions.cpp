@@ -239,6 +239,9 @@ private:
                 // Outputs are numbered as a host shows them: 1 is Main, 2..16 are Out 2 .. Out 16.
                 change.number = wholeInRange (valueText, "output", 1, kNumOutputs).value_or (1) - 1;
                 break;
+            case PadAssignment::Field::Tune:
+                change.number = wholeInRange (valueText, "tune", -kMaxPadTune, kMaxPadTune).value_or (0);
+                break;
             case PadAssignment::Field::Choke:
                 change.number = wholeInRange (valueText, "choke group", 0, kNumChokeGroups).value_or (0);
                 break;
@@ -350,6 +353,8 @@ private:
             readPad (option, PadAssignment::Field::Output);
         else if (option == "--pad-choke")
             readPad (option, PadAssignment::Field::Choke);
+        else if (option == "--pad-tune")
+            readPad (option, PadAssignment::Field::Tune);
         else if (option == "--stems")
             options.stemsDir = value (option);
         else if (option == "--export-kit")
@@ -439,6 +444,7 @@ juce::String usageText()
            "  --kit NAME|FILE.kvkit        play a factory kit by name, or a kit file\n"
            "  --pad-sound PAD=PRESET       put a preset of the current bank on a pad\n"
            "  --pad-note PAD=NOTE  --pad-output PAD=1..16 (1 = Main)  --pad-choke PAD=0..8 (0 = none)\n"
+           "  --pad-tune PAD=-24..24       semitones (a pad's reverb send: --set p<N>_send=0..100)\n"
            "  --stems DIR                  write DIR/Main.wav and, for every pad that sounded, its hit alone\n"
            "                               and dry as DIR/<pad> <name>.wav\n"
            "  --export-kit DIR             each pad's hit at five velocities and DIR/<kit>.sfz mapping them\n"

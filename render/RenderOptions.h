@@ -44,7 +44,7 @@ struct TimedMidi
     juce::MidiMessage message;
 };
 
-// A pad field the command line sets: --pad-sound, --pad-note, --pad-output, --pad-choke.
+// A pad field the command line sets: --pad-sound, --pad-note, --pad-output, --pad-choke, --pad-tune.
 struct PadAssignment
 {
     enum class Field
@@ -52,11 +52,12 @@ struct PadAssignment
         Sound,
         Note,
         Output,
-        Choke
+        Choke,
+        Tune
     };
     Field field = Field::Sound;
     int pad = 0;        // 0..15 (pad 1..16 on the command line)
-    int number = 0;     // the note, output (0 = Main) or choke group
+    int number = 0;     // the note, output (0 = Main), choke group or tune (semitones)
     juce::String sound; // a preset name of the current bank
 };
 

@@ -18,7 +18,7 @@ SynthEngine::SynthEngine() : laneScratch (std::make_unique<VoiceLaneScratch>())
     for (int i = 0; i < kNumParams; ++i)
         paramValues[i] = kParamSpecs[i].defaultValue;
     for (int pad = 0; pad < kNumPads; ++pad)
-        pads[pad] = defaultPadSettings (pad);
+        setPadSettings (pad, defaultPadSettings (pad));
     for (auto& values : extraPadValues)
         for (int i = 0; i < kNumPadSoundParams; ++i)
             values[i] = kParamSpecs[i].defaultValue;
@@ -61,6 +61,13 @@ void SynthEngine::prepare (double sampleRate, int capacity)
         for (auto& decimator : pair)
             decimator.reset();
     auxDecimatorsRunning = 0;
+    for (auto* unsent : { &unsentOsLeft, &unsentOsRight, &padScratchLeft, &padScratchRight })
+        unsent->assign (static_cast<size_t> (2 * blockCapacity), 0);
+    unsentBusLeft.assign (static_cast<size_t> (blockCapacity), 0);
+    unsentBusRight.assign (static_cast<size_t> (blockCapacity), 0);
+    for (auto& decimator : unsentDecimators)
+        decimator.reset();
+    sendsRunning = false;
 
     effectsChain.prepare (sampleRate, blockCapacity);
     restartRunningState();
@@ -80,7 +87,7 @@ bool SynthEngine::isAtRest() const noexcept
         return false;
     if (oversampling == 1)
         return true;
-    if (! decimatorLeft.isSilent() || ! decimatorRight.isSilent())
+    if (! decimatorLeft.isSilent() || ! decimatorRight.isSilent() || ! unsentDecimatorsSilent())
         return false;
     for (int output = 1; output < kNumOutputs; ++output)
         if ((auxDecimatorsRunning & (1u << (output - 1))) != 0)
@@ -357,12 +364,20 @@ void SynthEngine::render (float* left, float* right, int count, const OutputPair
         effectsChain.configureEffects (paramValues);
     }
 
+    // While every pad sends all of itself the reverb takes the bus as it is
+    // and the unsent bus costs nothing.
+    const bool sending = sendsBelowFull (aux);
+    if (! sending && sendsRunning)
+        stopSends();
+
     // With no voice sounding the bus is silent; once the decimator's history and
     // every effect's memory are zero too, the whole block is exact silence and
     // only the effects' positions and counters need to move on.
     const bool routed = kitOn && aux != nullptr;
-    if (! anyVoiceActive() && (oversampling == 1 || (decimatorLeft.isSilent() && decimatorRight.isSilent()))
-        && (! routed || auxOutputsSilent()) && effectsChain.restsOnSilence() && ! skipSilenceDisabled)
+    const bool decimatorsSilent =
+        oversampling == 1 || (decimatorLeft.isSilent() && decimatorRight.isSilent() && unsentDecimatorsSilent());
+    if (! anyVoiceActive() && decimatorsSilent && (! routed || auxOutputsSilent()) && effectsChain.restsOnSilence()
+        && ! skipSilenceDisabled)
     {
         publishMonitorValues();
         effectsChain.passSilence (left, right, count);
@@ -372,29 +387,49 @@ void SynthEngine::render (float* left, float* right, int count, const OutputPair
         return;
     }
 
+    int32_t* unsentLeft = sending ? unsentBusLeft.data() : nullptr;
+    int32_t* unsentRight = sending ? unsentBusRight.data() : nullptr;
     const bool voiceBusSilent = ! anyVoiceActive();
-    if (oversampling == 1 || (voiceBusSilent && decimatorLeft.isSilent() && decimatorRight.isSilent()))
+    if (oversampling == 1 || (voiceBusSilent && decimatorsSilent))
     {
         // Silent voices through a decimator with an empty history give exact
         // zeros: while a tail rings in the effects, only they need work.
         std::fill_n (busLeft.data(), count, 0);
         std::fill_n (busRight.data(), count, 0);
+        if (sending)
+        {
+            std::fill_n (unsentLeft, count, 0);
+            std::fill_n (unsentRight, count, 0);
+        }
         if (! voiceBusSilent)
-            renderMainVoices (aux, busLeft.data(), busRight.data(), count);
+            renderMainVoices (aux, busLeft.data(), busRight.data(), unsentLeft, unsentRight, count);
     }
     else
     {
         const int internalCount = 2 * count;
         std::fill_n (osLeft.data(), internalCount, 0);
         std::fill_n (osRight.data(), internalCount, 0);
-        renderMainVoices (aux, osLeft.data(), osRight.data(), internalCount);
+        if (sending)
+        {
+            std::fill_n (unsentOsLeft.data(), internalCount, 0);
+            std::fill_n (unsentOsRight.data(), internalCount, 0);
+        }
+        renderMainVoices (aux, osLeft.data(), osRight.data(), sending ? unsentOsLeft.data() : nullptr,
+                          sending ? unsentOsRight.data() : nullptr, internalCount);
         HalfbandDecimator::processPair (decimatorLeft, decimatorRight, osLeft.data(), osRight.data(), busLeft.data(),
                                         busRight.data(), count);
+        if (sending)
+            HalfbandDecimator::processPair (unsentDecimators[0], unsentDecimators[1], unsentOsLeft.data(),
+                                            unsentOsRight.data(), unsentLeft, unsentRight, count);
     }
+    sendsRunning = sending;
 
     publishMonitorValues();
 
-    effectsChain.processEffects (busLeft.data(), busRight.data(), count);
+    if (sending)
+        effectsChain.processEffects (busLeft.data(), busRight.data(), unsentLeft, unsentRight, count);
+    else
+        effectsChain.processEffects (busLeft.data(), busRight.data(), count);
     effectsChain.renderOutput (busLeft.data(), busRight.data(), left, right, count);
     publishChainMeters();
 

@@ -183,6 +183,23 @@ private:
     std::unique_ptr<VoiceLaneScratch> laneScratch;
     EngineMonitor monitorValues;
 
+    // Reverb sends: each pad's send (Q15, 32768 = all of it) and, while any
+    // pad on Main sends less than all, what it keeps from the reverb (the
+    // unsent part: each such pad times 1 - send), summed on a bus of its own
+    // at the internal rate, decimated by a decimator pair of its own and
+    // handed to the chain beside Main. One scratch pair takes such a pad's
+    // voices before they are added to both.
+    static constexpr int32_t kFullSend = 32768;
+    int32_t padSends[kNumPads] {};
+    bool sendsRunning = false; // the unsent bus, its decimators and the chain's send stage hold state
+    HalfbandDecimator unsentDecimators[2];
+    std::vector<int32_t> unsentOsLeft, unsentOsRight, unsentBusLeft, unsentBusRight, padScratchLeft, padScratchRight;
+    // Whether any pad playing on Main this block sends less than all of itself.
+    bool sendsBelowFull (const OutputPair* aux) const noexcept;
+    // Back to every send at 100 %: the unsent bus's decimators and the chain's send stage start from silence.
+    void stopSends() noexcept;
+    bool unsentDecimatorsSilent() const noexcept;
+
     // Kits: the pads' settings, the sounds of pads 1..15 (pad 0's are paramValues)
     // with their voice settings and which of them changed, and for every voice
     // slot the pad it plays and the key that started it.
@@ -215,15 +232,18 @@ private:
     // that their voice settings are the same too).
     bool padsSoundAlike (int a, int b) const noexcept;
     // The kit's voices on one output (-1: on every output), pad by pad, into
-    // internal-rate buses.
-    void renderOutputVoices (int output, const OutputPair* aux, int32_t* left, int32_t* right, int count) noexcept;
+    // internal-rate buses; with unsent buses, also each pad's unsent part.
+    void renderOutputVoices (int output, const OutputPair* aux, int32_t* left, int32_t* right, int count,
+                             int32_t* unsentLeft = nullptr, int32_t* unsentRight = nullptr) noexcept;
     // Renders, decimates and converts one of the outputs after Main; returns
     // whether it had anything to render.
     bool renderAuxOutput (int output, const OutputPair* aux, int count) noexcept;
     bool auxDecimatorsSilent (int output) noexcept;
     bool auxOutputsSilent() noexcept;
-    // Every voice with the kit off (or no other output), else the pads on Main.
-    void renderMainVoices (const OutputPair* aux, int32_t* left, int32_t* right, int count) noexcept;
+    // Every voice with the kit off (or no other output), else the pads on Main;
+    // with unsent buses (sends below 100 %), also what the pads keep from the reverb.
+    void renderMainVoices (const OutputPair* aux, int32_t* left, int32_t* right, int32_t* unsentLeft,
+                           int32_t* unsentRight, int count) noexcept;
     static void silenceAuxOutputs (const OutputPair* aux, int count) noexcept;
     void publishMonitorValues() noexcept;
     void publishChainMeters() noexcept;

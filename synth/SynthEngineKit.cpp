@@ -15,7 +15,10 @@ void SynthEngine::setKitMode (bool on) noexcept
 
 void SynthEngine::setPadSettings (int pad, const PadSettings& settings) noexcept
 {
-    pads[clampPad (pad)] = settings.clamped();
+    pad = clampPad (pad);
+    pads[pad] = settings.clamped();
+    // 100 % is exactly 32768, so a pad that sends all of itself costs nothing.
+    padSends[pad] = static_cast<int32_t> (pads[pad].send / kMaxPadSend * static_cast<float> (kFullSend));
 }
 
 void SynthEngine::setPadParameter (int pad, int index, float value) noexcept
@@ -85,8 +88,9 @@ void SynthEngine::kitNoteOn (int note, int velocity, int channel) noexcept
 
         // The voice limit counts a pad's own voices, so that fast hats cannot
         // take the kick's tail; as the hit has just faded its pad's voice, the
-        // limit never cuts in here.
-        startVoice (padVoiceParams (pad), kKitReferenceNote, velocity, pad, note);
+        // limit never cuts in here. A tuned pad plays as the keys play the
+        // note its tune away, through the sound's own key tracking.
+        startVoice (padVoiceParams (pad), kKitReferenceNote + settings.tune, velocity, pad, note);
     }
 }
 } // namespace kavorex

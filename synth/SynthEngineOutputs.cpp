@@ -3,6 +3,8 @@
 
 #include "SynthEngine.h"
 
+#include "../dsp/FixedPoint.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,6 +12,19 @@ namespace kavorex
 {
 namespace
 {
+// Adds a pad's samples to the bus and the unsent share of them (Q15) to the unsent bus.
+void addUnsentPart (const int32_t* padLeft, const int32_t* padRight, int32_t unsent, int32_t* left, int32_t* right,
+                    int32_t* unsentLeft, int32_t* unsentRight, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        left[i] = clampSample (int64_t { left[i] } + padLeft[i]);
+        right[i] = clampSample (int64_t { right[i] } + padRight[i]);
+        unsentLeft[i] = clampSample (int64_t { unsentLeft[i] } + ((int64_t { padLeft[i] } * unsent) >> 15));
+        unsentRight[i] = clampSample (int64_t { unsentRight[i] } + ((int64_t { padRight[i] } * unsent) >> 15));
+    }
+}
+
 void fillSilence (const SynthEngine::OutputPair& out, int count) noexcept
 {
     std::fill_n (out.left, count, 0.0f);
@@ -32,8 +47,8 @@ bool SynthEngine::padsSoundAlike (int a, int b) const noexcept
     return std::memcmp (first, second, sizeof (float) * kNumPadSoundParams) == 0;
 }
 
-void SynthEngine::renderOutputVoices (int output, const OutputPair* aux, int32_t* left, int32_t* right,
-                                      int count) noexcept
+void SynthEngine::renderOutputVoices (int output, const OutputPair* aux, int32_t* left, int32_t* right, int count,
+                                      int32_t* unsentLeft, int32_t* unsentRight) noexcept
 {
     // Pad by pad, each pad's voices in slot order: the lanes share one pad's
     // settings, and every path adds the voices to the bus in this same order.
@@ -52,6 +67,21 @@ void SynthEngine::renderOutputVoices (int output, const OutputPair* aux, int32_t
                 padVoices[padCount++] = &voiceSlots[i];
         if (padCount == 0)
             continue;
+        if (unsentLeft != nullptr && padSends[pad] < kFullSend)
+        {
+            // A pad that keeps part of itself from the reverb renders alone,
+            // so that its part can be taken; it joins the bus in its place.
+            if (groupCount > 0)
+                renderVoiceGroup (group, groupCount, padVoiceParams (groupPad), left, right, count);
+            groupCount = 0;
+            std::fill_n (padScratchLeft.data(), count, 0);
+            std::fill_n (padScratchRight.data(), count, 0);
+            renderVoiceGroup (padVoices, padCount, padVoiceParams (pad), padScratchLeft.data(), padScratchRight.data(),
+                              count);
+            addUnsentPart (padScratchLeft.data(), padScratchRight.data(), kFullSend - padSends[pad], left, right,
+                           unsentLeft, unsentRight, count);
+            continue;
+        }
         if (groupCount > 0 && ! padsSoundAlike (groupPad, pad))
         {
             renderVoiceGroup (group, groupCount, padVoiceParams (groupPad), left, right, count);
@@ -132,12 +162,47 @@ bool SynthEngine::renderAuxOutput (int output, const OutputPair* aux, int count)
     return true;
 }
 
-void SynthEngine::renderMainVoices (const OutputPair* aux, int32_t* left, int32_t* right, int count) noexcept
+void SynthEngine::renderMainVoices (const OutputPair* aux, int32_t* left, int32_t* right, int32_t* unsentLeft,
+                                    int32_t* unsentRight, int count) noexcept
 {
-    if (kitOn && aux != nullptr)
-        renderOutputVoices (0, aux, left, right, count);
-    else
-        renderVoices (left, right, count);
+    if (kitOn)
+    {
+        renderOutputVoices (aux != nullptr ? 0 : -1, aux, left, right, count, unsentLeft, unsentRight);
+        return;
+    }
+    renderVoices (left, right, count);
+    if (unsentLeft == nullptr)
+        return;
+    // With the kit off the one sound is pad 1: all of the bus sends alike.
+    const int64_t unsent = kFullSend - padSends[0];
+    for (int i = 0; i < count; ++i)
+    {
+        unsentLeft[i] = static_cast<int32_t> ((left[i] * unsent) >> 15);
+        unsentRight[i] = static_cast<int32_t> ((right[i] * unsent) >> 15);
+    }
+}
+
+bool SynthEngine::sendsBelowFull (const OutputPair* aux) const noexcept
+{
+    if (! kitOn)
+        return padSends[0] < kFullSend;
+    for (int pad = 0; pad < kNumPads; ++pad)
+        if (padSends[pad] < kFullSend && outputOfPad (pad, aux) == 0)
+            return true;
+    return false;
+}
+
+void SynthEngine::stopSends() noexcept
+{
+    for (auto& decimator : unsentDecimators)
+        decimator.reset();
+    effectsChain.stopSends();
+    sendsRunning = false;
+}
+
+bool SynthEngine::unsentDecimatorsSilent() const noexcept
+{
+    return ! sendsRunning || (unsentDecimators[0].isSilent() && unsentDecimators[1].isSilent());
 }
 
 void SynthEngine::silenceAuxOutputs (const OutputPair* aux, int count) noexcept

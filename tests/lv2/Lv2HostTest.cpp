@@ -167,7 +167,7 @@ TEST (Lv2Host, BundleDescribesAStereoInstrumentWithMidiInAndAllParameters)
     // every parameter (the kit's pads too) is declared as a patch parameter
     LilvNode* writable = lilv_new_uri (host.world, "http://lv2plug.in/ns/ext/patch#writable");
     LilvNodes* params = lilv_world_find_nodes (host.world, lilv_plugin_get_uri (host.plugin), writable, nullptr);
-    EXPECT_EQ (lilv_nodes_size (params), 910u);
+    EXPECT_EQ (lilv_nodes_size (params), 942u);
     lilv_nodes_free (params);
     lilv_node_free (writable);
 }
@@ -283,7 +283,7 @@ TEST (Lv2Host, TheHostHearsEveryValueAfterStartAndAfterARestoredState)
     Lv2TestHost host;
     ASSERT_NE (host.plugin, nullptr);
     const auto declared = declaredParameters (host);
-    ASSERT_EQ (declared.size(), 910u);
+    ASSERT_EQ (declared.size(), 942u);
     Lv2TestInstance instance (host, 48000.0);
     ASSERT_NE (instance.instance, nullptr);
     ASSERT_GT (instance.outputCapacity, 0u);

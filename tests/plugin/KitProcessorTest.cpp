@@ -83,6 +83,74 @@ TEST (KitParameters, PadsAppendTheirSoundsThenMuteAndSolo)
     EXPECT_EQ (padOfHostParam (kMasterVol), -1);
 }
 
+// Every pad's reverb send and tune follow the switches, pad 1's too.
+TEST (KitParameters, SendsAndTunesFollowTheSwitches)
+{
+    KavorexProcessor processor;
+    const auto& params = processor.getParameters();
+    struct Expected
+    {
+        int index;
+        const char* id;
+        const char* name;
+    };
+    for (const auto& e : { Expected { 910, "p1_send", "P1 Send" }, Expected { 911, "p1_tune", "P1 Tune" },
+                           Expected { 922, "p7_send", "P7 Send" }, Expected { 923, "p7_tune", "P7 Tune" },
+                           Expected { 941, "p16_tune", "P16 Tune" } })
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (params[e.index]);
+        ASSERT_NE (ranged, nullptr) << e.index;
+        EXPECT_EQ (ranged->getParameterID(), juce::String (e.id)) << e.index;
+        EXPECT_EQ (ranged->getName (100), juce::String (e.name)) << e.index;
+        EXPECT_EQ (findHostParamIndex (e.id), e.index);
+    }
+    for (int pad = 0; pad < kNumPads; ++pad)
+    {
+        auto* send = dynamic_cast<juce::RangedAudioParameter*> (params[padSendParam (pad)]);
+        auto* tune = dynamic_cast<juce::RangedAudioParameter*> (params[padTuneParam (pad)]);
+        ASSERT_TRUE (send != nullptr && tune != nullptr);
+        EXPECT_EQ (send->convertFrom0to1 (send->getDefaultValue()), 100.0f);
+        EXPECT_EQ (send->getNormalisableRange().start, 0.0f);
+        EXPECT_EQ (tune->convertFrom0to1 (tune->getDefaultValue()), 0.0f);
+        EXPECT_EQ (tune->getNormalisableRange().start, -24.0f);
+        EXPECT_EQ (tune->getNormalisableRange().end, 24.0f);
+        EXPECT_EQ (padOfHostParam (padSendParam (pad)), pad);
+        EXPECT_EQ (padOfHostParam (padTuneParam (pad)), pad);
+    }
+    EXPECT_EQ (params[padSendParam (6)]->getText (0.3f, 100), "30%");
+    EXPECT_EQ (params[padTuneParam (6)]->getText (params[padTuneParam (6)]->getValueForText ("7"), 100), "+7.0 st");
+
+    // a block later the engine has them
+    setPlainValue (processor, "p7_send", 30.0f);
+    setPlainValue (processor, "p7_tune", -5.0f);
+    processor.prepareToPlay (48000.0, 512);
+    renderBlock (processor, 2, 64);
+    EXPECT_EQ (processor.engine().padSettings (6).send, 30.0f);
+    EXPECT_EQ (processor.engine().padSettings (6).tune, -5);
+}
+
+// A pad's send and tune go with its sound when it is copied, swapped or cleared.
+TEST (KitPads, SendAndTuneTravelWithThePadsContents)
+{
+    KavorexProcessor processor;
+    processor.setKitMode (true);
+    setPlainValue (processor, "p2_send", 25.0f);
+    setPlainValue (processor, "p2_tune", 7.0f);
+    processor.swapPads (1, 4);
+    EXPECT_EQ (plainValue (processor, padSendParam (4)), 25.0f);
+    EXPECT_EQ (plainValue (processor, padTuneParam (4)), 7.0f);
+    EXPECT_EQ (plainValue (processor, padSendParam (1)), 100.0f);
+    EXPECT_EQ (plainValue (processor, padTuneParam (1)), 0.0f);
+
+    processor.setPadContents (9, processor.padContents (4));
+    EXPECT_EQ (plainValue (processor, padSendParam (9)), 25.0f);
+    EXPECT_EQ (plainValue (processor, padTuneParam (9)), 7.0f);
+
+    processor.initPad (4);
+    EXPECT_EQ (plainValue (processor, padSendParam (4)), 100.0f);
+    EXPECT_EQ (plainValue (processor, padTuneParam (4)), 0.0f);
+}
+
 // The audio thread reads only the groups of parameters that changed.
 TEST (KitParameters, AChangeMarksOnlyItsGroup)
 {
@@ -235,6 +303,8 @@ TEST (KitState, AStateWithoutAKitIsAsBeforeAndResetsTheKit)
     kitted.kit().setPad (2, moved);
     setPlainValue (kitted, "p5_toneLevel", 3.0f);
     setPlainValue (kitted, "p2_mute", 1.0f);
+    setPlainValue (kitted, "p1_send", 20.0f);
+    setPlainValue (kitted, "p9_tune", -3.0f);
     restoreState (kitted, saved);
     EXPECT_FALSE (kitted.kit().kitMode());
     EXPECT_TRUE (kitted.kit().isDefault());

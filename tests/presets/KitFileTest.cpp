@@ -96,6 +96,9 @@ TEST_F (KitFile, DamagedForeignOrHugeFilesAreRefusedWhole)
         { "a NaN value",
           "<KavorexKit>" + pad + "<Pad number=\"3\"><Param id=\"level\" value=\"nan\"/></Pad></KavorexKit>" },
         { "a note in words", "<KavorexKit><Pad number=\"3\" note=\"high\"/></KavorexKit>" },
+        { "a send in words", "<KavorexKit><Pad number=\"3\" send=\"half\"/></KavorexKit>" },
+        { "a NaN send", "<KavorexKit><Pad number=\"3\" send=\"nan\"/></KavorexKit>" },
+        { "a tune in words", "<KavorexKit><Pad number=\"3\" tune=\"up\"/></KavorexKit>" },
         { "separate outputs in words", "<KavorexKit separateOutputs=\"yes\"/>" },
         { "a master value in words",
           "<KavorexKit><Master><Param id=\"revAmount\" value=\"lots\"/></Master></KavorexKit>" },
@@ -182,5 +185,46 @@ TEST_F (KitFile, SavedFromOneInstanceLoadsIntoAnother)
             << hostParamSpec (i).id;
     EXPECT_EQ (other.kit().pad (4).output, 6);
     EXPECT_EQ (other.kit().kitName(), "Mine");
+}
+
+// A pad's send and tune: read as the file gives them (held to their ranges),
+// and a file from before pads had them sends all and plays untuned.
+TEST_F (KitFile, SendAndTuneAreReadAndOlderFilesSendAllUntuned)
+{
+    const auto file = writeText ("mix.kvkit", "<KavorexKit>"
+                                              "<Pad number=\"1\" note=\"36\"/>"
+                                              "<Pad number=\"2\" send=\"30.5\" tune=\"-5\"/>"
+                                              "<Pad number=\"3\" send=\"400\" tune=\"99\"/>"
+                                              "<Pad number=\"4\" send=\"-3\" tune=\"-99\"/>"
+                                              "</KavorexKit>");
+    KavorexProcessor processor;
+    for (int pad = 0; pad < kNumPads; ++pad)
+        for (const auto [index, value] :
+             { std::pair { padSendParam (pad), 10.0f }, std::pair { padTuneParam (pad), 3.0f } })
+        {
+            auto* param = processor.parameters().getParameter (hostParamSpec (index).id);
+            param->setValueNotifyingHost (param->convertTo0to1 (value));
+        }
+    juce::String error;
+    ASSERT_TRUE (processor.loadKitFile (file, error)) << error;
+    auto plain = [&] (int hostIndex) {
+        return processor.parameters().getRawParameterValue (hostParamSpec (hostIndex).id)->load();
+    };
+    const std::pair<float, float> expected[] = {
+        { 100.0f, 0.0f }, { 30.5f, -5.0f }, { 100.0f, 24.0f }, { 0.0f, -24.0f }, { 100.0f, 0.0f }
+    };
+    for (int pad = 0; pad < 5; ++pad)
+    {
+        EXPECT_EQ (plain (padSendParam (pad)), expected[pad].first) << "pad " << pad + 1;
+        EXPECT_EQ (plain (padTuneParam (pad)), expected[pad].second) << "pad " << pad + 1;
+    }
+
+    // and they come back from a saved file
+    const auto saved = PresetManager::getDataFolder().getChildFile ("saved.kvkit");
+    ASSERT_TRUE (processor.saveKitFile (saved));
+    KavorexProcessor other;
+    ASSERT_TRUE (other.loadKitFile (saved, error)) << error;
+    EXPECT_EQ (other.currentKit().pads[1].settings.send, 30.5f);
+    EXPECT_EQ (other.currentKit().pads[1].settings.tune, -5);
 }
 } // namespace kavorex

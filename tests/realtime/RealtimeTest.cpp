@@ -380,7 +380,9 @@ TEST (AudioThreadKit, RendersWithoutAllocatingOrLocking)
         {
             PadSettings settings = engine.padSettings (pad);
             settings.output = pad % kNumOutputs;
-            settings.note = 36 + pad % 6; // some pads layer
+            settings.note = 36 + pad % 6;                                         // some pads layer
+            settings.send = pad % 3 == 0 ? 100.0f : static_cast<float> (pad * 7); // some pads keep out of the reverb
+            settings.tune = pad % 5 - 2;
             engine.setPadSettings (pad, settings);
         }
         std::vector<float> channels (2 * kNumOutputs * 512);
@@ -398,6 +400,8 @@ TEST (AudioThreadKit, RendersWithoutAllocatingOrLocking)
                 const int index = random.nextInt (kNumPadSoundParams);
                 const ParamSpec& spec = kParamSpecs[index];
                 engine.setPadParameter (pad, index, spec.min + random.nextFloat() * (spec.max - spec.min));
+                engine.setParameter (kEqPos,
+                                     static_cast<float> (block / 50 % 2)); // the sends before and after the equalizer
                 for (int hit = 0; hit < 3; ++hit)
                     engine.noteOn (36 + random.nextInt (8), 1 + random.nextInt (127), 1 + random.nextInt (16));
                 engine.render (channels.data(), channels.data() + 512, 1 + random.nextInt (512), aux);

@@ -3,6 +3,8 @@
 
 #include "RenderTestSupport.h"
 #include "tests/plugin/ProcessorTestUtils.h"
+#include "render/ProcessorSetup.h"
+#include "render/RenderOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -185,5 +187,24 @@ TEST (KitRender, ExportWritesEachPadAtFiveVelocitiesAndAnSfzMappingThem)
     const auto hard = readWav (folder.getChildFile ("01_DIST_KICK/01_DIST_KICK_v127.wav"));
     EXPECT_LT (soft.audio.getMagnitude (0, soft.audio.getNumSamples()),
                hard.audio.getMagnitude (0, hard.audio.getNumSamples()));
+}
+
+// A pad's send through --set and its tune through --pad-tune reach the pad's
+// parameters; a tune beyond two octaves is refused.
+TEST (KitRender, PadSendAndTuneFromTheCommandLine)
+{
+    const auto parsed =
+        parseCommandLine ({ "--kit", "Foundry", "--set", "p7_send=30", "--pad-tune", "7=-5", "-o", "unused.wav" });
+    ASSERT_TRUE (parsed.error.isEmpty()) << parsed.error;
+    KavorexProcessor processor;
+    juce::String error;
+    ASSERT_TRUE (configureProcessor (processor, parsed.options, error)) << error;
+    auto plain = [&] (const char* id) { return processor.parameters().getRawParameterValue (id)->load(); };
+    EXPECT_EQ (plain ("p7_send"), 30.0f);
+    EXPECT_EQ (plain ("p7_tune"), -5.0f);
+    EXPECT_EQ (plain ("p6_tune"), 0.0f);
+
+    for (const char* wrong : { "7=25", "7=-25", "7=2.5", "17=1" })
+        EXPECT_FALSE (parseCommandLine ({ "--pad-tune", wrong, "-o", "unused.wav" }).error.isEmpty()) << wrong;
 }
 } // namespace kavorex
