@@ -30,11 +30,17 @@ private:
     StandaloneInstance& owner;
 };
 
+// The lock file lies in a folder every user shares, so the lock is named after
+// the folder of the settings it guards: one user's copy never shuts out
+// another's, nor a copy started with another HOME (as the tests start it).
+static juce::String lockNameFor (const juce::String& name)
+{
+    const auto folder = StandaloneInstance::portFile (name).getParentDirectory().getFullPathName();
+    return name + "-standalone-" + juce::String::toHexString (folder.hashCode64());
+}
+
 StandaloneInstance::StandaloneInstance (const juce::String& name, std::function<void()> raise)
-    // The lock file lies in a folder every user shares: the user's name keeps
-    // one user's copy from shutting out another's.
-    : appName (name), raiseWindow (std::move (raise)),
-      lock (name + "-standalone-" + juce::File::createLegalFileName (juce::SystemStats::getLogonName()))
+    : appName (name), raiseWindow (std::move (raise)), lock (lockNameFor (name))
 {
 }
 

@@ -3,10 +3,10 @@
 // settings, so a second start (from the desktop menu, say) asks the first copy
 // to bring its window to the front and ends.
 //
-// The first copy holds an inter-process lock and listens on the loopback
-// interface, on a port it writes into a small file beside the program's
-// settings; a later copy that finds the lock taken connects to that port and
-// sends one message.
+// The first copy holds an inter-process lock (one per settings folder) and
+// listens on the loopback interface, on a port it writes into a small file
+// beside the program's settings; a later copy that finds the lock taken
+// connects to that port and sends one message.
 
 #pragma once
 
