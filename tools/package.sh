@@ -100,7 +100,9 @@ opened=()
 for soname in libX11.so.6 libXext.so.6 libXcursor.so.1 libXinerama.so.1 libXrandr.so.2; do
   path=$(ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
   [ -n "$path" ] || { echo "cannot find $soname, which the standalone program opens" >&2; exit 1; }
-  opened+=("$(dpkg-query -S "$(readlink -f "$path")" | cut -d: -f1 | head -n 1)")
+  package=$(dpkg-query -S "$(readlink -f "$path")" 2>/dev/null | cut -d: -f1 | head -n 1 || true)
+  [ -n "$package" ] || { echo "no package holds $path ($soname)" >&2; exit 1; }
+  opened+=("$package")
 done
 depends="$linked, $(printf '%s\n' "${opened[@]}" | sort -u | paste -sd, | sed 's/,/, /g')"
 
@@ -136,7 +138,9 @@ chmod 644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"
 find "$stage" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
 
 deb=$dist/kavorex_${version}_${arch}.deb
-dpkg-deb --root-owner-group -Zxz --build "$stage" "$deb" >/dev/null
+# One compressor thread: xz cuts its stream into blocks by the thread count, so
+# machines with more cores would otherwise write other bytes.
+dpkg-deb --root-owner-group -Zxz --threads-max=1 --build "$stage" "$deb" >/dev/null
 
 # ---- the tarball --------------------------------------------------------------
 top=kavorex-$version-linux-$arch
