@@ -98,9 +98,10 @@ linked=$(cd "$shlibs_work" && dpkg-shlibdeps -O "${elf_files[@]/#/-e}" 2>/dev/nu
 [ -n "$linked" ] || { echo "dpkg-shlibdeps found no dependencies" >&2; exit 1; }
 opened=()
 for soname in libX11.so.6 libXext.so.6 libXcursor.so.1 libXinerama.so.1 libXrandr.so.2; do
-  path=$(ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
+  # awk reads to the end: a reader that stops early would end ldconfig by SIGPIPE.
+  path=$(ldconfig -p | awk -v s="$soname" '$1 == s && path == "" { path = $NF } END { print path }')
   [ -n "$path" ] || { echo "cannot find $soname, which the standalone program opens" >&2; exit 1; }
-  package=$(dpkg-query -S "$(readlink -f "$path")" 2>/dev/null | cut -d: -f1 | head -n 1 || true)
+  package=$(dpkg-query -S "$(readlink -f "$path")" 2>/dev/null | sed -n '1s/:.*//p' || true)
   [ -n "$package" ] || { echo "no package holds $path ($soname)" >&2; exit 1; }
   opened+=("$package")
 done

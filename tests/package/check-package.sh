@@ -10,7 +10,7 @@
 #   - packing the same build again gives the same bytes;
 #   - the tarball's install.sh, for a user (into a scratch HOME) and for root
 #     (into a scratch /usr/local), and its uninstall.sh leave nothing behind.
-# Usage: check-package.sh BUILD_DIR
+# Usage: check-package.sh BUILD_DIR, right after tools/package.sh BUILD_DIR (as tools/test.sh runs it)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source_root=$PWD
@@ -123,8 +123,10 @@ check "both manual pages format without a warning" manuals_render
 no_build_paths() {
   local found=0
   while IFS= read -r f; do
-    if strings -a "$f" | grep -qF "$source_root"; then echo "$f holds $source_root"; found=1; fi
-    if strings -a "$f" | grep -qF "$build"; then echo "$f holds $build"; found=1; fi
+    # Into a file first: grep -q stopping early would end strings by SIGPIPE and hide a find.
+    strings -a "$f" > "$work/strings.txt"
+    if grep -qF "$source_root" "$work/strings.txt"; then echo "$f holds $source_root"; found=1; fi
+    if grep -qF "$build" "$work/strings.txt"; then echo "$f holds $build"; found=1; fi
   done < <(find "$root/usr/bin" "$root/usr/lib" -type f)
   [ "$found" -eq 0 ]
 }
@@ -140,6 +142,7 @@ check "the desktop entry and the AppStream metainfo validate" desktop_files_vali
 packed_again() {
   cp "$deb" "$tarball" "$work/"
   bash tools/package.sh "$build" > "$work/package-again.txt" 2>&1 || { cat "$work/package-again.txt"; return 1; }
+  # (A package made before the last commit differs by its dates: pack again first.)
   cmp "$work/$(basename "$deb")" "$deb" && cmp "$work/$(basename "$tarball")" "$tarball"
 }
 check "packing the same build again gives the same bytes" packed_again

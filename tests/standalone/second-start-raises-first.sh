@@ -37,6 +37,8 @@ fail() {
 xev -root -event substructure > "$work/root-events.txt" 2>&1 &
 listener=$!
 raise_requests() { grep -c _NET_ACTIVE_WINDOW "$work/root-events.txt" || true; }
+# Counted from the whole list (grep -q would stop reading it and end xwininfo early).
+kavorex_windows() { xwininfo -root -tree | grep -c '"Kavorex": ("Kavorex"' || true; }
 
 # Waits until the first copy's window is up and it listens for later starts.
 start_first() {
@@ -45,7 +47,7 @@ start_first() {
   for _ in $(seq 1 60); do
     sleep 0.5
     kill -0 "$first" 2>/dev/null || fail "the first start ended by itself"
-    if [ -s "$HOME/.config/Kavorex.instance" ] && xwininfo -root -tree | grep -q '"Kavorex": ("Kavorex"'; then
+    if [ -s "$HOME/.config/Kavorex.instance" ] && [ "$(kavorex_windows)" -gt 0 ]; then
       sleep 1 # let the window's own first request to be raised arrive
       return
     fi
@@ -61,7 +63,7 @@ timeout 30 "$program" > "$work/second-output.txt" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the second start ended with status $status"
 grep -q "Kavorex is already running: its window was brought to the front." "$work/second-output.txt" \
   || fail "the second start did not say that it handed over to the first"
-windows=$(xwininfo -root -tree | grep -c '"Kavorex": ("Kavorex"' || true)
+windows=$(kavorex_windows)
 [ "$windows" -eq 1 ] || fail "expected one Kavorex window, found $windows"
 kill -0 "$first" 2>/dev/null || fail "the first copy ended when the second started"
 
