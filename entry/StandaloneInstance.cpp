@@ -1,34 +1,21 @@
 #include "StandaloneInstance.h"
 
+#include <juce_events/juce_events.h>
+
+#include <cstring>
+
 namespace kavorex
 {
 
 namespace
 {
-// Both ends must agree on it; InterprocessConnection also checks it on every message.
-constexpr juce::uint32 raiseMagic = 0x4b767278; // "Kvrx"
-const char* const raiseMessage = "raise";
-}
-
-class StandaloneInstance::Connection : public juce::InterprocessConnection
-{
-public:
-    explicit Connection (StandaloneInstance& ownerToUse)
-        : juce::InterprocessConnection (true, raiseMagic), owner (ownerToUse) {}
-    ~Connection() override { disconnect(); }
-
-    void connectionMade() override {}
-    void connectionLost() override {}
-
-    void messageReceived (const juce::MemoryBlock& message) override
-    {
-        if (message.toString() == raiseMessage && owner.raiseWindow)
-            owner.raiseWindow();
-    }
-
-private:
-    StandaloneInstance& owner;
-};
+// The one request there is, as a later copy sends it.
+constexpr char kRaiseRequest[] = "kavorex raise\n";
+constexpr int kRequestBytes = static_cast<int> (sizeof (kRaiseRequest) - 1);
+// How long a connection may take to say it: a program that connects and says
+// nothing holds the listener no longer than this.
+constexpr int kRequestWaitMs = 500;
+} // namespace
 
 // The lock file lies in a folder every user shares, so the lock is named after
 // the folder of the settings it guards: one user's copy never shuts out
@@ -40,17 +27,16 @@ static juce::String lockNameFor (const juce::String& name)
 }
 
 StandaloneInstance::StandaloneInstance (const juce::String& name, std::function<void()> raise)
-    : appName (name), raiseWindow (std::move (raise)), lock (lockNameFor (name))
+    : juce::Thread ("Kavorex instance"), appName (name), raiseWindow (std::move (raise)), lock (lockNameFor (name))
 {
 }
 
 StandaloneInstance::~StandaloneInstance()
 {
-    stop();
-    {
-        const juce::ScopedLock sl (connectionsLock);
-        connections.clear();
-    }
+    *alive = false;
+    signalThreadShouldExit();
+    listener.close(); // wakes the thread from its wait for a connection
+    stopThread (2000);
     if (ownsLock)
     {
         portFile (appName).deleteFile();
@@ -71,11 +57,12 @@ StandaloneInstance::Start StandaloneInstance::claim()
         ownsLock = true;
         // Loopback only, on a port the system picks: nothing outside this
         // machine can reach it, and no fixed port can be taken already.
-        if (beginWaitingForSocket (0, "127.0.0.1"))
+        if (listener.createListener (0, "127.0.0.1"))
         {
             auto file = portFile (appName);
             file.getParentDirectory().createDirectory();
-            file.replaceWithText (juce::String (getBoundPort()) + "\n");
+            file.replaceWithText (juce::String (listener.getBoundPort()) + "\n");
+            startThread();
         }
         return Start::first;
     }
@@ -87,31 +74,39 @@ bool StandaloneInstance::askRunningCopyToRaise() const
     const int port = portFile (appName).loadFileAsString().trim().getIntValue();
     if (port <= 0 || port > 65535)
         return false;
-
-    struct Sender : juce::InterprocessConnection
-    {
-        Sender() : juce::InterprocessConnection (false, raiseMagic) {}
-        ~Sender() override { disconnect(); }
-        void connectionMade() override {}
-        void connectionLost() override {}
-        void messageReceived (const juce::MemoryBlock&) override {}
-    } sender;
-
-    if (! sender.connectToSocket ("127.0.0.1", port, 1000))
-        return false;
-    return sender.sendMessage (juce::MemoryBlock (raiseMessage, std::strlen (raiseMessage)));
+    juce::StreamingSocket socket;
+    return socket.connect ("127.0.0.1", port, 1000) && socket.write (kRaiseRequest, kRequestBytes) == kRequestBytes;
 }
 
-juce::InterprocessConnection* StandaloneInstance::createConnectionObject()
+void StandaloneInstance::run()
 {
-    // Called on the listening thread. A finished start's connection is
-    // dropped here, when the next one arrives, never from its own callback.
-    const juce::ScopedLock sl (connectionsLock);
-    connections.erase (std::remove_if (connections.begin(), connections.end(),
-                                       [] (const auto& c) { return ! c->isConnected(); }),
-                       connections.end());
-    connections.push_back (std::make_unique<Connection> (*this));
-    return connections.back().get();
+    while (! threadShouldExit())
+    {
+        const std::unique_ptr<juce::StreamingSocket> connection (listener.waitForNextConnection());
+        if (connection == nullptr)
+            continue; // the listener was closed, or the wait failed
+
+        // At most the request's own length, in as many reads as it takes
+        // within the time limit; anything else is dropped unread.
+        char received[kRequestBytes] {};
+        int got = 0;
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) kRequestWaitMs;
+        while (got < kRequestBytes && ! threadShouldExit())
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+            if (now >= deadline || connection->waitUntilReady (true, (int) (deadline - now)) != 1)
+                break;
+            const int n = connection->read (received + got, kRequestBytes - got, false);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        if (got == kRequestBytes && std::memcmp (received, kRaiseRequest, (size_t) kRequestBytes) == 0)
+            juce::MessageManager::callAsync ([raise = raiseWindow, stillAlive = alive] {
+                if (*stillAlive && raise)
+                    raise();
+            });
+    }
 }
 
 } // namespace kavorex

@@ -6,20 +6,22 @@
 // The first copy holds an inter-process lock (one per settings folder) and
 // listens on the loopback interface, on a port it writes into a small file
 // beside the program's settings; a later copy that finds the lock taken
-// connects to that port and sends one message.
+// connects to that port and sends one short line. Any local program can reach
+// that port, so the listener reads at most a few bytes from each connection,
+// with a time limit, and understands nothing but that line: the worst another
+// program can do is bring the window to the front.
 
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include <juce_core/juce_core.h>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace kavorex
 {
 
-class StandaloneInstance : private juce::InterprocessConnectionServer
+class StandaloneInstance : private juce::Thread
 {
 public:
     enum class Start
@@ -41,17 +43,17 @@ public:
     static juce::File portFile (const juce::String& appName);
 
 private:
-    class Connection;
-
-    juce::InterprocessConnection* createConnectionObject() override;
+    void run() override;
     bool askRunningCopyToRaise() const;
 
     const juce::String appName;
     const std::function<void()> raiseWindow;
+    // Read by raise requests posted to the message thread: false once this
+    // object is gone (it is destroyed on the message thread too).
+    const std::shared_ptr<bool> alive = std::make_shared<bool> (true);
     juce::InterProcessLock lock;
     bool ownsLock = false;
-    juce::CriticalSection connectionsLock;
-    std::vector<std::unique_ptr<Connection>> connections;
+    juce::StreamingSocket listener;
 };
 
 } // namespace kavorex
