@@ -79,3 +79,10 @@ function(kavorex_use_editor target)
   kavorex_use_juce_configuration(${target})
   target_link_libraries(${target} PRIVATE kavorex_entry)
 endfunction()
+
+# The standalone program's application: the library's window, one copy per
+# user (entry/StandaloneApp.cpp).
+target_sources(Kavorex_Standalone PRIVATE
+  ${PROJECT_SOURCE_DIR}/entry/StandaloneApp.cpp
+  ${PROJECT_SOURCE_DIR}/entry/StandaloneInstance.cpp)
+target_compile_definitions(Kavorex_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)

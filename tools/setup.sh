@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   fonts-inter xvfb xauth x11-utils
   lilv-utils liblilv-dev lv2-dev
+  dpkg-dev lintian help2man librsvg2-bin desktop-file-utils appstream man-db util-linux
 )
 
 missing=()

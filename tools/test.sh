@@ -3,6 +3,8 @@
 #   build/       the release build: every test, the host test included;
 #                the editor suite (label "editor") runs on a virtual X display,
 #                since dialogs are windows (xvfb-run, installed by setup.sh);
+#                then the release packages made from it (tools/package.sh) are
+#                checked as a user receives them (tests/package);
 #   build-san/   the whole suite again under AddressSanitizer and
 #                UndefinedBehaviorSanitizer (no recovery: the first report fails);
 #   build-fuzz/  the libFuzzer targets (clang): their seed corpus replayed and a
@@ -36,6 +38,9 @@ cmake --build build -j "$jobs"
 # One editor test at a time: tests that share a display take the keyboard
 # focus from each other, and an open menu closes when its process loses it.
 (cd build && xvfb-run -a ctest --output-on-failure -L editor)
+# The packages from this build: tools/package.sh alone makes them from a clean one.
+bash tools/package.sh build
+bash tests/package/check-package.sh build
 
 # The host test is left out here: it needs the plug-in bundles and a second
 # copy of the JUCE modules (see tests/CMakeLists.txt).

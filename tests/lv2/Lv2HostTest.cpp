@@ -172,6 +172,20 @@ TEST (Lv2Host, BundleDescribesAStereoInstrumentWithMidiInAndAllParameters)
     lilv_node_free (writable);
 }
 
+// The plug-in found is the one in the bundle the host was pointed at, its
+// library inside that folder: the package test relies on it.
+TEST (Lv2Host, ThePluginAndItsLibraryComeFromTheBundleLoaded)
+{
+    Lv2TestHost host;
+    ASSERT_NE (host.plugin, nullptr) << "the bundle does not list " << KAVOREX_LV2_URI;
+    LilvNode* expected = lilv_new_file_uri (host.world, nullptr, Lv2TestHost::bundlePath().c_str());
+    EXPECT_STREQ (lilv_node_as_uri (lilv_plugin_get_bundle_uri (host.plugin)), lilv_node_as_uri (expected));
+    char* library = lilv_file_uri_parse (lilv_node_as_uri (lilv_plugin_get_library_uri (host.plugin)), nullptr);
+    EXPECT_EQ (std::string (library).rfind (Lv2TestHost::bundlePath(), 0), 0u) << library;
+    lilv_free (library);
+    lilv_node_free (expected);
+}
+
 // Every mailbox in the bundle's metadata is a mailto URI; a bare address would
 // be read as a file inside the bundle.
 TEST (Lv2Host, MaintainerMailboxesAreMailtoUris)

@@ -9,6 +9,7 @@
 #include <lv2/state/state.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace kavorex
@@ -73,12 +74,20 @@ Lv2TestHost::Lv2TestHost()
     featureList = { &mapFeature, &optionsFeature, &boundedFeature, nullptr };
 
     world = lilv_world_new();
-    LilvNode* bundle = lilv_new_file_uri (world, nullptr, KAVOREX_LV2_BUNDLE);
+    LilvNode* bundle = lilv_new_file_uri (world, nullptr, bundlePath().c_str());
     lilv_world_load_bundle (world, bundle);
     lilv_node_free (bundle);
     LilvNode* uri = lilv_new_uri (world, KAVOREX_LV2_URI);
     plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uri);
     lilv_node_free (uri);
+}
+
+std::string Lv2TestHost::bundlePath()
+{
+    // The package test points the suite at the bundle a package installed.
+    const char* fromEnvironment = std::getenv ("KAVOREX_LV2_BUNDLE");
+    std::string path = fromEnvironment != nullptr && *fromEnvironment != 0 ? fromEnvironment : KAVOREX_LV2_BUNDLE;
+    return path.back() == '/' ? path : path + "/";
 }
 
 Lv2TestHost::~Lv2TestHost()

@@ -13,7 +13,7 @@
 
 namespace kavorex
 {
-// A minimal LV2 host: the features the plug-in requires (URID map, options with
+// A minimal LV2 host, on the bundle of bundlePath(): the features the plug-in requires (URID map, options with
 // the block lengths), one instance with every port connected, MIDI in through
 // the atom input.
 class Lv2TestHost
@@ -23,6 +23,10 @@ public:
 
     Lv2TestHost();
     ~Lv2TestHost();
+
+    // The build's bundle, or the one named by KAVOREX_LV2_BUNDLE (a folder);
+    // always with a closing slash, as lilv wants a bundle's URI.
+    static std::string bundlePath();
 
     LilvWorld* world = nullptr;
     const LilvPlugin* plugin = nullptr;
