@@ -8,6 +8,7 @@ namespace
 {
 #include "LaneVocabulary.inl"
 #include "VoiceShapeChunk.inl"
+#include "VoiceOutputChunk.inl"
 #include "VoiceLaneRenderer.inl"
 } // namespace
 
