@@ -1,5 +1,6 @@
 #include "Voice.h"
 
+#include "../dsp/CompileTimeCases.h"
 #include "Oscillator.h"
 #include "VoiceEnvelopes.h"
 #include "VoiceNoise.h"
@@ -152,23 +153,7 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
                     addToBus (right[done + i], toRight);
                 });
         };
-        const auto withCase = [](bool flag, auto&& f) __attribute__ ((always_inline))
-        {
-            if (flag)
-                f (std::true_type {});
-            else
-                f (std::false_type {});
-        };
-        withCase (
-            driveOnly, [&](auto driveCase) __attribute__ ((always_inline)) {
-                withCase (
-                    fadesOut, [&](auto fadeCase) __attribute__ ((always_inline)) {
-                        withCase (
-                            panLeft == panRight, [&](auto centredCase) __attribute__ ((always_inline)) {
-                                output (driveCase, fadeCase, centredCase);
-                            });
-                    });
-            });
+        withCases (output, driveOnly, fadesOut, panLeft == panRight);
         // The sample that ends the fade passes the blocker and the peak but is not added.
         if (added < filled)
             outputChunk (p, memory, voiceGain, EverySampleFilled {}, EverySampleFilled {}, driveOnly, false, true, 1,

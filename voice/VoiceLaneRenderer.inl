@@ -179,19 +179,6 @@ struct LaneRenderer
         memory = m;
     }
 
-    template <int kNoiseFilter, bool kRenewals>
-    [[gnu::always_inline]] static void sumLanesFiltered (const VoiceParams& p, const LaneSources& s, LaneMemory& m,
-                                                         int count, Lanes* sums) noexcept
-    {
-        switch (p.filterType)
-        {
-            case kFilterOff: sumLanes<kNoiseFilter, kFilterOff, kRenewals> (p, s, m, count, sums); break;
-            case kFilterLp: sumLanes<kNoiseFilter, kFilterLp, kRenewals> (p, s, m, count, sums); break;
-            case kFilterBp: sumLanes<kNoiseFilter, kFilterBp, kRenewals> (p, s, m, count, sums); break;
-            default: sumLanes<kNoiseFilter, kFilterHp, kRenewals> (p, s, m, count, sums); break;
-        }
-    }
-
     // Whether the noise filter runs in the chunk: where no lane's noise runs,
     // it would keep every memory as it is.
     static bool noiseFilterRuns (const VoiceParams& p, bool noiseRuns) noexcept
@@ -199,30 +186,22 @@ struct LaneRenderer
         return p.noiseLevel > 0 && noiseRuns;
     }
 
-    template <bool kRenewals>
-    [[gnu::always_inline]] static void sumLanesOfNoise (const VoiceParams& p, const LaneSources& s, LaneMemory& m,
-                                                        int count, bool noiseRuns, Lanes* sums) noexcept
-    {
-        // The settings are shared, so each combination of filter types is its own loop.
-        if (! noiseFilterRuns (p, noiseRuns))
-            return sumLanesFiltered<-1, kRenewals> (p, s, m, count, sums);
-        switch (p.noiseFilter)
-        {
-            case kNoiseLp24: sumLanesFiltered<kNoiseLp24, kRenewals> (p, s, m, count, sums); break;
-            case kNoiseLp12: sumLanesFiltered<kNoiseLp12, kRenewals> (p, s, m, count, sums); break;
-            case kNoiseBp: sumLanesFiltered<kNoiseBp, kRenewals> (p, s, m, count, sums); break;
-            default: sumLanesFiltered<kNoiseHp, kRenewals> (p, s, m, count, sums); break;
-        }
-    }
-
-    // Without renewals in the chunk the coefficients stay as the voices held them.
+    // The settings are shared, so each combination of filter types is its own
+    // loop; without renewals in the chunk the coefficients stay as the voices
+    // held them.
     [[gnu::always_inline]] static void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
                                                  bool noiseRuns, bool renewals, Lanes* sums) noexcept
     {
-        if (renewals)
-            sumLanesOfNoise<true> (p, s, m, count, noiseRuns, sums);
+        const auto run = [&](auto noiseFilter, auto filter, auto renewalsCase) __attribute__ ((always_inline))
+        {
+            sumLanes<decltype (noiseFilter)::value, decltype (filter)::value, decltype (renewalsCase)::value> (
+                p, s, m, count, sums);
+        };
+        const OneOf<kFilterOff, kFilterLp, kFilterBp, kFilterHp> filter { p.filterType };
+        if (noiseFilterRuns (p, noiseRuns))
+            withCases (run, OneOf<kNoiseLp24, kNoiseLp12, kNoiseBp, kNoiseHp> { p.noiseFilter }, filter, renewals);
         else
-            sumLanesOfNoise<false> (p, s, m, count, noiseRuns, sums);
+            withCases (run, OneOf<-1> {}, filter, renewals);
     }
 
     // One signal of the group's voices, from each voice's own slot into the

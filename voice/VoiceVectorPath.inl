@@ -6,6 +6,7 @@
 
 namespace
 {
+#include "../dsp/CompileTimeCases.inl"
 #include "LaneVocabulary.inl"
 #include "VoiceShapeChunk.inl"
 #include "VoiceOutputChunk.inl"
