@@ -1,6 +1,7 @@
 #include "MasterEq.h"
 
 #include "../dsp/FixedPoint.h"
+#include "../dsp/SampleKernels.h"
 #include "../dsp/SimdLevel.h"
 
 namespace kavorex
@@ -8,7 +9,6 @@ namespace kavorex
 namespace
 {
 constexpr double kQ26 = 67108864.0;
-constexpr int64_t kErrorMask = (int64_t { 1 } << 26) - 1;
 } // namespace
 
 void MasterEq::loadSections (const EqSections& sections) noexcept
@@ -62,27 +62,13 @@ void MasterEq::restartRunningState() noexcept
 
 namespace
 {
-// One section on one channel, with its coefficients and memory in locals.
-struct Biquad
+// The scalar vocabulary of the section's step (multiplyNarrow from SampleKernels.h).
+int64_t sampleFromAccumulator (int64_t acc) noexcept
 {
-    int64_t b0, b1, b2, a1, a2;
-    int32_t x1, x2, y1, y2;
-    int64_t error;
+    return clampSample (acc >> 26);
+}
 
-    int32_t step (int32_t x) noexcept
-    {
-        const int64_t acc = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2 + error;
-        const int32_t y = clampSample (acc >> 26);
-        // Carry only what the shift dropped: feeding back the clamped excess too
-        // would grow without bound while the section saturates.
-        error = acc & kErrorMask;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-};
+#include "EqSectionStep.inl"
 } // namespace
 
 template <int Sections>
@@ -91,7 +77,7 @@ void MasterEq::runSections (Stage* const* group, int32_t* left, int32_t* right, 
     // Both channels and up to two sections in one loop: the channels' recursions
     // are independent, so the processor can overlap them, and the samples between
     // the two sections stay in registers.
-    Biquad l[Sections], r[Sections];
+    EqSectionState<int64_t> l[Sections], r[Sections];
     for (int k = 0; k < Sections; ++k)
     {
         const Stage& s = *group[k];
@@ -102,19 +88,21 @@ void MasterEq::runSections (Stage* const* group, int32_t* left, int32_t* right, 
     }
     for (int i = 0; i < count; ++i)
     {
-        int32_t lx = left[i], rx = right[i];
+        int64_t lx = left[i], rx = right[i];
         for (int k = 0; k < Sections; ++k)
         {
-            lx = l[k].step (lx);
-            rx = r[k].step (rx);
+            lx = eqSectionStep (l[k], lx);
+            rx = eqSectionStep (r[k], rx);
         }
-        left[i] = lx;
-        right[i] = rx;
+        left[i] = static_cast<int32_t> (lx);
+        right[i] = static_cast<int32_t> (rx);
     }
     for (int k = 0; k < Sections; ++k)
     {
-        group[k]->channel[0] = { l[k].x1, l[k].x2, l[k].y1, l[k].y2, l[k].error };
-        group[k]->channel[1] = { r[k].x1, r[k].x2, r[k].y1, r[k].y2, r[k].error };
+        group[k]->channel[0] = { static_cast<int32_t> (l[k].x1), static_cast<int32_t> (l[k].x2),
+                                 static_cast<int32_t> (l[k].y1), static_cast<int32_t> (l[k].y2), l[k].error };
+        group[k]->channel[1] = { static_cast<int32_t> (r[k].x1), static_cast<int32_t> (r[k].x2),
+                                 static_cast<int32_t> (r[k].y1), static_cast<int32_t> (r[k].y2), r[k].error };
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../dsp/CompileTimeCases.h"
 #include "../dsp/SampleKernels.h"
 #include "VoiceMath.h"
 #include "VoiceParams.h"
@@ -115,21 +116,9 @@ template <int kWave>
     }
 }
 
-// Calls f with the settings' wave as a compile-time constant (any value past
-// the named waves is the stepped one).
-template <typename Function>
-[[gnu::always_inline]] inline void withWave (int32_t wave, Function&& f)
-{
-    switch (wave)
-    {
-        case kWaveSine: f (std::integral_constant<int, kWaveSine> {}); break;
-        case kWaveTriangle: f (std::integral_constant<int, kWaveTriangle> {}); break;
-        case kWaveSdsTri: f (std::integral_constant<int, kWaveSdsTri> {}); break;
-        case kWaveSaw: f (std::integral_constant<int, kWaveSaw> {}); break;
-        case kWavePulse: f (std::integral_constant<int, kWavePulse> {}); break;
-        default: f (std::integral_constant<int, kWaveStepped> {}); break;
-    }
-}
+// The settings' wave as a choice of withCases, which compiles the tone's loop
+// once per wave (any value past the named waves is the stepped one).
+using WaveChoice = OneOf<kWaveSine, kWaveTriangle, kWaveSdsTri, kWaveSaw, kWavePulse, kWaveStepped>;
 
 // The overtone's and the skin's increments follow the tone's.
 inline uint32_t overtoneIncrement (const VoiceParams& p, uint32_t toneInc) noexcept
@@ -146,7 +135,8 @@ inline uint32_t skinIncrement (const VoiceParams& p, uint32_t toneInc) noexcept
 inline int32_t oscillator (const VoiceParams& p, const int32_t* sineTable, uint32_t x, uint32_t inc) noexcept
 {
     int32_t out = 0;
-    withWave (p.wave, [&] (auto wave) { out = waveSample<decltype (wave)::value> (p, sineTable, x, inc); });
+    withCases ([&] (auto wave) { out = waveSample<decltype (wave)::value> (p, sineTable, x, inc); },
+               WaveChoice { p.wave });
     return out;
 }
 } // namespace kavorex

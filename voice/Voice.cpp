@@ -1,5 +1,6 @@
 #include "Voice.h"
 
+#include "../dsp/CompileTimeCases.h"
 #include "Oscillator.h"
 #include "VoiceEnvelopes.h"
 #include "VoiceNoise.h"
@@ -129,56 +130,39 @@ void Voice::render (const VoiceParams& params, const int32_t* pitchTable, int32_
             shapeChunk (p, chunkSum, filled);
 
         // The DC blocker, gain, peak, fade and pan, straight into the buses. The
-        // settings, the peak and the blocker's memories are held in locals: the bus
-        // stores could otherwise alias them.
+        // peak is held in a local: the bus stores could otherwise alias it.
         const int added = fadedOut ? filled - 1 : filled;
         int32_t peak = outMax;
-        int64_t dcInNow = dcIn, dcOutNow = dcOut;
+        OutputMemory<int64_t> memory { dcIn, dcOut };
+        const auto peakOf = [&](int, int64_t out) __attribute__ ((always_inline))
+        {
+            if (tracksPeaks)
+                trackPeak (peak, out);
+        };
+        const auto fadeOf = [&](int i, int64_t out) __attribute__ ((always_inline))
+        {
+            return atGainQ15<int64_t> (out, chunkFade[i]);
+        };
         // Each case compiled on its own: a lone drive, a fade, and a centred pan
         // (one product serves both buses).
         const auto output = [&](auto driveCase, auto fadeCase, auto centredCase) __attribute__ ((always_inline))
         {
-            for (int i = 0; i < added; ++i)
-            {
-                const int64_t shaped = decltype (driveCase)::value ? drive (p, chunkSum[i]) : chunkSum[i];
-                int64_t out = atGainQ15<int64_t> (blockDc (shaped, dcInNow, dcOutNow), voiceGain);
-                if (tracksPeaks)
-                    trackPeak (peak, out);
-                if constexpr (decltype (fadeCase)::value)
-                    out = atGainQ15<int64_t> (out, chunkFade[i]);
-                const int64_t toLeft = atGainQ15<int64_t> (out, panLeft);
-                addToBus (left[done + i], toLeft);
-                addToBus (right[done + i], decltype (centredCase)::value ? toLeft : atGainQ15<int64_t> (out, panRight));
-            }
+            outputChunk (
+                p, memory, voiceGain, EverySampleFilled {}, EverySampleFilled {}, driveCase, fadeCase, centredCase,
+                added, chunkSum, peakOf,
+                fadeOf, [&](int i, int64_t toLeft, int64_t toRight) __attribute__ ((always_inline)) {
+                    addToBus (left[done + i], toLeft);
+                    addToBus (right[done + i], toRight);
+                });
         };
-        const auto withCase = [](bool flag, auto&& f) __attribute__ ((always_inline))
-        {
-            if (flag)
-                f (std::true_type {});
-            else
-                f (std::false_type {});
-        };
-        withCase (
-            driveOnly, [&](auto driveCase) __attribute__ ((always_inline)) {
-                withCase (
-                    fadesOut, [&](auto fadeCase) __attribute__ ((always_inline)) {
-                        withCase (
-                            panLeft == panRight, [&](auto centredCase) __attribute__ ((always_inline)) {
-                                output (driveCase, fadeCase, centredCase);
-                            });
-                    });
-            });
+        withCases (output, driveOnly, fadesOut, panLeft == panRight);
+        // The sample that ends the fade passes the blocker and the peak but is not added.
         if (added < filled)
-        {
-            // The sample that ends the fade passes the blocker and the peak but is not added.
-            const int64_t shaped = driveOnly ? drive (p, chunkSum[added]) : chunkSum[added];
-            const int64_t out = (blockDc (shaped, dcInNow, dcOutNow) * voiceGain) >> 15;
-            if (tracksPeaks)
-                trackPeak (peak, out);
-        }
+            outputChunk (p, memory, voiceGain, EverySampleFilled {}, EverySampleFilled {}, driveOnly, false, true, 1,
+                         chunkSum + added, peakOf, fadeOf, [] (int, int64_t, int64_t) {});
         outMax = peak;
-        dcIn = dcInNow;
-        dcOut = dcOutNow;
+        dcIn = memory.dcIn;
+        dcOut = memory.dcOut;
         done += filled;
     }
 

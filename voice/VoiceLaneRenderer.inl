@@ -51,7 +51,7 @@ struct LaneRenderer
         Lanes noiseA1, noiseA2, noiseA3, noiseK, secondA1, secondA2, secondA3;
         Lanes filterA1, filterA2, filterA3, filterK;
         ShapingMemory<Lanes> shaping;
-        Lanes dcIn, dcOut;
+        OutputMemory<Lanes> output;
         Lanes voiceGain;
         Lanes rng, drawsNoise; // the random generators of voices whose white noise the lanes draw
         Lanes fadesOut;        // all ones where the voice fades
@@ -179,19 +179,6 @@ struct LaneRenderer
         memory = m;
     }
 
-    template <int kNoiseFilter, bool kRenewals>
-    [[gnu::always_inline]] static void sumLanesFiltered (const VoiceParams& p, const LaneSources& s, LaneMemory& m,
-                                                         int count, Lanes* sums) noexcept
-    {
-        switch (p.filterType)
-        {
-            case kFilterOff: sumLanes<kNoiseFilter, kFilterOff, kRenewals> (p, s, m, count, sums); break;
-            case kFilterLp: sumLanes<kNoiseFilter, kFilterLp, kRenewals> (p, s, m, count, sums); break;
-            case kFilterBp: sumLanes<kNoiseFilter, kFilterBp, kRenewals> (p, s, m, count, sums); break;
-            default: sumLanes<kNoiseFilter, kFilterHp, kRenewals> (p, s, m, count, sums); break;
-        }
-    }
-
     // Whether the noise filter runs in the chunk: where no lane's noise runs,
     // it would keep every memory as it is.
     static bool noiseFilterRuns (const VoiceParams& p, bool noiseRuns) noexcept
@@ -199,30 +186,22 @@ struct LaneRenderer
         return p.noiseLevel > 0 && noiseRuns;
     }
 
-    template <bool kRenewals>
-    [[gnu::always_inline]] static void sumLanesOfNoise (const VoiceParams& p, const LaneSources& s, LaneMemory& m,
-                                                        int count, bool noiseRuns, Lanes* sums) noexcept
-    {
-        // The settings are shared, so each combination of filter types is its own loop.
-        if (! noiseFilterRuns (p, noiseRuns))
-            return sumLanesFiltered<-1, kRenewals> (p, s, m, count, sums);
-        switch (p.noiseFilter)
-        {
-            case kNoiseLp24: sumLanesFiltered<kNoiseLp24, kRenewals> (p, s, m, count, sums); break;
-            case kNoiseLp12: sumLanesFiltered<kNoiseLp12, kRenewals> (p, s, m, count, sums); break;
-            case kNoiseBp: sumLanesFiltered<kNoiseBp, kRenewals> (p, s, m, count, sums); break;
-            default: sumLanesFiltered<kNoiseHp, kRenewals> (p, s, m, count, sums); break;
-        }
-    }
-
-    // Without renewals in the chunk the coefficients stay as the voices held them.
+    // The settings are shared, so each combination of filter types is its own
+    // loop; without renewals in the chunk the coefficients stay as the voices
+    // held them.
     [[gnu::always_inline]] static void sumLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m, int count,
                                                  bool noiseRuns, bool renewals, Lanes* sums) noexcept
     {
-        if (renewals)
-            sumLanesOfNoise<true> (p, s, m, count, noiseRuns, sums);
+        const auto run = [&](auto noiseFilter, auto filter, auto renewalsCase) __attribute__ ((always_inline))
+        {
+            sumLanes<decltype (noiseFilter)::value, decltype (filter)::value, decltype (renewalsCase)::value> (
+                p, s, m, count, sums);
+        };
+        const OneOf<kFilterOff, kFilterLp, kFilterBp, kFilterHp> filter { p.filterType };
+        if (noiseFilterRuns (p, noiseRuns))
+            withCases (run, OneOf<kNoiseLp24, kNoiseLp12, kNoiseBp, kNoiseHp> { p.noiseFilter }, filter, renewals);
         else
-            sumLanesOfNoise<false> (p, s, m, count, noiseRuns, sums);
+            withCases (run, OneOf<-1> {}, filter, renewals);
     }
 
     // One signal of the group's voices, from each voice's own slot into the
@@ -246,40 +225,29 @@ struct LaneRenderer
                 rows[i][l] = (slots[l].signals.*signal)[i];
     }
 
-    // The DC blocker, gain, fade and pan: each voice's additions to the buses
-    // (0 for samples not added), one column per lane; kDriven: the drive too,
-    // where it is the only shaping stage.
+    // The DC blocker, gain, fade and pan (outputChunk): each voice's additions
+    // to the buses (0 for samples not added), one column per lane; kDriven:
+    // the drive too, where it is the only shaping stage.
     template <bool kDriven>
     [[gnu::always_inline]] static void outputLanes (const VoiceParams& p, const LaneSources& s, LaneMemory& m,
                                                     int count, const Lanes* sums, VoiceLaneScratch& scratch) noexcept
     {
-        // The memories and settings in locals, kept in registers: the stores of
-        // the loop could otherwise alias them.
-        Lanes dcIn = m.dcIn, dcOut = m.dcOut;
-        const Lanes voiceGain = m.voiceGain, fadesOut = m.fadesOut, filled = m.filled, addedCount = m.added;
-        const bool anyFades = m.anyFades, anyTracksPeaks = m.anyTracksPeaks;
+        const Lanes fadesOut = m.fadesOut;
+        const bool anyTracksPeaks = m.anyTracksPeaks;
         Lanes* const outRows = m.outRows;
-        const Lanes panLeft = splat (p.panLeft), panRight = splat (p.panRight), driveGain = splat (p.driveGain);
-        const bool centred = p.panLeft == p.panRight; // one product serves both buses
-        for (int i = 0; i < count; ++i)
-        {
-            const Lanes live = i < filled;
-            const Lanes sum = kDriven ? driven (sums[i], driveGain) : sums[i];
-            const Lanes y = dcBlocked (sum, dcIn, dcOut);
-            dcIn = live ? sum : dcIn;
-            dcOut = live ? y : dcOut;
-            Lanes out = atGainQ15 (y, voiceGain);
-            if (anyTracksPeaks)
-                outRows[i] = out;
-            if (anyFades)
-                out = fadesOut != 0 ? atGainQ15 (out, load (s.fade[i])) : out;
-            const Lanes added = i < addedCount;
-            const Lanes toLeft = added ? atGainQ15 (out, panLeft) : 0;
-            store (scratch.outLeft[i], toLeft);
-            store (scratch.outRight[i], centred ? toLeft : (added ? atGainQ15 (out, panRight) : 0));
-        }
-        m.dcIn = dcIn;
-        m.dcOut = dcOut;
+        outputChunk (
+            p, m.output, m.voiceGain, m.filled, m.added, std::bool_constant<kDriven> {}, m.anyFades,
+            p.panLeft == p.panRight, count, sums,
+            [&](int i, Lanes out) __attribute__ ((always_inline)) {
+                if (anyTracksPeaks)
+                    outRows[i] = out;
+            },
+            [&](int i, Lanes out)
+                __attribute__ ((always_inline)) { return fadesOut != 0 ? atGainQ15 (out, load (s.fade[i])) : out; },
+            [&](int i, Lanes toLeft, Lanes toRight) __attribute__ ((always_inline)) {
+                store (scratch.outLeft[i], toLeft);
+                store (scratch.outRight[i], toRight);
+            });
     }
 
     // The coefficients a voice holds before its sources run for the chunk: those
@@ -313,8 +281,8 @@ struct LaneRenderer
         m.shaping.vintageLow[l] = v.vintageLow;
         m.shaping.lofiCount[l] = v.lofiCount;
         m.shaping.lofiHold[l] = v.lofiHold;
-        m.dcIn[l] = v.dcIn;
-        m.dcOut[l] = v.dcOut;
+        m.output.dcIn[l] = v.dcIn;
+        m.output.dcOut[l] = v.dcOut;
         m.voiceGain[l] = call.voiceGain;
         m.rng[l] = v.rng;
         m.drawsNoise[l] = call.noiseDrawnInLanes ? -1 : 0;
@@ -335,8 +303,8 @@ struct LaneRenderer
         v.vintageLow = m.shaping.vintageLow[l];
         v.lofiCount = static_cast<int32_t> (m.shaping.lofiCount[l]);
         v.lofiHold = m.shaping.lofiHold[l];
-        v.dcIn = m.dcIn[l];
-        v.dcOut = m.dcOut[l];
+        v.dcIn = m.output.dcIn[l];
+        v.dcOut = m.output.dcOut[l];
         if (call.noiseDrawnInLanes)
             v.rng = static_cast<uint32_t> (m.rng[l]);
     }

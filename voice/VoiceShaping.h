@@ -49,16 +49,8 @@ inline int64_t Voice::reduceRate (const VoiceParams& p, int64_t sum) noexcept
     return rateHold;
 }
 
-// The DC blocker's step on its two memories (held in locals by the caller).
-inline int64_t blockDc (int64_t sum, int64_t& dcIn, int64_t& dcOut) noexcept
-{
-    const int64_t y = dcBlocked<int64_t> (sum, dcIn, dcOut);
-    dcIn = sum;
-    dcOut = y;
-    return y;
-}
-
 #include "VoiceShapeChunk.inl"
+#include "VoiceOutputChunk.inl"
 
 // The voice's memories into the stages and back.
 inline void Voice::shapeChunk (const VoiceParams& p, int64_t* sums, int count) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../dsp/CompileTimeCases.h"
 #include "Oscillator.h"
 #include "Voice.h"
 #include "VoiceEnvelopePass.h"
@@ -24,22 +25,6 @@ namespace kavorex
 // drawn by a repeat as it strikes and by the noise and click on every sample,
 // so a segment ends before a repeat strikes and every draw keeps its place.
 
-// Calls f with whether the bend moves and whether the side envelopes (click,
-// sweep, filter) move, as compile-time constants: each pass is compiled once
-// for each case.
-template <typename Function>
-[[gnu::always_inline]] inline void withEnvelopeCases (bool bendMoves, bool sideMoves, Function&& f)
-{
-    if (bendMoves && sideMoves)
-        f (std::true_type {}, std::true_type {});
-    else if (bendMoves)
-        f (std::true_type {}, std::false_type {});
-    else if (sideMoves)
-        f (std::false_type {}, std::true_type {});
-    else
-        f (std::false_type {}, std::false_type {});
-}
-
 template <bool kLanes, bool kBendMoves, bool kSideMoves>
 [[gnu::always_inline]] inline void Voice::renderSignal (const VoiceParams& p, const int32_t* pitchTable,
                                                         VoiceCall& call, const SourceEnvelopes& e, int from, int to,
@@ -48,16 +33,12 @@ template <bool kLanes, bool kBendMoves, bool kSideMoves>
 {
     // The tone is compiled once per wave, and apart for the plain tone without
     // its overtone and skin layers.
-    if (call.toneRuns && (p.overtoneDepth > 0 || p.skinLevel > 0))
-        withWave (
-            p.wave, [&](auto wave) __attribute__ ((always_inline)) {
-                renderTone<decltype (wave)::value, kBendMoves, true> (p, call, e, from, to, signal);
-            });
-    else if (call.toneRuns)
-        withWave (
-            p.wave, [&](auto wave) __attribute__ ((always_inline)) {
-                renderTone<decltype (wave)::value, kBendMoves, false> (p, call, e, from, to, signal);
-            });
+    if (call.toneRuns)
+        withCases (
+            [&](auto wave, auto layers) __attribute__ ((always_inline)) {
+                renderTone<decltype (wave)::value, kBendMoves, decltype (layers)::value> (p, call, e, from, to, signal);
+            },
+            WaveChoice { p.wave }, p.overtoneDepth > 0 || p.skinLevel > 0);
     else
         for (int i = from; i < to; ++i)
             signal.raw[i] = signal.tone[i] = 0;
@@ -120,10 +101,10 @@ template <bool kLanes>
                 renderSignal<kLanes, decltype (bendRead)::value, decltype (sideRead)::value> (
                     p, pitchTable, call, e, filled, filled + n, fadedOut, signal, sums, fades, lanes, lane);
             };
-            withEnvelopeCases (bendRead, sideRead, signalRun);
+            withCases (signalRun, bendRead, sideRead);
             filled += n;
         };
-        withEnvelopeCases (bendMoves, sideMoves, run);
+        withCases (run, bendMoves, sideMoves);
     }
     call.ended = ended;
 
@@ -154,7 +135,7 @@ inline void Voice::renderSourcesFromEnvelopes (const VoiceParams& p, const int32
         renderSignal<true, decltype (bendCase)::value, decltype (sideCase)::value> (
             p, pitchTable, call, e, 0, count, false, signal, nullptr, nullptr, &lanes, lane);
     };
-    withEnvelopeCases (bendMoves, sideMoves, run);
+    withCases (run, bendMoves, sideMoves);
     call.ended = false;
 }
 } // namespace kavorex

@@ -6,8 +6,10 @@
 
 namespace
 {
+#include "../dsp/CompileTimeCases.inl"
 #include "LaneVocabulary.inl"
 #include "VoiceShapeChunk.inl"
+#include "VoiceOutputChunk.inl"
 #include "VoiceLaneRenderer.inl"
 } // namespace
 
