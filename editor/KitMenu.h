@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KitExportDialog.h"
 #include "ViewContext.h"
 
 // The preset bar's kit menu: kit mode, the factory kits and the user's kit
@@ -19,6 +20,8 @@ public:
     void finishRenameDialog (const juce::String& name);
     void importKitFile (const juce::File& file);
     void exportKitFile (const juce::File& file);
+    // KIT > Export Samples...: the kit's hits as SFZ and WAVs or as a Hydrogen drumkit.
+    KitExportDialog& sampleExport() noexcept { return samples; }
 
     // The kit files of the Kits folder, by name; the one holding the current kit, if any.
     static juce::Array<juce::File> userKitFiles();
@@ -37,4 +40,5 @@ private:
     void showExportChooser();
 
     ViewContext view;
+    KitExportDialog samples { view };
 };

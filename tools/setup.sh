@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-inter xvfb xauth x11-utils
   lilv-utils liblilv-dev lv2-dev
+  hydrogen libxml2-utils
 )
 
 missing=()
