@@ -21,6 +21,7 @@ enum KitMenuItem
     renameKitItem,
     importKitItem,
     exportKitItem,
+    exportSamplesItem,
     openKitsFolderItem,
     separateOutputsItem,
     firstFactoryKitItem = 100,
@@ -102,6 +103,7 @@ juce::PopupMenu KitMenu::build() const
     menu.addItem (deleteKitItem, "Delete Kit", current.existsAsFile());
     menu.addItem (importKitItem, "Import Kit...");
     menu.addItem (exportKitItem, "Export Kit...");
+    menu.addItem (exportSamplesItem, "Export Samples...", kitOn && ! samples.isExporting());
     menu.addSeparator();
     menu.addItem (openKitsFolderItem, "Open Kits Folder");
     return menu;
@@ -156,6 +158,7 @@ void KitMenu::handle (int result)
                 break;
             case importKitItem: showImportChooser(); break;
             case exportKitItem: showExportChooser(); break;
+            case exportSamplesItem: samples.show(); break;
             case openKitsFolderItem:
                 KavorexProcessor::kitsFolder().createDirectory();
                 KavorexProcessor::kitsFolder().startAsProcess();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KitExportDialog.h"
 #include "ViewContext.h"
 
 namespace kavorex
@@ -21,6 +22,8 @@ public:
     void finishRenameDialog (const juce::String& name);
     void importKitFile (const juce::File& file);
     void exportKitFile (const juce::File& file);
+    // KIT > Export Samples...: the kit's hits as SFZ and WAVs or as a Hydrogen drumkit.
+    KitExportDialog& sampleExport() noexcept { return samples; }
 
     // The kit files of the Kits folder, by name; the one holding the current kit, if any.
     static juce::Array<juce::File> userKitFiles();
@@ -39,5 +42,6 @@ private:
     void showExportChooser();
 
     ViewContext view;
+    KitExportDialog samples { view };
 };
 } // namespace kavorex

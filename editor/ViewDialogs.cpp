@@ -145,4 +145,18 @@ void ViewDialogs::chooseFile (const juce::String& title, const juce::File& start
                 onChosen (file);
         });
 }
+
+void ViewDialogs::chooseFolder (const juce::String& title, const juce::File& start,
+                                std::function<void (const juce::File&)> onChosen)
+{
+    using Browser = juce::FileBrowserComponent;
+    fileChooser = std::make_unique<juce::FileChooser> (title, start);
+    juce::Component::SafePointer<juce::Component> safe (&view);
+    fileChooser->launchAsync (Browser::openMode | Browser::canSelectDirectories,
+                              [safe, onChosen = std::move (onChosen)] (const juce::FileChooser& chooser) {
+                                  const auto folder = chooser.getResult();
+                                  if (safe != nullptr && folder.isDirectory())
+                                      onChosen (folder);
+                              });
+}
 } // namespace kavorex

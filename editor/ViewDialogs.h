@@ -43,6 +43,9 @@ public:
     // open, or any named file to save to, unless the view is gone by then.
     void chooseFile (const juce::String& title, const juce::File& start, const juce::String& pattern, bool save,
                      std::function<void (const juce::File&)> onChosen);
+    // The same for a folder to write into.
+    void chooseFolder (const juce::String& title, const juce::File& start,
+                       std::function<void (const juce::File&)> onChosen);
     void closeChooser() { fileChooser.reset(); }
 
     // The component the dialogs belong to, as a dialog's associated component.

@@ -1,5 +1,6 @@
 #include "KitRender.h"
 
+#include "KitSampleExport.h"
 #include "PresetExport.h"
 #include "ProcessorSetup.h"
 #include "RenderScript.h"
@@ -10,8 +11,7 @@ namespace kavorex
 {
 namespace
 {
-constexpr int kSoloOutput = 1; // Out 2: the pad being rendered alone
-constexpr int kExportVelocities[] = { 25, 51, 76, 102, 127 };
+constexpr int kSoloOutput = kExportSoloOutput; // Out 2: the pad being rendered alone
 
 // Mute and solo are switches for auditioning: an export holds every pad's
 // sound whatever they say, and the mix of the stems plays every pad too, so
@@ -30,13 +30,7 @@ bool configureSoloPad (KavorexProcessor& processor, const RenderOptions& options
 {
     if (! configureProcessor (processor, options, error))
         return false;
-    ignoreMuteAndSolo (processor);
-    for (int other = 0; other < kNumPads; ++other)
-    {
-        PadSettings settings = processor.kit().pad (other);
-        settings.output = other == pad ? kSoloOutput : 0;
-        processor.kit().setPad (other, settings);
-    }
+    isolatePadForExport (processor, pad);
     return true;
 }
 
@@ -74,6 +68,40 @@ void reportIgnoredMutes (const KavorexProcessor& processor, std::ostream& progre
         progress << "mute and solo ignored: pad" << (silenced.size() > 1 ? "s " : " ") << silenced.joinIntoString (", ")
                  << " rendered all the same\n"
                  << std::flush;
+}
+
+bool exportSamples (const RenderOptions& options, KitExportFormat format, const juce::String& dir,
+                    std::ostream& progress, juce::String& error, bool& badInput)
+{
+    badInput = true;
+    KavorexProcessor probe;
+    if (! configureProcessor (probe, options, error))
+        return false;
+    reportIgnoredMutes (probe, progress);
+
+    badInput = false;
+    KitExportRequest request;
+    request.format = format;
+    request.layout = KitExportLayout::of (probe);
+    request.folder = juce::File::getCurrentWorkingDirectory().getChildFile (dir);
+    request.rate = options.rate;
+    request.block = options.block;
+    request.bits = options.bits;
+
+    KitExportHooks hooks;
+    juce::String setupError;
+    hooks.makeProcessor = [&] (int pad) {
+        auto processor = std::make_unique<KavorexProcessor>();
+        if (! configureSoloPad (*processor, options, pad, setupError))
+            return std::unique_ptr<KavorexProcessor>();
+        return processor;
+    };
+    hooks.note = [&progress] (const juce::String& line) { progress << line << '\n' << std::flush; };
+    if (exportKitSamples (request, hooks, error) == KitExportResult::Done)
+        return true;
+    if (setupError.isNotEmpty())
+        error = setupError;
+    return false;
 }
 } // namespace
 
@@ -119,66 +147,12 @@ bool writeStems (const RenderOptions& options, std::ostream& progress, juce::Str
 
 bool exportKit (const RenderOptions& options, std::ostream& progress, juce::String& error, bool& badInput)
 {
-    badInput = true;
-    KavorexProcessor probe;
-    if (! configureProcessor (probe, options, error))
-        return false;
-    reportIgnoredMutes (probe, progress);
+    return exportSamples (options, KitExportFormat::Sfz, options.exportKitDir, progress, error, badInput);
+}
 
-    badInput = false;
-    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (options.exportKitDir);
-    if (! makeFolder (folder, error))
-        return false;
-    const auto kitName = safeFileName (probe.kit().kitName(), "Kit");
-
-    juce::String sfz;
-    sfz << "// " << kitName << ": each pad at " << static_cast<int> (std::size (kExportVelocities))
-        << " velocities, rendered dry by kavorex-render\n";
-    for (int pad = 0; pad < kNumPads; ++pad)
-    {
-        const PadSettings settings = probe.kit().pad (pad);
-        const auto label = padLabel (probe, pad, "_").replaceCharacter (' ', '_');
-        const auto padFolder = folder.getChildFile (label);
-        if (! makeFolder (padFolder, error))
-            return false;
-
-        // A pad's own repeat cuts it, and so does any pad of its choke group.
-        const int group = settings.chokeGroup > 0 ? 100 + settings.chokeGroup : pad + 1;
-        // The hits carry their velocity already, so the sampler must not scale them by it again;
-        // set on each group, which every sampler reads, rather than on a global header.
-        sfz << "\n<group> group=" << group << " off_by=" << group << " loop_mode=one_shot amp_veltrack=0";
-        if (settings.channel > 0)
-            sfz << " lochan=" << settings.channel << " hichan=" << settings.channel;
-        sfz << "\n";
-
-        int lowVelocity = 1;
-        for (const int velocity : kExportVelocities)
-        {
-            KavorexProcessor processor;
-            if (! configureSoloPad (processor, options, pad, error))
-                return false;
-            const auto hit = juce::MidiMessage::noteOn (juce::jmax (1, settings.channel), settings.note,
-                                                        static_cast<juce::uint8> (velocity));
-            const auto script = makeRenderScript ({ { 0.0, hit } }, {}, options.rate);
-            const auto audio =
-                renderWithProcessor (processor, options.rate, options.block, script, {}, kSoloOutput, true);
-            const auto name = label + "_v" + juce::String (velocity) + ".wav";
-            if (! writeWavFile (padFolder.getChildFile (name), audio, options.rate, options.bits, error))
-                return false;
-            sfz << "<region> key=" << settings.note << " lovel=" << lowVelocity << " hivel=" << velocity
-                << " sample=" << label << "/" << name << "\n";
-            progress << label << "/" << name << '\n' << std::flush;
-            lowVelocity = velocity + 1;
-        }
-    }
-
-    const auto sfzFile = folder.getChildFile (kitName + ".sfz");
-    if (! sfzFile.replaceWithText (sfz))
-    {
-        error = "cannot write \"" + sfzFile.getFullPathName() + "\"";
-        return false;
-    }
-    progress << sfzFile.getFileName() << '\n';
-    return true;
+bool exportH2Drumkit (const RenderOptions& options, std::ostream& progress, juce::String& error, bool& badInput)
+{
+    return exportSamples (options, KitExportFormat::HydrogenDrumkit, options.exportH2DrumkitDir, progress, error,
+                          badInput);
 }
 } // namespace kavorex

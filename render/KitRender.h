@@ -23,4 +23,11 @@ bool writeStems (const RenderOptions& options, std::ostream& progress, juce::Str
 // again. Every pad is exported: mute and solo are ignored, and the pads they
 // would have silenced are named in the progress.
 bool exportKit (const RenderOptions& options, std::ostream& progress, juce::String& error, bool& badInput);
+
+// --export-h2drumkit DIR: the same hits as a Hydrogen drumkit, DIR/<kit
+// name>/drumkit.xml with its WAVs beside it (6 dB lower), and the archive
+// DIR/<kit name>.h2drumkit that Hydrogen imports. The pads stand in note order
+// from note 36, where Hydrogen plays them; the progress names any pad that
+// cannot have its own note's place.
+bool exportH2Drumkit (const RenderOptions& options, std::ostream& progress, juce::String& error, bool& badInput);
 } // namespace kavorex

@@ -359,6 +359,8 @@ private:
             options.stemsDir = value (option);
         else if (option == "--export-kit")
             options.exportKitDir = value (option);
+        else if (option == "--export-h2drumkit")
+            options.exportH2DrumkitDir = value (option);
         else if (option == "--help" || option == "-h")
             options.help = true;
         else
@@ -381,12 +383,15 @@ private:
                 fail ("--export-all plays its own note (60, velocity 100); leave out --note, --off, --pitch, --cc and "
                       "--midi");
         }
-        else if (options.exportKitDir.isNotEmpty())
+        else if (options.exportKitDir.isNotEmpty() && options.exportH2DrumkitDir.isNotEmpty())
+            fail ("--export-kit and --export-h2drumkit exclude each other; export one at a time");
+        else if (options.exportKitDir.isNotEmpty() || options.exportH2DrumkitDir.isNotEmpty())
         {
+            const juce::String option = options.exportKitDir.isNotEmpty() ? "--export-kit" : "--export-h2drumkit";
             if (options.output.isNotEmpty() || options.stemsDir.isNotEmpty())
-                fail ("--export-kit writes its own files; leave out -o and --stems");
+                fail (option + " writes its own files; leave out -o and --stems");
             else if (! options.events.empty() || ! options.midiFiles.isEmpty())
-                fail ("--export-kit plays each pad's own note; leave out --note, --off, --pitch, --cc and --midi");
+                fail (option + " plays each pad's own note; leave out --note, --off, --pitch, --cc and --midi");
         }
         else if (options.stemsDir.isNotEmpty() && options.output.isNotEmpty())
             fail ("--stems writes the main mix beside the stems; leave out -o");
@@ -395,7 +400,7 @@ private:
         else if (options.output.isEmpty() && options.stemsDir.isEmpty() && ! options.printParams
                  && ! options.listPresets && ! options.help)
             fail ("no output file: give -o OUT.wav (or --stems DIR, --export-all DIR, --export-kit DIR, "
-                  "--print-params, --list-presets)");
+                  "--export-h2drumkit DIR, --print-params, --list-presets)");
     }
 };
 } // namespace
@@ -448,6 +453,9 @@ juce::String usageText()
            "  --stems DIR                  write DIR/Main.wav and, for every pad that sounded, its hit alone\n"
            "                               and dry as DIR/<pad> <name>.wav\n"
            "  --export-kit DIR             each pad's hit at five velocities and DIR/<kit>.sfz mapping them\n"
-           "  (--stems and --export-kit render every pad: mute and solo are for auditioning and are ignored)\n";
+           "  --export-h2drumkit DIR       the same hits, 6 dB lower, as a Hydrogen drumkit: DIR/<kit>/drumkit.xml\n"
+           "                               with its WAVs, and DIR/<kit>.h2drumkit to import; the pads in note\n"
+           "                               order from note 36, empty instruments in the gaps\n"
+           "  (--stems and the exports render every pad: mute and solo are for auditioning and are ignored)\n";
 }
 } // namespace kavorex

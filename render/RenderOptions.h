@@ -87,9 +87,13 @@ struct RenderOptions
     std::vector<PadAssignment> padChanges; // in command-line order; they turn the kit on
     juce::String stemsDir;
     juce::String exportKitDir;
+    juce::String exportH2DrumkitDir;
     juce::String output;
 
-    bool usesKit() const { return kit.isNotEmpty() || ! padChanges.empty() || exportKitDir.isNotEmpty(); }
+    bool usesKit() const
+    {
+        return kit.isNotEmpty() || ! padChanges.empty() || exportKitDir.isNotEmpty() || exportH2DrumkitDir.isNotEmpty();
+    }
 };
 
 struct ParseResult

@@ -54,11 +54,12 @@ int runRenderTool (const juce::StringArray& args, std::ostream& out, std::ostrea
         return kStatusOk;
     }
 
-    if (options.exportKitDir.isNotEmpty() || options.stemsDir.isNotEmpty())
+    if (options.exportKitDir.isNotEmpty() || options.exportH2DrumkitDir.isNotEmpty() || options.stemsDir.isNotEmpty())
     {
         bool badInput = false;
-        const bool done = options.exportKitDir.isNotEmpty() ? exportKit (options, out, error, badInput)
-                                                            : writeStems (options, out, error, badInput);
+        const bool done = options.exportKitDir.isNotEmpty()         ? exportKit (options, out, error, badInput)
+                          : options.exportH2DrumkitDir.isNotEmpty() ? exportH2Drumkit (options, out, error, badInput)
+                                                                    : writeStems (options, out, error, badInput);
         if (! done)
             return report (err, error, badInput ? kStatusBadInput : kStatusFailed);
         return kStatusOk;

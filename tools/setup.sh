@@ -14,6 +14,7 @@ packages=(
   fonts-inter xvfb xauth x11-utils
   lilv-utils liblilv-dev lv2-dev
   dpkg-dev lintian help2man librsvg2-bin desktop-file-utils appstream man-db util-linux
+  hydrogen libxml2-utils
 )
 
 missing=()

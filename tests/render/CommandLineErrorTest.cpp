@@ -147,6 +147,11 @@ TEST_F (BadCommandLine, MissingOutputOrFolderIsNamed)
         { { "--export-kit", scratch.path ("export"), "-o", scratch.path ("out.wav") }, "-o" },
         { { "--export-kit", scratch.path ("export"), "--note", "0:36:100" }, "--note" },
         { { "--export-kit", scratch.path ("export"), "--kit", "No Such Kit" }, "No Such Kit" },
+        { { "--export-h2drumkit", scratch.path ("export"), "-o", scratch.path ("out.wav") }, "-o" },
+        { { "--export-h2drumkit", scratch.path ("export"), "--midi", scratch.path ("junk.mid") }, "--midi" },
+        { { "--export-h2drumkit", scratch.path ("export"), "--export-kit", scratch.path ("export") },
+          "exclude each other" },
+        { { "--export-h2drumkit", scratch.path ("export"), "--kit", "No Such Kit" }, "No Such Kit" },
         { { "--stems", scratch.path ("stems"), "--note", "0:36:100" }, "--kit" },
         { { "--stems", scratch.path ("stems"), "--kit", "Foundry", "-o", scratch.path ("out.wav") }, "-o" },
     };
