@@ -17,15 +17,6 @@ namespace
 {
 constexpr int kBlock = 256;
 
-const FactoryPresetRecord& factory (const char* name)
-{
-    for (const auto& record : kFactoryPresets)
-        if (std::strcmp (record.name, name) == 0)
-            return record;
-    ADD_FAILURE() << "no factory sound " << name;
-    return kFactoryPresets[0];
-}
-
 // Every output's samples of a render, block by block.
 struct Outputs
 {

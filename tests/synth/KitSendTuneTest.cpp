@@ -15,28 +15,6 @@ namespace kavorex
 
 namespace
 {
-const FactoryPresetRecord& factory (const char* name)
-{
-    for (const auto& record : kFactoryPresets)
-        if (std::strcmp (record.name, name) == 0)
-            return record;
-    ADD_FAILURE() << "no factory sound " << name;
-    return kFactoryPresets[0];
-}
-
-std::vector<float> renderSeconds (SynthEngine& engine, double seconds)
-{
-    const int total = static_cast<int> (seconds * engine.hostSampleRate());
-    std::vector<float> left (static_cast<size_t> (total)), right (static_cast<size_t> (total));
-    for (int done = 0; done < total; done += 256)
-    {
-        const int n = std::min (256, total - done);
-        engine.render (left.data() + done, right.data() + done, n);
-    }
-    left.insert (left.end(), right.begin(), right.end());
-    return left;
-}
-
 // A master section that gives every stage something to do: a bell boost and a
 // low cut, the compressor working, a long reverb loud in the mix.
 struct Master

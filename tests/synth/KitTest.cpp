@@ -23,19 +23,6 @@ int findFactory (const char* name)
     return -1;
 }
 
-std::vector<float> renderSeconds (SynthEngine& engine, double seconds)
-{
-    const int total = static_cast<int> (seconds * engine.hostSampleRate());
-    std::vector<float> left (static_cast<size_t> (total)), right (static_cast<size_t> (total));
-    for (int done = 0; done < total; done += 256)
-    {
-        const int n = std::min (256, total - done);
-        engine.render (left.data() + done, right.data() + done, n);
-    }
-    left.insert (left.end(), right.begin(), right.end());
-    return left;
-}
-
 std::set<int> padsSounding (const SynthEngine& engine)
 {
     std::set<int> pads;
